@@ -1,0 +1,28 @@
+// canalsweep: plays the game, runs it headless, and hosts the tool sub-commands.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/core/log.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    std::string error;
+    auto options = app::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "canalsweep: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (options->logLevel == "debug") engine::Log::SetLevel(engine::LogLevel::Debug);
+    if (options->logLevel == "warning") engine::Log::SetLevel(engine::LogLevel::Warning);
+    if (options->logLevel == "error") engine::Log::SetLevel(engine::LogLevel::Error);
+    if (options->headless) return app::RunHeadless(*options);
+    std::fputs("canalsweep: the window is not built yet; run with --headless\n", stderr);
+    return 1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the canalsweep program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int64_t frames = -1;        ///< -1: run until quit.
+    double dt = 1.0 / 60.0;     ///< Seconds per headless frame.
+    std::string dataDir;        ///< Empty: the per-user folder.
+    std::string assetsDir;      ///< Empty: the built-in assets folder.
+    uint64_t seed = 0;
+    std::string dumpScene;      ///< Scene dump written at quit.
+    std::string sceneFile;      ///< Start in this content file instead of build index 0.
+    std::string screenshot;     ///< PNG of the last frame.
+    int width = 450, height = 800;
+    bool stats = false;
+    bool autoplay = false;
+    int untilLevel = -1;
+    std::string safeArea;       ///< "X,Y,W,H" in pixels.
+    std::string logLevel;       ///< debug, info, warning, error.
+};
+
+/// Parses argv (without the program name). On a bad option returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+/// The usage text printed for --help and after option errors.
+const char* UsageText();
+
+}  // namespace app

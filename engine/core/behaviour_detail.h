@@ -1,0 +1,54 @@
+#pragma once
+// Compile-time detection of the frame steps a behaviour type defines.
+
+namespace engine {
+
+template <class T>
+TypeInfo& TypeOf() {
+    static TypeInfo info = [] {
+        TypeInfo t;
+        t.name = "<code-only>";
+        auto set = [&t](Step s, void (*fn)(Behaviour*)) { t.steps[static_cast<int>(s)] = fn; };
+        if constexpr (requires(T& b) { b.Awake(); })
+            set(Step::Awake, [](Behaviour* b) { static_cast<T*>(b)->Awake(); });
+        if constexpr (requires(T& b) { b.OnEnable(); })
+            set(Step::OnEnable, [](Behaviour* b) { static_cast<T*>(b)->OnEnable(); });
+        if constexpr (requires(T& b) { b.Start(); })
+            set(Step::Start, [](Behaviour* b) { static_cast<T*>(b)->Start(); });
+        if constexpr (requires(T& b) { b.FixedUpdate(); })
+            set(Step::FixedUpdate, [](Behaviour* b) { static_cast<T*>(b)->FixedUpdate(); });
+        if constexpr (requires(T& b) { b.Update(); })
+            set(Step::Update, [](Behaviour* b) { static_cast<T*>(b)->Update(); });
+        if constexpr (requires(T& b) { b.LateUpdate(); })
+            set(Step::LateUpdate, [](Behaviour* b) { static_cast<T*>(b)->LateUpdate(); });
+        if constexpr (requires(T& b) { b.OnDisable(); })
+            set(Step::OnDisable, [](Behaviour* b) { static_cast<T*>(b)->OnDisable(); });
+        if constexpr (requires(T& b) { b.OnDestroy(); })
+            set(Step::OnDestroy, [](Behaviour* b) { static_cast<T*>(b)->OnDestroy(); });
+        if constexpr (requires(T& b) { b.OnApplicationQuit(); })
+            set(Step::OnApplicationQuit,
+                [](Behaviour* b) { static_cast<T*>(b)->OnApplicationQuit(); });
+        if constexpr (requires(T& b, Collider& c) { b.OnTriggerEnter(c); })
+            t.onTriggerEnter = [](Behaviour* b, Collider& c) {
+                static_cast<T*>(b)->OnTriggerEnter(c);
+            };
+        if constexpr (requires(T& b, Collider& c) { b.OnTriggerStay(c); })
+            t.onTriggerStay = [](Behaviour* b, Collider& c) {
+                static_cast<T*>(b)->OnTriggerStay(c);
+            };
+        if constexpr (requires(T& b, Collider& c) { b.OnTriggerExit(c); })
+            t.onTriggerExit = [](Behaviour* b, Collider& c) {
+                static_cast<T*>(b)->OnTriggerExit(c);
+            };
+        if constexpr (requires(T& b, Collision& c) { b.OnCollisionEnter(c); })
+            t.onCollisionEnter = [](Behaviour* b, Collision& c) {
+                static_cast<T*>(b)->OnCollisionEnter(c);
+            };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            t.create = []() -> void* { return static_cast<Behaviour*>(new T()); };
+        return t;
+    }();
+    return info;
+}
+
+}  // namespace engine

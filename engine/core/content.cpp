@@ -1,0 +1,375 @@
+#include "engine/core/content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/resources.h"
+#include "engine/core/world_state.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+void LoadContext::Error(std::string_view message) {
+    std::string m = file + ": " + (objectPath.empty() ? "<root>" : objectPath);
+    if (!field.empty()) m += ": " + field;
+    m += ": ";
+    m += message;
+    errors_.push_back(std::move(m));
+}
+
+void LoadContext::DeferObject(std::string path, std::function<void(Object*)> set) {
+    pending_.push_back({std::move(path), file, objectPath, field, scopeRoot, std::move(set)});
+}
+
+namespace {
+
+constexpr int kMaxTemplateDepth = 32;
+
+/// Restores the file, path, field and scope of a context when a nested read ends.
+struct Place {
+    LoadContext& ctx;
+    std::string file, objectPath, field;
+    Object* scopeRoot;
+    explicit Place(LoadContext& c)
+        : ctx(c), file(c.file), objectPath(c.objectPath), field(c.field), scopeRoot(c.scopeRoot) {}
+    ~Place() {
+        ctx.file = file;
+        ctx.objectPath = objectPath;
+        ctx.field = field;
+        ctx.scopeRoot = scopeRoot;
+    }
+};
+
+std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+void ReadComponentFields(Behaviour& b, const json& spec, LoadContext& ctx, bool patch) {
+    const TypeInfo& t = b.type();
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        const std::string& key = it.key();
+        if (!patch && key == "type") continue;
+        ctx.field = t.name + "." + key;
+        if (key == "enabled") {
+            if (!it->is_boolean()) {
+                ctx.Error("expected true or false");
+                continue;
+            }
+            b.SetEnabled(it->get<bool>());
+            continue;
+        }
+        const FieldInfo* f = t.FindField(key);
+        if (!f) {
+            ctx.Error("unknown field");
+            continue;
+        }
+        f->read(&b, *it, ctx);
+    }
+    ctx.field.clear();
+}
+
+void AddComponents(Object& o, const json& list, LoadContext& ctx) {
+    if (!list.is_array()) return ctx.Error("\"components\" must be an array");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& c = list[i];
+        ctx.field = "components[" + std::to_string(i) + "]";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            ctx.Error("a component needs a \"type\" name");
+            continue;
+        }
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = Types::Find(type);
+        if (!info || info->isAsset || !info->create) {
+            ctx.Error("unknown component type \"" + type + "\"");
+            continue;
+        }
+        Behaviour* b = o.AddComponent(*info);
+        ReadComponentFields(*b, c, ctx, false);
+    }
+    ctx.field.clear();
+}
+
+void PatchComponents(Object& o, const json& patches, LoadContext& ctx) {
+    if (patches.is_array()) return AddComponents(o, patches, ctx);
+    if (!patches.is_object()) return ctx.Error("\"components\" must be an array or an object");
+    for (auto it = patches.begin(); it != patches.end(); ++it) {
+        Behaviour* target = nullptr;
+        for (auto& b : o.behaviours())
+            if (b->type().name == it.key()) {
+                target = b.get();
+                break;
+            }
+        if (!target) {
+            ctx.field = it.key();
+            ctx.Error("no component of this type to override");
+            continue;
+        }
+        if (!it->is_object()) {
+            ctx.field = it.key();
+            ctx.Error("expected an object of field values");
+            continue;
+        }
+        ReadComponentFields(*target, *it, ctx, true);
+    }
+    ctx.field.clear();
+}
+
+std::unique_ptr<Object> BuildObject(const json& spec, LoadContext& ctx, const std::string& path,
+                                    int depth);
+
+void AddChildren(Object& o, const json& list, LoadContext& ctx, const std::string& path,
+                 int depth);
+
+/// Applies the plain keys of an object or override; `isNew` allows structure keys.
+void ApplyKeys(Object& o, const json& spec, LoadContext& ctx, const std::string& path, int depth,
+               bool isInstanceTop) {
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        const std::string& key = it.key();
+        const json& v = *it;
+        ctx.field = key;
+        if (key == "name") {
+            if (!v.is_string()) ctx.Error("expected a string");
+            // The name was used to build the path already.
+        } else if (key == "active") {
+            if (!v.is_boolean())
+                ctx.Error("expected true or false");
+            else
+                o.SetActive(v.get<bool>());
+        } else if (key == "tag") {
+            if (!v.is_string())
+                ctx.Error("expected a string");
+            else
+                o.SetTag(v.get<std::string>());
+        } else if (key == "layer") {
+            int layer = 0;
+            Codec<int>::Read(v, layer, ctx);
+            if (layer < 0 || layer > 31)
+                ctx.Error("layer must be 0..31");
+            else
+                o.SetLayer(layer);
+        } else if (key == "position") {
+            Vec3 p{};
+            Codec<Vec3>::Read(v, p, ctx);
+            o.transform().SetLocalPosition(p);
+        } else if (key == "rotation") {
+            Quat q{1, 0, 0, 0};
+            Codec<Quat>::Read(v, q, ctx);
+            o.transform().SetLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 s{1, 1, 1};
+            if (v.is_number())
+                s = Vec3(v.get<float>());
+            else
+                Codec<Vec3>::Read(v, s, ctx);
+            o.transform().SetLocalScale(s);
+        } else if (key == "components") {
+            ctx.field.clear();
+            PatchComponents(o, v, ctx);
+        } else if (key == "children") {
+            ctx.field.clear();
+            AddChildren(o, v, ctx, path, depth);
+        } else if (key == "template" || (key == "overrides" && isInstanceTop)) {
+            // Handled by the caller.
+        } else {
+            ctx.Error("unknown key");
+        }
+    }
+    ctx.field.clear();
+}
+
+void AddChildren(Object& o, const json& list, LoadContext& ctx, const std::string& path,
+                 int depth) {
+    if (!list.is_array()) return ctx.Error("\"children\" must be an array");
+    for (const json& c : list) {
+        auto child = BuildObject(c, ctx, path, depth);
+        if (!child) continue;
+        WorldInternal::AttachChild(o, std::move(child));
+    }
+}
+
+std::string NameOf(const json& spec, const std::string& fallback) {
+    auto it = spec.find("name");
+    if (it != spec.end() && it->is_string()) return it->get<std::string>();
+    return fallback;
+}
+
+std::unique_ptr<Object> BuildInstance(const json& spec, LoadContext& ctx,
+                                      const std::string& parentPath, int depth) {
+    const json& tname = spec["template"];
+    if (!tname.is_string()) {
+        ctx.field = "template";
+        ctx.Error("expected a template resource name");
+        ctx.field.clear();
+        return nullptr;
+    }
+    if (depth >= kMaxTemplateDepth) {
+        ctx.field = "template";
+        ctx.Error("templates nest too deep (a template that contains itself?)");
+        ctx.field.clear();
+        return nullptr;
+    }
+    const Template* t = ResourcesOf::Current().LoadTemplate(tname.get<std::string>());
+    if (!t) {
+        ctx.field = "template";
+        ctx.Error("no template \"" + tname.get<std::string>() + "\"");
+        ctx.field.clear();
+        return nullptr;
+    }
+    std::unique_ptr<Object> o;
+    {
+        Place keep(ctx);
+        ctx.file = t->file();
+        ctx.objectPath.clear();
+        o = BuildObject(t->root(), ctx, "", depth + 1);
+    }
+    if (!o) return nullptr;
+    const std::string name = NameOf(spec, o->name());
+    o->SetName(name);
+    const std::string path = Join(parentPath, name);
+    ctx.objectPath = path;
+    ApplyKeys(*o, spec, ctx, path, depth, true);
+    auto ov = spec.find("overrides");
+    if (ov != spec.end()) {
+        if (!ov->is_object()) {
+            ctx.field = "overrides";
+            ctx.Error("expected an object of child paths");
+        } else {
+            for (auto it = ov->begin(); it != ov->end(); ++it) {
+                Transform* target = o->transform().Find(it.key());
+                ctx.objectPath = Join(path, it.key());
+                if (!target) {
+                    ctx.Error("override names no child of the template");
+                    continue;
+                }
+                if (!it->is_object()) {
+                    ctx.Error("expected an object of keys");
+                    continue;
+                }
+                ApplyKeys(target->gameObject(), *it, ctx, ctx.objectPath, depth, false);
+            }
+        }
+    }
+    ctx.objectPath = path;
+    ctx.field.clear();
+    return o;
+}
+
+std::unique_ptr<Object> BuildObject(const json& spec, LoadContext& ctx,
+                                    const std::string& parentPath, int depth) {
+    Place keep(ctx);
+    if (!spec.is_object()) {
+        ctx.Error("an object must be a JSON object");
+        return nullptr;
+    }
+    if (spec.contains("template")) return BuildInstance(spec, ctx, parentPath, depth);
+    const std::string name = NameOf(spec, "Object");
+    const std::string path = Join(parentPath, name);
+    ctx.objectPath = path;
+    auto o = std::make_unique<Object>(name);
+    // Paths inside a template file are relative to its root.
+    if (depth > 0 && parentPath.empty()) ctx.scopeRoot = o.get();
+    ApplyKeys(*o, spec, ctx, path, depth, false);
+    return o;
+}
+
+Object* Resolve(const LoadContext::Pending& p, const std::vector<std::unique_ptr<Object>>& roots) {
+    if (p.scopeRoot) {
+        if (p.path.empty() || p.path == ".") return p.scopeRoot;
+        Transform* t = p.scopeRoot->transform().Find(p.path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    const size_t slash = p.path.find('/');
+    const std::string first = p.path.substr(0, slash);
+    for (auto& r : roots) {
+        if (r->name() != first) continue;
+        if (slash == std::string::npos) return r.get();
+        Transform* t = r->transform().Find(p.path.substr(slash + 1));
+        if (t) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+bool ResolveAll(LoadContext& ctx, const std::vector<std::unique_ptr<Object>>& roots) {
+    auto pending = std::move(ctx.pending());
+    ctx.pending().clear();
+    for (auto& p : pending) {
+        Object* o = Resolve(p, roots);
+        ctx.file = p.file;
+        ctx.objectPath = p.objectPath;
+        ctx.field = p.field;
+        if (!o) {
+            ctx.Error("no object at path \"" + p.path + "\"");
+            continue;
+        }
+        p.set(o);
+    }
+    ctx.field.clear();
+    return !ctx.failed();
+}
+
+}  // namespace
+
+namespace Content {
+
+bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = json::parse(ss.str(), nullptr, false);
+    if (out.is_discarded()) {
+        // Parse again with exceptions only to learn where it broke.
+        try {
+            out = json::parse(ss.str());
+        } catch (const json::parse_error& e) {
+            error = path + ": not valid JSON: " + e.what();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool BuildScene(const json& scene, LoadContext& ctx, std::vector<std::unique_ptr<Object>>& roots) {
+    roots.clear();
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+        ctx.Error("a scene needs an \"objects\" array");
+        return false;
+    }
+    for (auto it = scene.begin(); it != scene.end(); ++it) {
+        if (it.key() != "objects" && it.key() != "name") {
+            ctx.field = it.key();
+            ctx.Error("unknown key");
+            ctx.field.clear();
+        }
+    }
+    for (const json& spec : scene["objects"]) {
+        auto o = BuildObject(spec, ctx, "", 0);
+        if (o) roots.push_back(std::move(o));
+    }
+    if (!ctx.failed()) ResolveAll(ctx, roots);
+    if (ctx.failed()) {
+        roots.clear();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Object> BuildTemplate(const Template& t, LoadContext& ctx) {
+    ctx.file = t.file();
+    auto o = BuildObject(t.root(), ctx, "", 1);
+    if (!o || ctx.failed()) return nullptr;
+    std::vector<std::unique_ptr<Object>> none;
+    if (!ResolveAll(ctx, none)) return nullptr;
+    return o;
+}
+
+}  // namespace Content
+
+}  // namespace engine

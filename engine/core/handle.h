@@ -1,0 +1,64 @@
+#pragma once
+// Generational handles: a reference to an engine object that reads as empty once the object
+// is destroyed, instead of dangling.
+
+#include <cstdint>
+
+namespace engine {
+
+/// Base of everything a handle can point at (scene objects, behaviours). Not copyable: the
+/// slot belongs to this one instance for its whole life.
+class Tracked {
+public:
+    Tracked();
+    virtual ~Tracked();
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked&) = delete;
+
+    uint32_t SlotIndex() const { return slotIndex_; }
+    uint32_t SlotGeneration() const { return slotGeneration_; }
+
+    /// The live object in a slot, or null when that generation has gone.
+    static Tracked* Lookup(uint32_t index, uint32_t generation);
+
+private:
+    uint32_t slotIndex_;
+    uint32_t slotGeneration_;
+};
+
+/// A weak reference to a tracked object of type T. Empty by default; empty again once the
+/// target is destroyed (destruction is deferred to the end of a frame).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* target) { Reset(target); }  // NOLINT: implicit, like assigning a pointer
+    Ref(std::nullptr_t) {}             // NOLINT
+
+    void Reset(T* target = nullptr) {
+        if (!target) {
+            index_ = 0;
+            generation_ = 0;
+            return;
+        }
+        const Tracked* t = target;
+        index_ = t->SlotIndex();
+        generation_ = t->SlotGeneration();
+    }
+
+    /// The target, or null once it is destroyed.
+    T* get() const {
+        if (generation_ == 0) return nullptr;
+        return static_cast<T*>(Tracked::Lookup(index_, generation_));
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }  // NOLINT: reads like the pointer it stands for
+
+private:
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;  // 0 never names a live object
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Keyboard and pointer state of the current frame. The runner (window or test fixture) feeds
+// events in before the frame; game code reads state.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+/// Keys by their lower-case name: "a".."z", "0".."9", "space", "escape", "return", "left",
+/// "right", "up", "down", "f1".."f12", "tab", "backspace".
+using KeyName = std::string;
+
+/// One pointer (mouse or finger) in screen pixels, origin bottom-left.
+struct Pointer {
+    int id = 0;
+    Vec2 position{0, 0};
+    Vec2 pressPosition{0, 0};
+    bool down = false;       ///< Held this frame.
+    bool pressed = false;    ///< Went down this frame.
+    bool released = false;   ///< Went up this frame.
+};
+
+struct InputState {
+    std::vector<std::string> held;
+    std::vector<std::string> downThisFrame;
+    std::vector<std::string> upThisFrame;
+    std::vector<Pointer> pointers;
+    Vec2 screenSize{450, 800};
+
+    // Runner side.
+    void KeyDown(std::string_view key);
+    void KeyUp(std::string_view key);
+    void PointerDown(int id, Vec2 position);
+    void PointerMove(int id, Vec2 position);
+    void PointerUp(int id, Vec2 position);
+    /// Clears the per-frame edges; called once after each frame.
+    void EndFrame();
+};
+
+namespace Input {
+bool GetKey(std::string_view key);
+bool GetKeyDown(std::string_view key);
+bool GetKeyUp(std::string_view key);
+/// Pointers currently known (held, or released this frame).
+const std::vector<Pointer>& pointers();
+bool GetMouseButton();
+bool GetMouseButtonDown();
+bool GetMouseButtonUp();
+Vec2 mousePosition();
+Vec2 screenSize();
+InputState& State();
+}  // namespace Input
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// Behaviour lifecycle: creation, enable/disable, start, destruction.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world_state.h"
+
+namespace engine {
+
+using WI = WorldInternal;
+
+namespace {
+void Call(Behaviour* b, Step s) {
+    if (auto fn = b->type().steps[static_cast<int>(s)]) fn(b);
+}
+}  // namespace
+
+Behaviour::~Behaviour() = default;
+
+Transform& Behaviour::transform() const { return object_->transform(); }
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy() && !destroyQueued_;
+}
+
+void Behaviour::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!object_->activeInHierarchy() || !awoken_) return;
+    if (on)
+        WI::EnableBehaviour(this);
+    else
+        WI::DisableBehaviour(this);
+}
+
+void WI::RegisterBehaviour(Behaviour* b) {
+    WorldState& s = S();
+    b->order_ = s.nextOrder++;
+    const TypeInfo& t = b->type();
+    if (t.Defines(Step::FixedUpdate)) s.fixedUpdate.emplace_back(b);
+    if (t.Defines(Step::Update)) s.update.emplace_back(b);
+    if (t.Defines(Step::LateUpdate)) s.lateUpdate.emplace_back(b);
+}
+
+void WI::Propagate(Object* o, bool parentActive, std::vector<Object*>& changed) {
+    const bool now = parentActive && o->activeSelf_;
+    if (now != o->activeInHierarchy_) {
+        o->activeInHierarchy_ = now;
+        changed.push_back(o);
+    }
+    for (auto& c : o->children_) Propagate(c.get(), now, changed);
+}
+
+void WI::EnableBehaviour(Behaviour* b) {
+    if (b->enabledCalled_ || b->destroyQueued_) return;
+    b->enabledCalled_ = true;
+    Call(b, Step::OnEnable);
+    if (!b->started_) S().pendingStart.emplace_back(b);
+}
+
+void WI::DisableBehaviour(Behaviour* b) {
+    if (!b->enabledCalled_) return;
+    b->enabledCalled_ = false;
+    Call(b, Step::OnDisable);
+}
+
+void WI::Activate(const std::vector<Object*>& objects) {
+    // Flags are already set for the whole subtree, so creation steps see active children.
+    for (Object* o : objects) {
+        Ref<Object> keep(o);
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+            if (!keep || !o->activeInHierarchy_) break;
+            Behaviour* b = o->behaviours_[i].get();
+            if (b->destroyQueued_) continue;
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                Call(b, Step::Awake);
+                if (!keep || !o->activeInHierarchy_) break;
+            }
+            if (b->enabled_) EnableBehaviour(b);
+        }
+    }
+}
+
+void WI::Deactivate(const std::vector<Object*>& objects) {
+    KillTasksOf(objects);
+    for (Object* o : objects) {
+        Ref<Object> keep(o);
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+            if (!keep || o->activeInHierarchy_) break;
+            DisableBehaviour(o->behaviours_[i].get());
+        }
+    }
+}
+
+void WI::RunPendingStarts() {
+    WorldState& s = S();
+    // Starts may create more behaviours; they join this same pass.
+    for (size_t i = 0; i < s.pendingStart.size(); ++i) {
+        Behaviour* b = s.pendingStart[i].get();
+        if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        Call(b, Step::Start);
+    }
+    s.pendingStart.clear();
+}
+
+void WI::TearDown(Object* o) {
+    // Disable steps for the whole subtree first, then destroy steps.
+    std::vector<Object*> all;
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        all.push_back(x);
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    std::vector<Object*> active;
+    for (Object* x : all) {
+        x->destroyQueued_ = true;
+        if (x->activeInHierarchy_) {
+            x->activeInHierarchy_ = false;
+            active.push_back(x);
+        }
+    }
+    Deactivate(active);
+    KillTasksOf(all);
+    for (Object* x : all) {
+        for (auto& b : x->behaviours_) {
+            b->destroyQueued_ = true;
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Call(b.get(), Step::OnDestroy);
+            }
+        }
+    }
+}
+
+void WI::RunDestroyQueue() {
+    WorldState& s = S();
+    // Destroy steps may queue more; loop until nothing is left.
+    while (!s.destroyObjects.empty() || !s.destroyBehaviours.empty()) {
+        auto behaviours = std::move(s.destroyBehaviours);
+        s.destroyBehaviours.clear();
+        for (auto& r : behaviours) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            Object* o = b->object_;
+            DisableBehaviour(b);
+            KillTasksOf(b);
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Call(b, Step::OnDestroy);
+            }
+            auto& list = o->behaviours_;
+            auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objects = std::move(s.destroyObjects);
+        s.destroyObjects.clear();
+        for (auto& r : objects) {
+            Object* o = r.get();
+            if (!o) continue;
+            TearDown(o);
+            if (!r) continue;  // a destroy step removed it already
+            std::vector<std::unique_ptr<Object>>* list = nullptr;
+            if (o->parent_)
+                list = &o->parent_->children_;
+            else if (o->scene_)
+                list = &o->scene_->roots_;
+            if (!list) continue;
+            auto it = std::find_if(list->begin(), list->end(),
+                                   [o](auto& p) { return p.get() == o; });
+            if (it != list->end()) list->erase(it);
+        }
+    }
+}
+
+void Destroy(Object* object) {
+    if (!object || object->destroyQueued()) return;
+    WorldState& s = WI::S();
+    WI::MarkDestroyQueued(object);
+    s.destroyObjects.emplace_back(object);
+}
+
+void Destroy(Behaviour* behaviour) { WI::QueueDestroy(behaviour); }
+
+void WI::QueueDestroy(Behaviour* b) {
+    if (!b || b->destroyQueued_) return;
+    b->destroyQueued_ = true;
+    S().destroyBehaviours.emplace_back(b);
+}
+
+void WI::AttachChild(Object& parent, std::unique_ptr<Object> child) {
+    child->parent_ = &parent;
+    child->scene_ = nullptr;
+    parent.children_.push_back(std::move(child));
+}
+
+void WI::MarkDestroyQueued(Object* o) {
+    o->destroyQueued_ = true;
+    for (auto& b : o->behaviours_) b->destroyQueued_ = true;
+    for (auto& c : o->children_) MarkDestroyQueued(c.get());
+}
+
+void Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay <= 0) return Destroy(object);
+    WI::S().delayedDestroys.push_back({Ref<Object>(object), Time::time() + delay});
+}
+
+}  // namespace engine

@@ -1,0 +1,345 @@
+// Scene loading by build index, at once or asynchronously, and object look-ups.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "engine/core/world_state.h"
+
+namespace engine {
+
+using WI = WorldInternal;
+
+namespace {
+std::string StemOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+
+std::string FormatSeconds(double s) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(3);
+    o << s;
+    return o.str();
+}
+}  // namespace
+
+Scene::Scene(int buildIndex, std::string name, std::string file)
+    : buildIndex_(buildIndex), name_(std::move(name)), file_(std::move(file)) {}
+Scene::~Scene() = default;
+
+std::string WI::BuildSceneFile(int buildIndex) {
+    WorldState& s = S();
+    if (!s.buildListRead) {
+        s.buildListRead = true;
+        const std::string path = W().assetsDir() + "/build.json";
+        nlohmann::json j;
+        std::string error;
+        if (!Content::ReadJsonFile(path, j, error)) {
+            Log::Error(error);
+        } else if (!j.contains("scenes") || !j["scenes"].is_array()) {
+            Log::Error(path + ": scenes: expected an array of scene files");
+        } else {
+            for (auto& e : j["scenes"]) {
+                if (e.is_string()) s.buildScenes.push_back(W().assetsDir() + "/" + e.get<std::string>());
+                else Log::Error(path + ": scenes: expected file names");
+            }
+        }
+    }
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= s.buildScenes.size()) return {};
+    return s.buildScenes[static_cast<size_t>(buildIndex)];
+}
+
+std::unique_ptr<Scene> WI::BuildScene(int buildIndex, const std::string& file,
+                                      const std::string* text) {
+    nlohmann::json j;
+    std::string error;
+    if (text) {
+        j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_discarded()) {
+            Log::Error(file + ": not valid JSON");
+            return nullptr;
+        }
+    } else if (!Content::ReadJsonFile(file, j, error)) {
+        Log::Error(error);
+        return nullptr;
+    }
+    LoadContext ctx(file);
+    std::vector<std::unique_ptr<Object>> roots;
+    if (!Content::BuildScene(j, ctx, roots)) {
+        for (const std::string& e : ctx.errors()) Log::Error(e);
+        Log::Error(file + ": scene not loaded (" + std::to_string(ctx.errors().size()) +
+                   " error" + (ctx.errors().size() == 1 ? "" : "s") + ")");
+        return nullptr;
+    }
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                     : StemOf(file);
+    auto scene = std::make_unique<Scene>(buildIndex, std::move(name), file);
+    for (auto& r : roots) {
+        r->scene_ = scene.get();
+        scene->roots_.push_back(std::move(r));
+    }
+    return scene;
+}
+
+void WI::UnloadScenesExceptPersistent() {
+    World& w = W();
+    for (size_t i = 1; i < w.scenes_.size(); ++i) {
+        for (auto& root : w.scenes_[i]->roots_) TearDown(root.get());
+    }
+    // Destroy steps may have queued more work on these objects; it dies with them.
+    w.scenes_.erase(w.scenes_.begin() + 1, w.scenes_.end());
+    w.activeScene_ = nullptr;
+}
+
+void WI::ActivateScene(std::unique_ptr<Scene> scene) {
+    World& w = W();
+    UnloadScenesExceptPersistent();
+    Scene* raw = scene.get();
+    w.scenes_.push_back(std::move(scene));
+    w.activeScene_ = raw;
+    std::vector<Object*> changed;
+    for (auto& r : raw->roots_) Propagate(r.get(), true, changed);
+    Activate(changed);
+    Log::Info("scene: loaded " + std::to_string(raw->buildIndex()) + " \"" + raw->name() +
+              "\" at " + FormatSeconds(w.time().unscaledTime) + " s real time");
+    auto listeners = S().sceneLoaded;
+    for (auto& [id, fn] : listeners) fn(*raw);
+}
+
+void WI::RunSceneLoads() {
+    WorldState& s = S();
+    if (s.loads.empty()) return;
+    auto loads = std::move(s.loads);
+    s.loads.clear();
+    std::vector<PendingLoad> keep;
+    for (PendingLoad& l : loads) {
+        if (!l.op) {
+            if (auto scene = BuildScene(l.buildIndex, l.file, nullptr)) ActivateScene(std::move(scene));
+            continue;
+        }
+        if (!l.staged && !l.op->isDone) {
+            l.staged = BuildScene(l.buildIndex, l.file, nullptr);
+            if (!l.staged) {
+                l.op->failed = true;
+                l.op->isDone = true;
+                continue;
+            }
+            l.op->progress = 0.9f;
+            keep.push_back(std::move(l));
+            continue;
+        }
+        if (l.op->allowSceneActivation) {
+            ActivateScene(std::move(l.staged));
+            l.op->progress = 1.0f;
+            l.op->isDone = true;
+            continue;
+        }
+        keep.push_back(std::move(l));
+    }
+    for (auto& l : keep) s.loads.push_back(std::move(l));
+}
+
+bool World::OpenScene(int buildIndex) {
+    WI::MakeCurrent(this);
+    const std::string file = WI::BuildSceneFile(buildIndex);
+    if (file.empty()) {
+        Log::Error("no scene with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    auto scene = WI::BuildScene(buildIndex, file, nullptr);
+    if (!scene) return false;
+    WI::ActivateScene(std::move(scene));
+    return true;
+}
+
+bool World::OpenSceneFile(const std::string& file) {
+    WI::MakeCurrent(this);
+    auto scene = WI::BuildScene(-2, file, nullptr);
+    if (!scene) return false;
+    WI::ActivateScene(std::move(scene));
+    return true;
+}
+
+bool World::OpenSceneText(const std::string& text, const std::string& file) {
+    WI::MakeCurrent(this);
+    auto scene = WI::BuildScene(-2, file, &text);
+    if (!scene) return false;
+    WI::ActivateScene(std::move(scene));
+    return true;
+}
+
+namespace SceneManager {
+void LoadScene(int buildIndex) {
+    const std::string file = WI::BuildSceneFile(buildIndex);
+    if (file.empty()) {
+        Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    WI::S().loads.push_back({buildIndex, file, nullptr, nullptr});
+}
+
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    const std::string file = WI::BuildSceneFile(buildIndex);
+    if (file.empty()) {
+        Log::Error("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
+        op->failed = true;
+        op->isDone = true;
+        return op;
+    }
+    WI::S().loads.push_back({buildIndex, file, op, nullptr});
+    return op;
+}
+
+Scene* GetActiveScene() { return World::Current()->activeScene(); }
+
+int sceneCountInBuildSettings() {
+    WI::BuildSceneFile(0);
+    return static_cast<int>(WI::S().buildScenes.size());
+}
+
+int AddSceneLoaded(std::function<void(Scene&)> listener) {
+    WorldState& s = WI::S();
+    const int id = s.nextListener++;
+    s.sceneLoaded[id] = std::move(listener);
+    return id;
+}
+void RemoveSceneLoaded(int id) { WI::S().sceneLoaded.erase(id); }
+}  // namespace SceneManager
+
+// ---- objects ----
+
+Object* CreateObject(std::string name) {
+    World& w = WI::W();
+    Scene* scene = w.activeScene() ? w.activeScene() : &w.persistentScene();
+    auto o = std::make_unique<Object>(std::move(name));
+    Object* raw = o.get();
+    WI::PlaceRoot(*scene, std::move(o));
+    std::vector<Object*> changed;
+    WI::Propagate(raw, true, changed);
+    WI::Activate(changed);
+    return raw;
+}
+
+Object* Instantiate(const Template& original, Transform* parent) {
+    World& w = WI::W();
+    LoadContext ctx(original.file());
+    auto o = Content::BuildTemplate(original, ctx);
+    if (!o) {
+        for (const std::string& e : ctx.errors()) Log::Error(e);
+        return nullptr;
+    }
+    Object* raw = o.get();
+    bool parentActive;
+    if (parent) {
+        WI::AttachChild(parent->gameObject(), std::move(o));
+        parentActive = parent->gameObject().activeInHierarchy();
+    } else {
+        Scene* scene = w.activeScene() ? w.activeScene() : &w.persistentScene();
+        WI::PlaceRoot(*scene, std::move(o));
+        parentActive = true;
+    }
+    std::vector<Object*> changed;
+    WI::Propagate(raw, parentActive, changed);
+    WI::Activate(changed);
+    return raw;
+}
+
+Object* Instantiate(const Template& original, Vec3 position, Quat rotation, Transform* parent) {
+    // Placed before creation steps run, as if authored there.
+    World& w = WI::W();
+    LoadContext ctx(original.file());
+    auto o = Content::BuildTemplate(original, ctx);
+    if (!o) {
+        for (const std::string& e : ctx.errors()) Log::Error(e);
+        return nullptr;
+    }
+    Object* raw = o.get();
+    bool parentActive = true;
+    if (parent) {
+        WI::AttachChild(parent->gameObject(), std::move(o));
+        parentActive = parent->gameObject().activeInHierarchy();
+    } else {
+        Scene* scene = w.activeScene() ? w.activeScene() : &w.persistentScene();
+        WI::PlaceRoot(*scene, std::move(o));
+    }
+    raw->transform().SetPosition(position);
+    raw->transform().SetRotation(rotation);
+    std::vector<Object*> changed;
+    WI::Propagate(raw, parentActive, changed);
+    WI::Activate(changed);
+    return raw;
+}
+
+void DontDestroyOnLoad(Object* object) {
+    if (!object) return;
+    WI::MoveToScene(&object->transform().root().gameObject(), WI::W().persistentScene());
+}
+
+void WI::PlaceRoot(Scene& scene, std::unique_ptr<Object> o) {
+    o->scene_ = &scene;
+    scene.roots_.push_back(std::move(o));
+}
+
+void WI::MoveToScene(Object* root, Scene& to) {
+    Scene* from = root->scene_;
+    if (!from || from == &to) return;
+    auto& list = from->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [root](auto& p) { return p.get() == root; });
+    if (it == list.end()) return;
+    auto owned = std::move(*it);
+    list.erase(it);
+    PlaceRoot(to, std::move(owned));
+}
+
+namespace {
+template <class F>
+bool Walk(Object* o, F&& f) {
+    if (f(o)) return true;
+    for (auto& c : o->children())
+        if (Walk(c.get(), f)) return true;
+    return false;
+}
+}  // namespace
+
+Object* FindWithTag(std::string_view tag) {
+    Object* found = nullptr;
+    for (auto& scene : WI::W().scenes())
+        for (auto& r : scene->roots())
+            if (Walk(r.get(), [&](Object* o) {
+                    if (o->activeInHierarchy() && !o->destroyQueued() && o->CompareTag(tag))
+                        found = o;
+                    return found != nullptr;
+                }))
+                return found;
+    return nullptr;
+}
+
+Object* FindObject(std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (auto& scene : WI::W().scenes())
+        for (auto& r : scene->roots()) {
+            if (r->name() != first) continue;
+            if (slash == std::string_view::npos) return r.get();
+            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+    return nullptr;
+}
+
+std::vector<Behaviour*> FindBehaviours(bool (*match)(Behaviour*)) {
+    std::vector<Behaviour*> out;
+    for (auto& scene : WI::W().scenes())
+        for (auto& r : scene->roots())
+            Walk(r.get(), [&](Object* o) {
+                if (!o->activeInHierarchy()) return false;
+                for (auto& b : o->behaviours())
+                    if (!b->destroyQueued() && match(b.get())) out.push_back(b.get());
+                return false;
+            });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// What the engine knows of a behaviour or asset type: its name, how to make one, its authored
+// fields, its methods callable by name, and which frame steps it defines.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Behaviour;
+class Collider;
+struct Collision;
+class LoadContext;
+
+/// The steps of a frame a behaviour may define. Only behaviours that define a step are
+/// called for it.
+enum class Step : uint8_t {
+    Awake,
+    OnEnable,
+    Start,
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    OnDisable,
+    OnDestroy,
+    OnApplicationQuit,
+    Count
+};
+
+/// One authored field: read from content JSON, written back for scene dumps.
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> read;
+    std::function<void(const void* self, nlohmann::json& out)> write;
+};
+
+/// A method callable by name (delayed calls, animation events, authored event lists).
+/// `arg` is null for a call without argument.
+using MethodFn = std::function<void(void* self, const nlohmann::json* arg)>;
+
+struct TypeInfo {
+    std::string name;                 ///< Registered type name, as content files write it.
+    bool registered = false;          ///< False for types only ever added from code.
+    bool isAsset = false;             ///< A settings asset rather than a behaviour.
+    std::function<void*()> create;    ///< New default instance (Behaviour* or Asset*).
+    std::vector<FieldInfo> fields;    ///< In registration order.
+    std::map<std::string, MethodFn, std::less<>> methods;
+
+    /// Step thunks, null for steps the type does not define.
+    void (*steps[static_cast<int>(Step::Count)])(Behaviour*) = {};
+    void (*onTriggerEnter)(Behaviour*, Collider&) = nullptr;
+    void (*onTriggerStay)(Behaviour*, Collider&) = nullptr;
+    void (*onTriggerExit)(Behaviour*, Collider&) = nullptr;
+    void (*onCollisionEnter)(Behaviour*, Collision&) = nullptr;
+
+    bool Defines(Step s) const { return steps[static_cast<int>(s)] != nullptr; }
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodFn* FindMethod(std::string_view method) const;
+};
+
+/// The registry of named types. Lives for the whole program.
+namespace Types {
+const TypeInfo* Find(std::string_view name);
+void Add(TypeInfo* info);
+std::vector<const TypeInfo*> All();
+}  // namespace Types
+
+}  // namespace engine

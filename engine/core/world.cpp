@@ -1,0 +1,249 @@
+// The frame loop and the world's facades.
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world_state.h"
+
+namespace engine {
+
+using WI = WorldInternal;
+
+namespace {
+World* gCurrent = nullptr;
+std::string gPersistentDataPath = ".";
+
+void CallStep(Behaviour* b, Step s) {
+    if (auto fn = b->type().steps[static_cast<int>(s)]) fn(b);
+}
+
+/// Calls a step on every started, active and enabled behaviour of a list, in creation order.
+void RunStepList(std::vector<Ref<Behaviour>>& list, Step step) {
+    // Behaviours created during the pass get the step from the next pass on.
+    const size_t count = list.size();
+    size_t dead = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i].get();
+        if (!b) {
+            ++dead;
+            continue;
+        }
+        if (!b->isActiveAndEnabled()) continue;
+        CallStep(b, step);
+    }
+    if (dead * 4 > list.size()) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+}
+}  // namespace
+
+WorldState& WI::S() { return *gCurrent->state_; }
+World& WI::W() { return *gCurrent; }
+void WI::MakeCurrent(World* w) { gCurrent = w; }
+
+World::World(WorldConfig config)
+    : config_(std::move(config)),
+      resources_(config_.assetsDir + "/resources"),
+      state_(std::make_unique<WorldState>()) {
+    if (gCurrent) Log::Warning("a second world was made; it replaces the current one");
+    gCurrent = this;
+    scenes_.push_back(std::make_unique<Scene>(-1, "DontDestroyOnLoad", ""));
+    Random::InitState(config_.seed);
+}
+
+World::~World() {
+    World* previous = gCurrent;
+    gCurrent = this;
+    state_->shuttingDown = true;
+    for (auto& scene : scenes_) {
+        for (auto& root : scene->roots_) WI::TearDown(root.get());
+    }
+    for (auto& t : state_->tasks)
+        if (t->root) t->root.destroy();
+    state_->tasks.clear();
+    scenes_.clear();
+    systems_.clear();
+    gCurrent = previous == this ? nullptr : previous;
+}
+
+World* World::Current() { return gCurrent; }
+
+Scene& World::persistentScene() { return *scenes_.front(); }
+
+void World::Frame(float realDt) {
+    gCurrent = this;
+    WorldState& s = *state_;
+    TimeState& t = time_;
+    realDt = std::max(0.0f, realDt);
+    ++t.frameCount;
+    t.unscaledDeltaTime = realDt;
+    t.unscaledTime += realDt;
+    t.deltaTime = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    // 1. Input was fed in by the runner; systems turn it into pointer events.
+    for (auto& sys : systems_) sys->BeginFrame();
+    // 2. Start steps.
+    WI::RunPendingStarts();
+    // 3. Physics steps.
+    {
+        s.fixedAccumulator += t.deltaTime;
+        int steps = 0;
+        const float frameDelta = t.deltaTime;
+        while (s.fixedAccumulator >= t.fixedDeltaTime && steps < t.maxPhysicsStepsPerFrame) {
+            t.inFixedStep = true;
+            t.deltaTime = t.fixedDeltaTime;
+            RunStepList(s.fixedUpdate, Step::FixedUpdate);
+            for (auto& sys : systems_) sys->PhysicsStep(t.fixedDeltaTime);
+            t.fixedTime += t.fixedDeltaTime;
+            s.fixedAccumulator -= t.fixedDeltaTime;
+            t.inFixedStep = false;
+            t.deltaTime = frameDelta;
+            ++steps;
+            WI::RunPendingStarts();
+        }
+        // Drop what could not be simulated rather than spiralling.
+        if (steps == t.maxPhysicsStepsPerFrame) s.fixedAccumulator = 0;
+    }
+    // 4. Frame updates.
+    RunStepList(s.update, Step::Update);
+    // 5. Frame tasks and delayed calls.
+    WI::RunTasks();
+    WI::RunDelayed();
+    // 6. Animators and particles.
+    for (auto& sys : systems_) sys->Animate(t.deltaTime);
+    // 7. After all updates.
+    RunStepList(s.lateUpdate, Step::LateUpdate);
+    for (auto& sys : systems_) sys->AfterLateUpdate();
+    // 8. Render, destruction, scene change.
+    for (auto& sys : systems_) sys->Render();
+    WI::RunDestroyQueue();
+    WI::RunSceneLoads();
+    input_.EndFrame();
+}
+
+void World::Shutdown() {
+    gCurrent = this;
+    WorldState& s = *state_;
+    if (s.shuttingDown) return;
+    s.shuttingDown = true;
+    std::vector<Ref<Behaviour>> all;
+    for (auto& scene : scenes_) {
+        for (auto& root : scene->roots_) {
+            std::vector<Object*> stack{root.get()};
+            while (!stack.empty()) {
+                Object* o = stack.back();
+                stack.pop_back();
+                for (auto& b : o->behaviours_) all.emplace_back(b.get());
+                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                    stack.push_back(it->get());
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return a->order_ < b->order_;
+    });
+    for (auto& r : all) {
+        Behaviour* b = r.get();
+        if (b && b->awoken_ && b->gameObject().activeInHierarchy())
+            CallStep(b, Step::OnApplicationQuit);
+    }
+    for (auto& scene : scenes_) {
+        for (auto& root : scene->roots_) WI::TearDown(root.get());
+    }
+    for (auto& scene : scenes_) scene->roots_.clear();
+}
+
+// ---- delayed calls ----
+
+void Behaviour::Invoke(std::string_view method, float delay) {
+    if (!type().FindMethod(method)) {
+        Log::Error("Invoke: " + type().name + " has no method \"" + std::string(method) + "\"");
+        return;
+    }
+    WorldState& s = WI::S();
+    s.delayedCalls.push_back(
+        {Ref<Behaviour>(this), std::string(method), Time::time() + std::max(0.0f, delay),
+         s.nextCallSeq++});
+}
+
+void Behaviour::CancelInvoke() {
+    std::erase_if(WI::S().delayedCalls, [this](const DelayedCall& c) { return c.target == this; });
+}
+
+void Behaviour::CancelInvoke(std::string_view method) {
+    std::erase_if(WI::S().delayedCalls, [&](const DelayedCall& c) {
+        return c.target == this && c.method == method;
+    });
+}
+
+bool Behaviour::IsInvoking(std::string_view method) const {
+    for (const DelayedCall& c : WI::S().delayedCalls)
+        if (c.target.get() == this && c.method == method) return true;
+    return false;
+}
+
+void WI::RunDelayed() {
+    WorldState& s = S();
+    const double now = W().time().time;
+    if (!s.delayedCalls.empty()) {
+        std::vector<DelayedCall> due;
+        for (const DelayedCall& c : s.delayedCalls)
+            if (c.due <= now) due.push_back(c);
+        std::erase_if(s.delayedCalls, [now](const DelayedCall& c) { return c.due <= now; });
+        std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+        for (const DelayedCall& c : due) {
+            Behaviour* b = c.target.get();
+            if (!b || b->destroyQueued_) continue;
+            if (const MethodFn* fn = b->type().FindMethod(c.method)) (*fn)(b, nullptr);
+        }
+    }
+    if (!s.delayedDestroys.empty()) {
+        std::vector<Ref<Object>> due;
+        for (const DelayedDestroy& d : s.delayedDestroys)
+            if (d.due <= now) due.push_back(d.target);
+        std::erase_if(s.delayedDestroys, [now](const DelayedDestroy& d) { return d.due <= now; });
+        for (auto& r : due) Destroy(r.get());
+    }
+}
+
+// ---- facades ----
+
+namespace Time {
+TimeState& State() { return World::Current()->time(); }
+double time() { return State().time; }
+double unscaledTime() { return State().unscaledTime; }
+double realtimeSinceStartup() { return State().unscaledTime; }
+double fixedTime() { return State().fixedTime; }
+float deltaTime() { return State().deltaTime; }
+float unscaledDeltaTime() { return State().unscaledDeltaTime; }
+float fixedDeltaTime() { return State().fixedDeltaTime; }
+float timeScale() { return State().timeScale; }
+void SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        Log::Warning("time scale must be a number >= 0; keeping " +
+                     std::to_string(State().timeScale));
+        return;
+    }
+    State().timeScale = scale;
+}
+int64_t frameCount() { return State().frameCount; }
+}  // namespace Time
+
+namespace Application {
+void SetTargetFrameRate(int fps) { Time::State().targetFrameRate = fps; }
+int targetFrameRate() { return Time::State().targetFrameRate; }
+void SetVSyncCount(int count) { Time::State().vSyncCount = std::clamp(count, 0, 4); }
+int vSyncCount() { return Time::State().vSyncCount; }
+void Quit() { WI::S().quitRequested = true; }
+bool isQuitting() { return World::Current() && WI::S().quitRequested; }
+const std::string& persistentDataPath() { return gPersistentDataPath; }
+void SetPersistentDataPath(std::string path) { gPersistentDataPath = std::move(path); }
+}  // namespace Application
+
+Resources& ResourcesOf::Current() { return World::Current()->resources(); }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The running world: loaded scenes, clocks, input, frame tasks and the frame loop. One world
+// is current at a time; the static facades (Time, Input, SceneManager, Destroy...) act on it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Object;
+class Behaviour;
+class Transform;
+struct TaskScheduler;
+
+/// A module that takes part in the frame (physics, animation, interface, rendering).
+/// Hooks run in the order systems were added.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame() {}             ///< After input is polled (pointer events).
+    virtual void PhysicsStep(float /*dt*/) {} ///< Simulation and contact callbacks.
+    virtual void Animate(float /*dt*/) {}     ///< Animators and particles.
+    virtual void AfterLateUpdate() {}         ///< Camera and layout work after LateUpdate.
+    virtual void Render() {}
+};
+
+struct WorldConfig {
+    std::string assetsDir = "assets";  ///< Holds build.json, scenes/ and resources/.
+    uint64_t seed = 0;                 ///< Random seed.
+};
+
+class World {
+public:
+    explicit World(WorldConfig config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world the static facades act on; null when none exists.
+    static World* Current();
+
+    /// Runs one frame: `realDt` real seconds have passed since the last one.
+    void Frame(float realDt);
+    /// Application quit: quit steps on every live behaviour, then every scene is torn down.
+    void Shutdown();
+
+    /// Opens a scene now (outside the frame): by build index or from a content file.
+    /// False (with logged errors) if it failed; nothing of it is left then.
+    bool OpenScene(int buildIndex);
+    bool OpenSceneFile(const std::string& file);
+    /// Builds a scene from JSON text (tests, tools). `file` names it in error messages.
+    bool OpenSceneText(const std::string& text, const std::string& file = "<text>");
+
+    /// Systems; the world owns them.
+    template <class T, class... A>
+    T& AddSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    TimeState& time() { return time_; }
+    InputState& input() { return input_; }
+    Resources& resources() { return resources_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene& persistentScene();
+    Scene* activeScene() const { return activeScene_; }
+    const std::string& assetsDir() const { return config_.assetsDir; }
+
+private:
+    friend struct WorldInternal;
+    WorldConfig config_;
+    TimeState time_;
+    InputState input_;
+    Resources resources_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the persistent scene
+    Scene* activeScene_ = nullptr;
+    std::unique_ptr<struct WorldState> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// Private bookkeeping of a world: per-step behaviour lists, pending starts, frame tasks,
+// delayed calls and the destruction queue. Only core .cpp files include this.
+
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct TaskState {
+    TaskId id = 0;
+    Ref<Behaviour> host;
+    Object* hostObject = nullptr;  // checked through `host` first
+    Task::Handle root;
+    std::coroutine_handle<> leaf;  // where to resume
+    WaitKind kind = WaitKind::NextFrame;
+    double until = 0;
+    int64_t waitFrame = 0;
+    std::function<bool()> predicate;
+    bool done = false;
+    bool killed = false;
+    bool running = false;
+};
+
+struct DelayedCall {
+    Ref<Behaviour> target;
+    std::string method;
+    double due = 0;
+    uint64_t seq = 0;
+};
+
+struct DelayedDestroy {
+    Ref<Object> target;
+    double due = 0;
+};
+
+struct PendingLoad {
+    int buildIndex = -2;
+    std::string file;
+    std::shared_ptr<AsyncOperation> op;  // null: load at once
+    std::unique_ptr<Scene> staged;       // built, not yet activated
+};
+
+struct WorldState {
+    // Behaviours that define a step, in creation order; empty refs are compacted lazily.
+    std::vector<Ref<Behaviour>> fixedUpdate, update, lateUpdate;
+    std::vector<Ref<Behaviour>> pendingStart;
+    uint64_t nextOrder = 1;
+
+    std::vector<std::unique_ptr<TaskState>> tasks;
+    TaskId nextTaskId = 1;
+    bool iteratingTasks = false;
+
+    std::vector<DelayedCall> delayedCalls;
+    uint64_t nextCallSeq = 1;
+    std::vector<DelayedDestroy> delayedDestroys;
+
+    std::vector<Ref<Object>> destroyObjects;
+    std::vector<Ref<Behaviour>> destroyBehaviours;
+
+    std::vector<PendingLoad> loads;
+    std::map<int, std::function<void(Scene&)>> sceneLoaded;
+    int nextListener = 1;
+    std::vector<std::string> buildScenes;
+    bool buildListRead = false;
+
+    double fixedAccumulator = 0;
+    bool quitRequested = false;
+    bool shuttingDown = false;
+};
+
+/// Lifecycle operations shared by the core .cpp files.
+struct WorldInternal {
+    static WorldState& S();
+    static void MakeCurrent(World* w);
+    static World& W();
+    static void RegisterBehaviour(Behaviour* b);
+    /// Runs Awake and OnEnable for the behaviours of objects that just became active.
+    static void Activate(const std::vector<Object*>& objects);
+    static void Deactivate(const std::vector<Object*>& objects);
+    /// Sets activity flags below `root` and lists the objects whose flag changed.
+    static void Propagate(Object* root, bool parentActive, std::vector<Object*>& changed);
+    static void EnableBehaviour(Behaviour* b);
+    static void DisableBehaviour(Behaviour* b);
+    static void RunPendingStarts();
+    static void KillTasksOf(const std::vector<Object*>& objects);
+    static void KillTasksOf(Behaviour* b);
+    static void RunDestroyQueue();
+    static void SweepTasks();
+    static void RunTasks();
+    static void RunDelayed();
+    static void TearDown(Object* o);  // disable and destroy steps for a subtree
+    static void RunSceneLoads();
+    /// Builds a scene from parsed content; null on failure (nothing left of it).
+    static std::unique_ptr<Scene> BuildScene(int buildIndex, const std::string& file,
+                                             const std::string* text);
+    /// Replaces the loaded scenes (but the persistent one) with a built scene.
+    static void ActivateScene(std::unique_ptr<Scene> scene);
+    static void UnloadScenesExceptPersistent();
+    static void MarkDestroyQueued(Object* o);
+    static void QueueDestroy(Behaviour* b);
+    static void AttachChild(Object& parent, std::unique_ptr<Object> child);
+    static void PlaceRoot(Scene& scene, std::unique_ptr<Object> o);
+    static void MoveToScene(Object* root, Scene& to);
+    static std::string BuildSceneFile(int buildIndex);
+};
+
+}  // namespace engine
