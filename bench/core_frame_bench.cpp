@@ -1,0 +1,42 @@
+// Cost of one frame with N scene objects where one in ten defines a frame update: the cost
+// must follow the behaviours that define a step, not all objects.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+
+namespace {
+
+struct Ticker : engine::Behaviour {
+    int ticks = 0;
+    void Update() { ++ticks; }
+};
+CS_TYPE(Ticker) {}
+
+struct Idle : engine::Behaviour {};
+CS_TYPE(Idle) {}
+
+void BM_Frame(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    const auto n = static_cast<int>(state.range(0));
+    engine::World world(engine::WorldConfig{});
+    world.OpenSceneText(R"({"objects": []})");
+    for (int i = 0; i < n; ++i) {
+        engine::Object* o = engine::CreateObject("o");
+        if (i % 10 == 0)
+            o->AddComponent<Ticker>();
+        else
+            o->AddComponent<Idle>();
+    }
+    world.Frame(1.0f / 60);
+    for (auto _ : state) world.Frame(1.0f / 60);
+    state.counters["objects"] = n;
+    state.counters["ns_per_updating_behaviour"] = benchmark::Counter(
+        static_cast<double>(n / 10), benchmark::Counter::kIsIterationInvariantRate |
+                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
