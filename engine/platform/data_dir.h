@@ -1,0 +1,17 @@
+#pragma once
+// The persistent data folder: where the save file lives between runs.
+
+#include <string>
+
+namespace engine {
+
+/// Replaces the platform's folder with `dir` (from --data-dir); an empty string restores it.
+/// Lasts for the rest of the run; call before the first DataDir().
+void SetDataDirOverride(const std::string& dir);
+
+/// The persistent data folder without a trailing slash, created if missing: the override, or
+/// the platform's per-user folder for CanalSweep (SDL's pref path). Empty, with an error
+/// logged, when there is none or it cannot be created.
+std::string DataDir();
+
+}  // namespace engine
