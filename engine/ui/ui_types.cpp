@@ -13,7 +13,7 @@ CS_ENUM(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "Mid
 CS_TYPE(Image) {
     r.Field("color", &Image::color);
     r.Field("sprite", &Image::sprite);
-    r.Field("type", &Image::type);
+    r.Field("imageType", &Image::type);  // "type" names the component in content files
     r.Field("fillMethod", &Image::fillMethod);
     r.Field("fillAmount", &Image::fillAmount);
     r.Field("raycastTarget", &Image::raycastTarget);
