@@ -1,11 +1,10 @@
 #include "app/runner.h"
 
-#include <filesystem>
-
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_dir.h"
 
 namespace app {
 
@@ -17,15 +16,10 @@ int RunHeadless(const Options& o) {
     engine::WorldConfig config;
     config.assetsDir = AssetsDir(o);
     config.seed = o.seed;
-    if (!o.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.dataDir, ec);
-        if (ec) {
-            engine::Log::Error(o.dataDir + ": cannot create the data folder: " + ec.message());
-            return 1;
-        }
-        engine::Application::SetPersistentDataPath(o.dataDir);
-    }
+    engine::SetDataDirOverride(o.dataDir);
+    const std::string dataDir = engine::DataDir();
+    if (dataDir.empty()) return 1;
+    engine::Application::SetPersistentDataPath(dataDir);
     engine::World world(config);
     const bool opened = o.sceneFile.empty() ? world.OpenScene(0) : world.OpenSceneFile(o.sceneFile);
     if (!opened) return 1;
