@@ -82,6 +82,8 @@ public:
         static void EventLog(const std::string&) {}
         static void EventLogWarning(const std::string&) {}
         static void EventLogError(const std::string&) {}
+        /// Forgets the computed save path (a new data directory takes effect).
+        static void ResetSavePath();
     };
 
     /// Forgets all static state, as at a fresh process start (tests run many starts).
