@@ -284,8 +284,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    TypeBuilder& Field(const char* name, F T::*member) {
+    /// A field of T or of one of its bases.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(const char* name, F C::*member) {
         FieldInfo f;
         f.name = name;
         f.read = [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
@@ -310,14 +312,17 @@ public:
         for (auto& [n, m] : b.methods) info_.methods.emplace(n, m);
         return *this;
     }
-    TypeBuilder& Method(const char* name, void (T::*method)()) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(const char* name, void (C::*method)()) {
         info_.methods[name] = [method](void* self, const nlohmann::json*) {
             (static_cast<T*>(self)->*method)();
         };
         return *this;
     }
-    template <class A>
-    TypeBuilder& Method(const char* name, void (T::*method)(A)) {
+    template <class A, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Method(const char* name, void (C::*method)(A)) {
         using V = std::remove_cvref_t<A>;
         info_.methods[name] = [method](void* self, const nlohmann::json* arg) {
             V v{};
