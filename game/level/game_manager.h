@@ -1,0 +1,45 @@
+#pragma once
+// The level scene's link between the hub's game start and end and analytics: reports the
+// level start and end with their parameters, and re-arms the haptic gate (one pulse per
+// tenth of a second of game time).
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+#include <string>
+
+namespace game {
+
+class GameManager : public engine::Behaviour {
+public:
+    /// The instance of the current level scene; set at creation.
+    static engine::Ref<GameManager> instance;
+    /// True when the next haptic pulse may play; the haptic service clears it at each pulse.
+    /// False at process start; keeps its value across scene loads.
+    static bool canPlayHaptic;
+
+    void Awake();
+    /// Registers GameStart and GameEnd with the hub's start and end listeners.
+    void Start();
+    /// Re-arms the haptic gate after 0.1 s of game time.
+    void Update();
+
+    void GameStart();
+    void GameEnd(bool win);
+    /// Custom event "tutorial" with the level number and `step`.
+    void EventTutorial(const std::string& step);
+    /// Custom event "exampleEventName" with the level number.
+    void EventCustomExample();
+
+    /// Back to the values of a fresh start (tests).
+    static void ResetStatics();
+
+private:
+    void CheckHaptic();
+    void EventLevelStart();
+    void EventLevelEnd(bool win);
+
+    float hapticTime = 0;  // game seconds gathered toward re-arming the gate
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// Switches the level scene's panels: gathers them when the scene starts, shows the menu, and
+// swaps panels as the game goes from the menu to play and on to the win or lose screen. Its
+// public operations are what the panels' buttons are bound to.
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "game/ui/panel.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class PanelManager : public engine::Behaviour {
+public:
+    /// The panel manager of the current scene; set at creation, replaced by the next one.
+    static engine::Ref<PanelManager> manager;
+
+    /// Every panel root below the top-most root, inactive ones included, in hierarchy order.
+    /// Empty until the start step gathers them.
+    std::vector<engine::Ref<PanelTypeHolder>> allPanels;
+
+    void Awake();
+    /// Gathers the panels and shows the menu.
+    void Start();
+
+    /// Deactivates every panel, duplicates included.
+    void DisableAll();
+    /// Sets the first panel of `type` active or not; warns "SA: Panel not found: <type>" if
+    /// there is none.
+    void Activate(PanelType type, bool activate);
+    void MenuPanel();
+    void GamePanel();
+    void WinPanel();
+    void LosePanel();
+    void SettingsPanel();
+    void DevPanel();
+    /// Starts the game through the hub, switching to the game panel.
+    void StartGame();
+    /// Ends play and reloads the level scene.
+    void NextScene();
+    /// As NextScene; while ads are active, only registers the reload to run after the
+    /// interstitial. The text is not used.
+    void ReloadScene(const std::string& unused);
+
+private:
+    void InitGameScenePanels();
+    void GetAllPanels();
+    /// The after-interstitial reload; the flag is not used.
+    void ReloadScene(bool unused);
+};
+
+}  // namespace game
