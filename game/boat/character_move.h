@@ -1,0 +1,49 @@
+#pragma once
+// Steers the boat from the floating joystick once per physics step and tells the stations
+// whether the boat is being driven. The first press on the joystick starts the level.
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class FloatingJoystick;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class CharacterMove : public engine::Behaviour {
+public:
+    /// The boat of the current level scene; set at creation, replaced by the next one.
+    static engine::Ref<CharacterMove> scr;
+
+    /// The boat's own rigid body; taken at creation.
+    engine::Ref<engine::Rigidbody> rb;
+    /// Speed factor: velocity = moveDir × moveSpeed × fixed step. Default 12.5.
+    float moveSpeed = 12.5f;
+    /// True while the stick is deflected and drives the boat; stations act only while false.
+    bool isRunning = false;
+    /// Last stick direction: x = horizontal axis, y = 0, z = vertical axis (not normalised).
+    engine::Vec3 moveDir{0, 0, 0};
+
+    /// Stores itself in `scr`, finds the first joystick of the scene and the rigid body.
+    void Awake();
+    /// Joystick axes to velocity and heading.
+    void FixedUpdate();
+
+    /// The joystick found at creation; null when the scene has none.
+    engine::FloatingJoystick* joystickControl() const;
+    /// Uses `control` instead of the one found at creation (tests, set-up code).
+    void SetJoystick(engine::FloatingJoystick* control);
+
+    /// Forgets `scr` (tests).
+    static void ResetStatics();
+
+private:
+    engine::Ref<engine::FloatingJoystick> joystick;
+    bool pressHooked = false;  // the joystick's press already starts the game
+    void HookPress();
+};
+
+}  // namespace game
