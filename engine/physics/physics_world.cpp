@@ -1,0 +1,530 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/footprint.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int32_t kVelocityIterations = 8;
+constexpr int32_t kPositionIterations = 3;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+uint32_t RecordOf(b2Fixture* f) { return static_cast<uint32_t>(f->GetUserData().pointer); }
+
+bool Finite(PlanarPose p) {
+    return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.angle);
+}
+
+/// Identity of an object's parent chain: tells a re-parented object from a moved one even
+/// when their version sums happen to agree.
+uint64_t ChainHash(const Object& o) {
+    uint64_t h = 1469598103934665603ull;
+    for (const Object* p = &o; p; p = p->parentObject()) {
+        h ^= static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+/// Heights take no part: the outline is the same at any height.
+Mat4 Flatten(Mat4 m) {
+    m[3].y = 0;
+    return m;
+}
+
+float AngleGap(float a, float b) {
+    return std::abs(std::remainder(a - b, 2 * std::numbers::pi_v<float>));
+}
+
+float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
+float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
+
+}  // namespace
+
+// ---- Box2D callbacks: they only record; game code runs after the step ----
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* c) override { Report(c, true); }
+    void EndContact(b2Contact* c) override { Report(c, false); }
+
+private:
+    void Report(b2Contact* c, bool begin) {
+        const uint32_t a = RecordOf(c->GetFixtureA()), b = RecordOf(c->GetFixtureB());
+        if (!w_.Live(a) || !w_.Live(b)) return;
+        const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        if (!begin) return w_.contacts_.End(a, b, trigger);
+        if (trigger) return w_.contacts_.Begin(w_.SideOf(a), w_.SideOf(b), true, nullptr);
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        const int32 n = c->GetManifold()->pointCount;
+        b2Vec2 p = wm.points[0];
+        if (n > 1) p = 0.5f * (wm.points[0] + wm.points[1]);
+        ContactPoint hit;
+        hit.point = FromB2(p);
+        hit.normal = FromB2(wm.normal);
+        hit.velocityA = FromB2(c->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(p));
+        hit.velocityB = FromB2(c->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(p));
+        w_.contacts_.Begin(w_.SideOf(a), w_.SideOf(b), false, &hit);
+    }
+    PhysicsWorld& w_;
+};
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    explicit Filter(PhysicsWorld& w) : w_(w) {}
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const uint32_t a = RecordOf(fa), b = RecordOf(fb);
+        if (!w_.Live(a) || !w_.Live(b)) return false;
+        return w_.layers_.Collides(w_.colliders_[a].layer, w_.colliders_[b].layer);
+    }
+
+private:
+    PhysicsWorld& w_;
+};
+
+// ---- lifetime ----
+
+PhysicsWorld::PhysicsWorld()
+    : b2_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)) {
+    // Sleeping bodies skip contact updates, so a trigger moved onto one would go unseen.
+    b2_->SetAllowSleeping(false);
+    b2_->SetContactListener(listener_.get());
+    b2_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (ColliderRec& r : colliders_)
+        if (r.collider) r.collider->world_ = nullptr;
+    for (BodyRec& b : bodies_)
+        if (b.rb) b.rb->world_ = nullptr;
+    b2_->SetContactListener(nullptr);
+    b2_.reset();
+}
+
+bool PhysicsWorld::Live(uint32_t index) const {
+    return index < colliders_.size() && colliders_[index].collider && !colliders_[index].removing;
+}
+
+ContactSide PhysicsWorld::SideOf(uint32_t index) const {
+    const ColliderRec& r = colliders_[index];
+    return {index, r.order, r.collider};
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.world_) return;
+    uint32_t index;
+    if (!freeColliders_.empty()) {
+        index = freeColliders_.back();
+        freeColliders_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(colliders_.size());
+        colliders_.emplace_back();
+    }
+    ColliderRec& r = colliders_[index];
+    r = ColliderRec{};
+    r.collider = &c;
+    r.order = nextOrder_++;
+    c.world_ = this;
+    c.record_ = index;
+    ++liveColliders_;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
+    if (c.world_ != this) return;
+    const uint32_t index = c.record_;
+    ColliderRec& r = colliders_[index];
+    r.removing = true;  // the ends its fixtures report now are covered by Drop
+    Detach(index);
+    c.world_ = nullptr;
+    colliders_[index] = ColliderRec{};
+    freeColliders_.push_back(index);
+    --liveColliders_;
+    // Last: the exits may run game code that enables colliders into this slot.
+    contacts_.Drop(index, notify);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.world_) return;
+    uint32_t index;
+    if (!freeBodies_.empty()) {
+        index = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    BodyRec& b = bodies_[index];
+    b = BodyRec{};
+    b.rb = &rb;
+    const Transform& t = rb.transform();
+    const Mat4 world = t.localToWorldMatrix();
+    PlanarPose pose = PlanarPoseOf(world);
+    if (!Finite(pose)) pose = {};
+    b2BodyDef def;
+    def.type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position = ToB2(pose.position);
+    def.angle = pose.angle;
+    def.linearVelocity = b2Vec2(rb.velocity_.x, rb.velocity_.z);
+    def.fixedRotation = rb.freezeRotation;
+    def.bullet = rb.continuous;
+    def.allowSleep = false;
+    def.userData.pointer = index;
+    b.body = b2_->CreateBody(&def);
+    b.version = t.WorldVersion();
+    b.chain = ChainHash(rb.gameObject());
+    b.shape = Flatten(glm::inverse(PlanarFrame(pose)) * world);
+    b.written = pose.position;
+    b.writtenAngle = pose.angle;
+    rb.world_ = this;
+    rb.record_ = index;
+    ApplySettings(b);
+    ++liveBodies_;
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (rb.world_ != this) return;
+    const uint32_t index = rb.record_;
+    BodyRec& b = bodies_[index];
+    rb.velocity_ = Velocity(rb);
+    // Its colliders lose their fixtures with it and find a new owner before the next step.
+    for (uint32_t c : b.attached) {
+        ColliderRec& r = colliders_[c];
+        r.fixtures.clear();
+        r.body = kStatic;
+        r.needsOwner = true;
+        r.placed = false;
+    }
+    b2_->DestroyBody(b.body);
+    bodies_[index] = BodyRec{};
+    freeBodies_.push_back(index);
+    rb.world_ = nullptr;
+    --liveBodies_;
+    ownersDirty_ = true;
+}
+
+// ---- queries from the components ----
+
+Vec3 PhysicsWorld::Velocity(const Rigidbody& rb) const {
+    const b2Vec2 v = bodies_[rb.record_].body->GetLinearVelocity();
+    return {v.x, 0, v.y};
+}
+
+void PhysicsWorld::SetVelocity(const Rigidbody& rb, Vec3 v) {
+    bodies_[rb.record_].body->SetLinearVelocity(b2Vec2(v.x, v.z));
+}
+
+float PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
+    return bodies_[rb.record_].body->GetAngularVelocity();
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
+    const ColliderRec& r = colliders_[c.record_];
+    const int32_t owner = r.needsOwner || ownersDirty_ ? FindOwner(c) : r.body;
+    return owner == kStatic ? nullptr : bodies_[owner].rb;
+}
+
+void PhysicsWorld::SetLayers(const LayerMatrix& m) {
+    layers_ = m;
+    for (ColliderRec& r : colliders_)
+        for (b2Fixture* f : r.fixtures) f->Refilter();
+}
+
+void PhysicsWorld::SetMaterial(float friction, float bounciness) {
+    friction_ = friction;
+    bounciness_ = bounciness;
+    for (ColliderRec& r : colliders_) {
+        for (b2Fixture* f : r.fixtures) {
+            f->SetFriction(friction);
+            f->SetRestitution(bounciness);
+        }
+    }
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float dt) {
+    RemoveDestroyQueued();
+    for (BodyRec& b : bodies_)
+        if (b.rb) SyncBody(b);
+    for (uint32_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i].collider) SyncCollider(i);
+    ownersDirty_ = false;
+    b2_->Step(dt, kVelocityIterations, kPositionIterations);
+    for (BodyRec& b : bodies_)
+        if (b.rb) WriteBack(b);
+    contacts_.Dispatch();
+}
+
+void PhysicsWorld::RemoveDestroyQueued() {
+    // What is going away leaves before the step, so no contact reaches it.
+    for (BodyRec& b : bodies_)
+        if (b.rb && b.rb->destroyQueued()) RemoveBody(*b.rb);
+    std::vector<Ref<Collider>> gone;
+    for (const ColliderRec& r : colliders_)
+        if (r.collider && r.collider->destroyQueued()) gone.emplace_back(r.collider);
+    for (const Ref<Collider>& c : gone)
+        if (c) RemoveCollider(*c.get(), true);
+}
+
+void PhysicsWorld::ApplySettings(BodyRec& b) {
+    const Rigidbody& rb = *b.rb;
+    if (rb.isKinematic != b.kinematic || b.mass < 0) {
+        b.kinematic = rb.isKinematic;
+        b.body->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
+        b.mass = -1;
+    }
+    if (rb.freezeRotation != b.freeze) {
+        b.freeze = rb.freezeRotation;
+        b.body->SetFixedRotation(b.freeze);
+    }
+    if (rb.continuous != b.bullet) {
+        b.bullet = rb.continuous;
+        b.body->SetBullet(b.bullet);
+    }
+    if (rb.drag != b.drag) {
+        b.drag = rb.drag;
+        b.body->SetLinearDamping(NonNegative(rb.drag));
+    }
+    if (rb.angularDrag != b.angularDrag) {
+        b.angularDrag = rb.angularDrag;
+        b.body->SetAngularDamping(NonNegative(rb.angularDrag));
+    }
+    if (rb.mass != b.mass) ApplyMass(b);
+}
+
+void PhysicsWorld::ApplyMass(BodyRec& b) {
+    b.mass = b.rb->mass;
+    if (b.body->GetType() != b2_dynamicBody) return;
+    // Box2D spreads density over the fixtures; scale that to the authored mass.
+    b.body->ResetMassData();
+    b2MassData md;
+    b.body->GetMassData(&md);
+    const float mass = Positive(b.rb->mass, 1);
+    if (md.mass > 0) md.I *= mass / md.mass;
+    md.mass = mass;
+    b.body->SetMassData(&md);
+}
+
+void PhysicsWorld::SyncBody(BodyRec& b) {
+    ApplySettings(b);
+    Rigidbody& rb = *b.rb;
+    const Transform& t = rb.transform();
+    const uint64_t version = t.WorldVersion();
+    const uint64_t chain = ChainHash(rb.gameObject());
+    if (version == b.version && chain == b.chain) return;
+    b.version = version;
+    b.chain = chain;
+    const Mat4 world = t.localToWorldMatrix();
+    const PlanarPose pose = PlanarPoseOf(world);
+    if (!Finite(pose)) {
+        Log::Warning("physics: \"" + rb.gameObject().Path() + "\" has no finite placement");
+        return;
+    }
+    // A transform that only carries back what the last step wrote keeps the exact body pose.
+    b2Vec2 p = b.body->GetPosition();
+    float angle = b.body->GetAngle();
+    const float tolerance = 1e-5f * (1 + glm::length(b.written));
+    if (glm::distance(pose.position, b.written) > tolerance) p = ToB2(pose.position);
+    if (b.freeze || AngleGap(pose.angle, b.writtenAngle) > 1e-5f) angle = pose.angle;
+    b.body->SetTransform(p, angle);
+    b.written = FromB2(p);
+    b.writtenAngle = angle;
+    const Mat4 shape = Flatten(glm::inverse(PlanarFrame(pose)) * world);
+    if (!NearlyEqual(shape, b.shape)) {
+        b.shape = shape;
+        ++b.epoch;
+    }
+}
+
+void PhysicsWorld::WriteBack(BodyRec& b) {
+    const b2Vec2 p = b.body->GetPosition();
+    const float angle = b.body->GetAngle();
+    const bool moved = p.x != b.written.x || p.y != b.written.y;
+    const bool turned = !b.freeze && angle != b.writtenAngle;
+    if (!moved && !turned) return;
+    Transform& t = b.rb->transform();
+    if (moved) t.SetPosition(Vec3(p.x, t.position().y, p.y));
+    if (turned) t.SetRotation(glm::angleAxis(b.writtenAngle - angle, Vec3(0, 1, 0)) * t.rotation());
+    b.written = FromB2(p);
+    b.writtenAngle = angle;
+    b.version = t.WorldVersion();
+}
+
+// ---- colliders ----
+
+int32_t PhysicsWorld::FindOwner(const Collider& c) const {
+    for (const Object* o = &c.gameObject(); o; o = o->parentObject()) {
+        for (const auto& b : o->behaviours()) {
+            const auto* rb = dynamic_cast<const Rigidbody*>(b.get());
+            if (rb && rb->world_ == this) return static_cast<int32_t>(rb->record_);
+        }
+    }
+    return kStatic;
+}
+
+void PhysicsWorld::SyncCollider(uint32_t index) {
+    ColliderRec& r = colliders_[index];
+    Collider& c = *r.collider;
+    Object& o = c.gameObject();
+    const uint64_t version = o.transform().WorldVersion();
+    const uint64_t chain = ChainHash(o);
+    bool rebuild = !r.placed || r.trigger != c.isTrigger || c.OutlineChanged();
+    if (r.needsOwner || ownersDirty_ || chain != r.chain) {
+        const int32_t owner = FindOwner(c);
+        if (owner != r.body || !r.placed) {
+            Attach(index, owner);
+            rebuild = true;
+        }
+        r.needsOwner = false;
+    }
+    if (o.layer() != r.layer) {
+        r.layer = o.layer();
+        for (b2Fixture* f : r.fixtures) f->Refilter();
+    }
+    bool moved = version != r.version || chain != r.chain;
+    if (r.body != kStatic) {
+        // Attached outlines only change when something between collider and body moves.
+        const BodyRec& b = bodies_[r.body];
+        const uint64_t relative = version - b.version;
+        moved = relative != r.relative || chain != r.chain || b.epoch != r.bodyEpoch;
+        r.relative = relative;
+    }
+    r.version = version;
+    r.chain = chain;
+    if (!moved && !rebuild) return;
+    Place(index, o.transform().localToWorldMatrix(), rebuild);
+}
+
+void PhysicsWorld::Attach(uint32_t index, int32_t owner) {
+    Detach(index);
+    ColliderRec& r = colliders_[index];
+    r.body = owner;
+    if (owner != kStatic) bodies_[owner].attached.push_back(index);
+}
+
+void PhysicsWorld::Detach(uint32_t index) {
+    ColliderRec& r = colliders_[index];
+    if (r.ownBody) {
+        b2_->DestroyBody(r.ownBody);  // with its fixtures
+        r.ownBody = nullptr;
+        r.fixtures.clear();
+    }
+    ClearFixtures(r);
+    if (r.body != kStatic) {
+        BodyRec& b = bodies_[r.body];
+        std::erase(b.attached, index);
+        if (b.rb) ApplyMass(b);
+    }
+    r.body = kStatic;
+}
+
+void PhysicsWorld::ClearFixtures(ColliderRec& r) {
+    for (b2Fixture* f : r.fixtures) f->GetBody()->DestroyFixture(f);
+    r.fixtures.clear();
+}
+
+void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
+    ColliderRec& r = colliders_[index];
+    PlanarPose pose;
+    if (r.body == kStatic) {
+        pose = PlanarPoseOf(world);
+        if (!Finite(pose)) {
+            Log::Warning("physics: \"" + r.collider->gameObject().Path() +
+                         "\" has no finite placement");
+            return;
+        }
+        if (!r.ownBody) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = ToB2(pose.position);
+            def.angle = pose.angle;
+            r.ownBody = b2_->CreateBody(&def);
+        } else {
+            r.ownBody->SetTransform(ToB2(pose.position), pose.angle);
+        }
+    } else {
+        const BodyRec& b = bodies_[r.body];
+        pose = {FromB2(b.body->GetPosition()), b.body->GetAngle()};
+        r.bodyEpoch = b.epoch;
+    }
+    const Mat4 toFrame = Flatten(glm::inverse(PlanarFrame(pose)) * world);
+    if (!rebuild && r.placed && NearlyEqual(toFrame, r.toFrame)) return;
+    r.toFrame = toFrame;
+    Footprint f;
+    r.collider->BuildOutline(toFrame, f);
+    r.trigger = r.collider->isTrigger;
+    r.placed = true;
+    ClearFixtures(r);
+    CreateFixtures(index, f);
+    if (r.body != kStatic) ApplyMass(bodies_[r.body]);
+    if (f.empty() && !r.warnedEmpty) {
+        r.warnedEmpty = true;
+        Log::Warning("physics: " + r.collider->type().name + " on \"" +
+                     r.collider->gameObject().Path() +
+                     "\" has no area in the water plane; it touches nothing");
+    }
+}
+
+void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
+    ColliderRec& r = colliders_[index];
+    b2Body* body = r.body == kStatic ? r.ownBody : bodies_[r.body].body;
+    b2FixtureDef def;
+    def.density = 1;
+    def.friction = friction_;
+    def.restitution = bounciness_;
+    def.isSensor = r.trigger;
+    def.userData.pointer = index;
+    auto add = [&](const b2Shape& shape) {
+        def.shape = &shape;
+        r.fixtures.push_back(body->CreateFixture(&def));
+    };
+    for (const Footprint::Circle& c : f.circles) {
+        b2CircleShape s;
+        s.m_p = ToB2(c.center);
+        s.m_radius = c.radius;
+        add(s);
+    }
+    for (const Footprint::Polygon& p : f.polygons) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (int i = 0; i < p.count; ++i) v[i] = ToB2(p.points[static_cast<size_t>(i)]);
+        b2PolygonShape s;
+        s.Set(v, p.count);
+        add(s);
+    }
+    for (const Footprint::Chain& c : f.chains) {
+        // Chains collide on one side only; the same line run backwards covers the other.
+        std::vector<b2Vec2> v;
+        for (Vec2 p : c.points) v.push_back(ToB2(p));
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto n = static_cast<int32>(v.size());
+            b2ChainShape s;
+            if (c.loop)
+                s.CreateLoop(v.data(), n);
+            else
+                s.CreateChain(v.data(), n, v[0] + (v[0] - v[1]), v[n - 1] + (v[n - 1] - v[n - 2]));
+            add(s);
+            std::reverse(v.begin(), v.end());
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// The Box2D side of the physics system: one b2World, a slot per simulated collider and rigid
+// body, and the push / step / write-back / dispatch cycle. Private to the physics module;
+// only physics_world.cpp includes Box2D.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/contact_table.h"
+#include "engine/physics/physics_settings.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct Footprint;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Called by the components as they are enabled and disabled.
+    void AddCollider(Collider& c);
+    /// `notify`: send trigger exits for the pairs it leaves (not from a destructor).
+    void RemoveCollider(Collider& c, bool notify);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+
+    Vec3 Velocity(const Rigidbody& rb) const;
+    void SetVelocity(const Rigidbody& rb, Vec3 v);
+    float AngularVelocity(const Rigidbody& rb) const;
+    Rigidbody* AttachedBody(const Collider& c);
+
+    /// Pushes transforms, steps `dt` seconds, writes bodies back, sends callbacks.
+    void Step(float dt);
+
+    const LayerMatrix& layers() const { return layers_; }
+    void SetLayers(const LayerMatrix& m);
+    void SetMaterial(float friction, float bounciness);
+
+    int bodyCount() const { return liveBodies_; }
+    int colliderCount() const { return liveColliders_; }
+    size_t touchingTriggerPairs() const { return contacts_.enteredTriggerPairs(); }
+
+private:
+    class Listener;
+    class Filter;
+
+    static constexpr int32_t kStatic = -1;
+
+    // About 150 bytes.
+    struct ColliderRec {
+        Collider* collider = nullptr;  // null: a free slot
+        uint64_t order = 0;            // enable sequence
+        int32_t body = kStatic;        // slot in bodies_, or kStatic
+        b2Body* ownBody = nullptr;     // static colliders have a b2Body each
+        std::vector<b2Fixture*> fixtures;
+        uint64_t version = 0;          // transform WorldVersion when placed
+        uint64_t relative = 0;         // version minus the body's, for attached colliders
+        uint64_t chain = 0;            // hash of the parent chain when placed
+        uint32_t bodyEpoch = 0;        // the body's scale epoch when built
+        Mat4 toFrame{1};               // local space to the frame the outline was built in
+        int layer = -1;
+        bool trigger = false;
+        bool placed = false;
+        bool needsOwner = true;
+        bool removing = false;
+        bool warnedEmpty = false;
+    };
+    struct BodyRec {
+        Rigidbody* rb = nullptr;  // null: a free slot
+        b2Body* body = nullptr;
+        std::vector<uint32_t> attached;  // collider slots whose fixtures it carries
+        uint64_t version = 0;
+        uint64_t chain = 0;
+        Mat4 shape{1};            // scale and tilt of the object, beyond its planar pose
+        uint32_t epoch = 0;       // rises when `shape` changes: attached outlines rebuild
+        Vec2 written{0, 0};       // last position written back
+        float writtenAngle = 0;
+        float mass = -1, drag = -1, angularDrag = -1;
+        bool kinematic = false, freeze = true, bullet = false;
+    };
+
+    bool Live(uint32_t index) const;
+    void RemoveDestroyQueued();
+    void SyncBody(BodyRec& b);
+    void ApplySettings(BodyRec& b);
+    void ApplyMass(BodyRec& b);
+    void SyncCollider(uint32_t index);
+    int32_t FindOwner(const Collider& c) const;
+    void Attach(uint32_t index, int32_t owner);
+    void Detach(uint32_t index);
+    void Place(uint32_t index, const Mat4& world, bool rebuild);
+    void ClearFixtures(ColliderRec& r);
+    void CreateFixtures(uint32_t index, const Footprint& f);
+    void WriteBack(BodyRec& b);
+    ContactSide SideOf(uint32_t index) const;
+
+    std::unique_ptr<b2World> b2_;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    std::vector<ColliderRec> colliders_;
+    std::vector<uint32_t> freeColliders_;
+    std::vector<BodyRec> bodies_;
+    std::vector<uint32_t> freeBodies_;
+    ContactTable contacts_;
+    LayerMatrix layers_;
+    float friction_ = 0.6f;
+    float bounciness_ = 0;
+    uint64_t nextOrder_ = 1;
+    int liveBodies_ = 0;
+    int liveColliders_ = 0;
+    bool ownersDirty_ = false;
+};
+
+}  // namespace engine
