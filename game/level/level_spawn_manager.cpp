@@ -1,0 +1,107 @@
+#include "game/level/level_spawn_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "game/framework/sa.h"
+
+namespace game {
+namespace {
+
+int32_t ClampToInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+std::string Where(const engine::Behaviour& b) {
+    return "LevelSpawnManager on \"" + b.gameObject().Path() + "\"";
+}
+
+}  // namespace
+
+engine::Ref<LevelSpawnManager> LevelSpawnManager::scr;
+engine::Ref<engine::Object> LevelSpawnManager::currentLevel;
+
+void LevelSpawnManager::Awake() { scr = this; }
+
+void LevelSpawnManager::Start() {
+    SetValues();
+    SpawnLevel();
+}
+
+void LevelSpawnManager::OnDestroy() { currentLevel.Reset(); }
+
+int32_t LevelSpawnManager::EffectiveLevelCount() const {
+    if (levelCount >= 1) return levelCount;
+    // Editor validation never ran on this value; one template keeps the game playable.
+    engine::Log::Warning(Where(*this) + ": field levelCount is " + std::to_string(levelCount) +
+                         ", below 1; using 1");
+    return 1;
+}
+
+int64_t LevelSpawnManager::TutorialShift() const {
+    return static_cast<int64_t>(tutorialLevels.size());
+}
+
+void LevelSpawnManager::SetValues() {
+    const int64_t level = SA::GetLevel();
+    levelNumber = ClampToInt32(level + 1);
+    lvlList.Fill(EffectiveLevelCount());
+    looped = false;
+    if (level < lvlList.Count()) return;
+
+    // A tutorial number outside 1..levelCount removes nothing, yet still shifts the loop.
+    for (int32_t t : tutorialLevels) lvlList.Remove(t);
+    looped = true;
+    if (lvlList.Empty()) {
+        engine::Log::Warning(Where(*this) +
+                             ": field tutorialLevels removes every template; looping over all");
+        lvlList.RestoreAll();
+    }
+    loops = ClampToInt32((level - TutorialShift()) / lvlList.Count());
+}
+
+void LevelSpawnManager::SpawnLevel() {
+    if (!spawn) return;
+    const engine::Template* chosen = nullptr;
+    if (openThis && openThisLevel) {
+        chosen = openThisLevel;
+    } else {
+        int64_t i = SA::GetLevel();
+        if (looped) i -= TutorialShift();
+        if (lvlList.Empty()) lvlList.Fill(EffectiveLevelCount());  // SetValues never ran
+        levelName = lvlList.Wrap(i);
+        const std::string name = "Levels/Level " + std::to_string(levelName);
+        chosen = engine::World::Current()->resources().LoadTemplate(name);
+        if (!chosen) {
+            engine::Log::Error(Where(*this) + ": no level template \"" + name +
+                               "\" for field levelName " + std::to_string(levelName) +
+                               "; spawning nothing");
+            return;
+        }
+    }
+    obj = chosen;
+    currentLevel = engine::Instantiate(*obj);
+}
+
+void LevelSpawnManager::ResetStatics() {
+    scr.Reset();
+    currentLevel.Reset();
+}
+
+CS_TYPE(LevelSpawnManager) {
+    r.Field("levelCount", &LevelSpawnManager::levelCount);
+    r.Field("tutorialLevels", &LevelSpawnManager::tutorialLevels);
+    r.Field("openThis", &LevelSpawnManager::openThis);
+    r.Field("openThisLevel", &LevelSpawnManager::openThisLevel);
+    r.Field("spawn", &LevelSpawnManager::spawn);
+    r.Method("SetValues", &LevelSpawnManager::SetValues);
+    r.Method("SpawnLevel", &LevelSpawnManager::SpawnLevel);
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// Holder of the first two levels' hint objects. The steps that show and hide them live where
+// the player's action happens (progress display, ship loadout, sell point, upgrade zone,
+// ship changer); every step tests the previous hint's activity in the hierarchy.
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class Tutorial : public engine::Behaviour {
+public:
+    /// The instance of the current level scene; set at creation.
+    static engine::Ref<Tutorial> scr;
+
+    engine::Ref<engine::Object> collectTutorial;  ///< Hint: collect plastic.
+    engine::Ref<engine::Object> sellTutorial;     ///< Hint: sell the plastic at the sell point.
+    engine::Ref<engine::Object> shipTutorial;     ///< Hint: change the ship type.
+    engine::Ref<engine::Object> canalTutorial;    ///< Shown with the tutorial camera, level 1.
+    engine::Ref<engine::Object> upgradeTutorial;  ///< Hint: buy an upgrade.
+    engine::Ref<engine::Object> sellArrow;        ///< Arrow to the sell point, sell to upgrade.
+
+    void Awake();
+
+    /// True when `hint` is present and active in the hierarchy (a step may fire).
+    static bool IsShowing(const engine::Ref<engine::Object>& hint);
+    /// Shows or hides `hint` if it is present.
+    static void Show(const engine::Ref<engine::Object>& hint, bool on);
+
+    /// Back to the values of a fresh start (tests).
+    static void ResetStatics();
+};
+
+}  // namespace game
