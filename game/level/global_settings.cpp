@@ -1,0 +1,134 @@
+#include "game/level/global_settings.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/framework/sa.h"
+#include "game/level/level_settings.h"
+#include "game/level/optional_parts.h"
+#include "game/level/tutorial.h"
+
+#ifdef CS_HAS_VIRTUAL_CAMERAS
+#include "game/economy/virtual_cameras.h"
+#endif
+
+namespace game {
+namespace {
+
+constexpr int32_t kCheatCoins = 10000;   // the B key's gift
+constexpr float kEndPanelDelay = 4.0f;   // real seconds from the finish to the win panel
+constexpr double kCanalHintTime = 2.0;   // game seconds the canal hint shows
+constexpr double kCollectHintDelay = 0.25;
+
+void SetShown(engine::Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+engine::Object* TutorialCam() {
+#ifdef CS_HAS_VIRTUAL_CAMERAS
+    if (VirtualCameras* v = VirtualCameras::scr.get()) return v->tutorialCam;
+#endif
+    return nullptr;
+}
+
+engine::Object* EndCam() {
+#ifdef CS_HAS_VIRTUAL_CAMERAS
+    if (VirtualCameras* v = VirtualCameras::scr.get()) return v->endCam;
+#endif
+    return nullptr;
+}
+
+engine::Object* Hint(engine::Ref<engine::Object> Tutorial::*which) {
+    Tutorial* t = Tutorial::scr.get();
+    return t ? (t->*which).get() : nullptr;
+}
+
+}  // namespace
+
+engine::Ref<GlobalSettings> GlobalSettings::scr;
+
+void GlobalSettings::Awake() { scr = this; }
+
+void GlobalSettings::Start() { SetMoneyText(SA::SaveData ? SA::SaveData->coins : 0); }
+
+void GlobalSettings::Update() {
+    if (SA::IsGame() && isOnce) RevealOnGameStart();
+    // 0 / 0 is no progress, not a fault.
+    if (engine::Image* bar = levelBar.get())
+        bar->fillAmount = totalTrash != 0 ? totalClearedTrash / totalTrash : 0.0f;
+    CheckFinish();
+    if (engine::Input::GetKeyDown("b")) {
+        if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
+        SA::SaveData->coins = AddCoins(SA::SaveData->coins, kCheatCoins);
+    }
+}
+
+engine::Task GlobalSettings::CanalCleanTutorial() {
+    SetShown(TutorialCam(), true);
+    SetShown(Hint(&Tutorial::canalTutorial), true);
+    co_await engine::WaitSeconds(kCanalHintTime);
+    SetShown(Hint(&Tutorial::canalTutorial), false);
+    SetShown(TutorialCam(), false);
+    co_await engine::WaitSeconds(kCollectHintDelay);
+    SetShown(Hint(&Tutorial::collectTutorial), true);
+}
+
+int32_t GlobalSettings::AddCoins(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + int64_t{b};
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+void GlobalSettings::SetMoneyText(int32_t coins) {
+    if (engine::Text* t = money.get()) t->text = std::to_string(coins);
+}
+
+void GlobalSettings::ResetStatics() { scr.Reset(); }
+
+void GlobalSettings::RevealOnGameStart() {
+    isOnce = false;
+    SetShown(levelBarParent, true);
+    SetShown(shipChangerButton, true);
+    const LevelSettings* level = LevelSettings::scr.get();
+    if (level && level->shipAmount == LevelSettings::ShipAmount::one)
+        SetShown(shipChangerButton, false);
+
+    const int saved = SA::GetLevel();
+    if (saved == 1) SetShown(Hint(&Tutorial::shipTutorial), true);
+    if (saved == 0) StartCoroutine(CanalCleanTutorial());
+}
+
+// The totals must meet exactly: a quotient a rounding step off 1 does not finish the level.
+void GlobalSettings::CheckFinish() {
+    if (isGameFinish || totalTrash == 0) return;
+    if (totalClearedTrash / totalTrash != 1.0f) return;
+    isGameFinish = true;
+    SetShown(shipChangerButton, false);
+    SetShown(shipChangerCanvas, false);
+    if (const LevelSettings* level = LevelSettings::scr.get()) SetShown(level->endBoats, true);
+    SetShown(EndCam(), true);
+    SA::EndGame(true, kEndPanelDelay, false, true);
+}
+
+CS_TYPE(GlobalSettings) {
+    r.Field("totalTrash", &GlobalSettings::totalTrash);
+    r.Field("totalClearedTrash", &GlobalSettings::totalClearedTrash);
+    r.Field("levelBar", &GlobalSettings::levelBar);
+    r.Field("fullText", &GlobalSettings::fullText);
+    r.Field("UpgradeCanvas", &GlobalSettings::UpgradeCanvas);
+    r.Field("UpgradeCanvasPlastic", &GlobalSettings::UpgradeCanvasPlastic);
+    r.Field("shipChangerButton", &GlobalSettings::shipChangerButton);
+    r.Field("shipChangerCanvas", &GlobalSettings::shipChangerCanvas);
+    r.Field("levelBarParent", &GlobalSettings::levelBarParent);
+    r.Field("money", &GlobalSettings::money);
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#include "game/level/level_settings.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "game/framework/sa.h"
+#include "game/level/global_settings.h"
+#include "game/level/optional_parts.h"
+
+#ifdef CS_HAS_OIL_TRASH
+#include "game/boat/oil_trash.h"
+#endif
+
+namespace game {
+namespace {
+
+game::SaveData& Data() {
+    if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
+    return *SA::SaveData;
+}
+
+BoolList AllPresent(int count) {
+    BoolList flags;
+    for (int i = 0; i < count; ++i) flags.Add(true);
+    return flags;
+}
+
+std::string Where(const engine::Behaviour& b) {
+    return "LevelSettings on \"" + b.gameObject().Path() + "\"";
+}
+
+}  // namespace
+
+engine::Ref<LevelSettings> LevelSettings::scr;
+
+CS_ENUM(LevelSettings::ShipAmount, "one", "two", "three", "four");
+
+void LevelSettings::Awake() { scr = this; }
+
+void LevelSettings::Start() {
+    engine::Ref<LevelSettings> self(this);
+    endListener = SA::onEnd.Add([self](bool win) {
+        if (self) self->OnLevelEnd(win);
+    });
+
+    if (trashes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        engine::Log::Error(Where(*this) + ": field trashes has too many entries; not restored");
+        return;
+    }
+    const int count = static_cast<int>(trashes.size());
+    game::SaveData& data = Data();
+    // A list of another length belongs to another level or an edited template.
+    if (data.trashes.Count() != count) data.trashes = AllPresent(count);
+
+    for (int i = 0; i < data.trashes.Count(); ++i) {
+        engine::Object* entry = trashes[static_cast<size_t>(i)].get();
+        if (!entry) {
+            engine::Log::Warning(Where(*this) + ": field trashes[" + std::to_string(i) +
+                                 "] is empty; skipped");
+            continue;
+        }
+        const bool present = data.trashes[i];
+        entry->SetActive(present);
+        if (!present) CountGone(*entry);
+    }
+}
+
+void LevelSettings::OnDestroy() {
+    if (endListener != 0) SA::onEnd.Remove(endListener);
+    endListener = 0;
+}
+
+void LevelSettings::OnApplicationQuit() { trashSave(); }
+
+void LevelSettings::trashSave() {
+    // A won level's flags were emptied at the win; writing them again would hand them to the
+    // next level.
+    if (!won) {
+        if (trashes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return;
+        const int count = static_cast<int>(trashes.size());
+        game::SaveData& data = Data();
+        if (data.trashes.Count() != count) data.trashes = AllPresent(count);
+        for (int i = 0; i < count; ++i) {
+            const engine::Object* entry = trashes[static_cast<size_t>(i)].get();
+            data.trashes.Set(i, entry && entry->activeInHierarchy());
+        }
+    }
+    SA::Save();
+}
+
+void LevelSettings::ResetStatics() { scr.Reset(); }
+
+// Runs inside EndGame before the saved level is raised and the file written, so that save
+// already holds no flags for the finished level.
+void LevelSettings::OnLevelEnd(bool win) {
+    if (!win) return;
+    won = true;
+    Data().trashes = BoolList();
+}
+
+void LevelSettings::CountGone(engine::Object& entry) {
+#ifdef CS_HAS_OIL_TRASH
+    if (OilTrash* oil = entry.GetComponent<OilTrash>()) {
+        oil->ClearAmount();
+        return;
+    }
+#endif
+    GlobalSettings* g = GlobalSettings::scr.get();
+    if (!g) {
+        engine::Log::Warning(Where(*this) + ": no GlobalSettings to count the gone entry \"" +
+                             entry.Path() + "\"");
+        return;
+    }
+    g->totalTrash += 1;
+    g->totalClearedTrash += 1;
+}
+
+CS_TYPE(LevelSettings) {
+    r.Field("endSpots", &LevelSettings::endSpots);
+    r.Field("trashes", &LevelSettings::trashes);
+    r.Field("tutorialTarget", &LevelSettings::tutorialTarget);
+    r.Field("shipAmount", &LevelSettings::shipAmount);
+    r.Field("endBoats", &LevelSettings::endBoats);
+    r.Method("trashSave", &LevelSettings::trashSave);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/level/tutorial.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+
+namespace game {
+
+engine::Ref<Tutorial> Tutorial::scr;
+
+void Tutorial::Awake() { scr = this; }
+
+bool Tutorial::IsShowing(const engine::Ref<engine::Object>& hint) {
+    const engine::Object* o = hint.get();
+    return o && o->activeInHierarchy();
+}
+
+void Tutorial::Show(const engine::Ref<engine::Object>& hint, bool on) {
+    if (engine::Object* o = hint.get()) o->SetActive(on);
+}
+
+void Tutorial::ResetStatics() { scr.Reset(); }
+
+CS_TYPE(Tutorial) {
+    r.Field("collectTutorial", &Tutorial::collectTutorial);
+    r.Field("sellTutorial", &Tutorial::sellTutorial);
+    r.Field("shipTutorial", &Tutorial::shipTutorial);
+    r.Field("canalTutorial", &Tutorial::canalTutorial);
+    r.Field("upgradeTutorial", &Tutorial::upgradeTutorial);
+    r.Field("sellArrow", &Tutorial::sellArrow);
+}
+
+}  // namespace game
