@@ -1,0 +1,35 @@
+#pragma once
+// The off-screen target every frame is drawn into: RGBA8 colour and 24-bit depth
+// renderbuffers. Reading pixels from it works the same with a hidden window or none shown.
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class FrameTarget {
+public:
+    /// Makes sure the target has this size, recreating it when it changes. False if the
+    /// driver refuses the framebuffer (logged).
+    bool Resize(int width, int height);
+    void Bind() const;
+    /// Copies the colour to the window's framebuffer, scaled to width x height.
+    void BlitToWindow(int width, int height) const;
+    /// RGBA8, top row first.
+    std::vector<std::uint8_t> Read() const;
+    void Destroy();
+    glm::ivec2 Size() const { return {width_, height_}; }
+    bool IsValid() const { return fbo_ != 0; }
+
+private:
+    GLuint fbo_ = 0;
+    GLuint colour_ = 0;
+    GLuint depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace engine

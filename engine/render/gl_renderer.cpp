@@ -1,0 +1,497 @@
+#include "engine/render/gl_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/gl_frame_target.h"
+#include "engine/render/gl_mesh.h"
+#include "engine/render/gl_overlay.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/gl_shader_sources.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/slot_pool.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Instances of one mesh drawn with the same shader state share a draw call; the colour rides
+// along per instance.
+struct BatchKey {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    bool unlit = false;
+    bool operator==(const BatchKey&) const = default;
+    bool operator<(const BatchKey& o) const {
+        return std::tie(index, generation, unlit) < std::tie(o.index, o.generation, o.unlit);
+    }
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::uint64_t v = (std::uint64_t{k.index} << 32) ^ (std::uint64_t{k.generation} << 1) ^
+                          static_cast<std::uint64_t>(k.unlit);
+        return std::hash<std::uint64_t>{}(v);
+    }
+};
+
+struct TransparentItem {
+    BatchKey key;
+    float viewZ = 0;
+    InstanceData data;
+};
+
+struct Texture {
+    GLuint name = 0;
+};
+
+struct WorldUniforms {
+    GLint viewProj = -1, viewport = -1, outline = -1, morphTargets = -1, morphVertices = -1,
+          morph = -1, unlit = -1, toLight = -1, lightColour = -1, ambient = -1;
+};
+
+// Keeps instance offsets and counts within GLsizei.
+constexpr std::size_t kMaxInstancesPerFrame = std::size_t{1} << 22;
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool ready = false;
+    int maxTextureSize = 2048;
+
+    // GL objects.
+    GLuint worldProgram = 0;
+    WorldUniforms u;
+    GLuint instanceBuffer = 0;
+    GLuint emptyMorph = 0;
+    FrameTarget target;
+    OverlayBatcher overlay;
+    SlotPool<GpuMesh> meshes;
+    SlotPool<Texture> textures;
+
+    // Frame state.
+    glm::mat4 view{1}, projection{1};
+    glm::vec3 eye{0};
+    DirectionalLight light;
+    std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash> opaque;
+    std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash> outlines;
+    std::vector<TransparentItem> transparent;
+    std::size_t queued = 0;
+    std::vector<InstanceData> stream;
+    RenderStats current, last;
+
+    const GpuMesh* Mesh(const BatchKey& k) const { return meshes.Get(k.index, k.generation); }
+
+    void DrawBatch(const GpuMesh& mesh, bool unlit, bool outline, std::size_t first,
+                   std::size_t count) {
+        if (count == 0) return;
+        glBindVertexArray(mesh.vao);
+        PointInstanceAttributes(instanceBuffer, first);
+        glBindTexture(GL_TEXTURE_2D, mesh.morphTexture ? mesh.morphTexture : emptyMorph);
+        glUniform1i(u.unlit, unlit || outline ? 1 : 0);
+        glUniform1i(u.outline, outline ? 1 : 0);
+        glUniform1i(u.morphTargets, mesh.morphTargets);
+        glUniform1i(u.morphVertices, mesh.vertexCount);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++current.drawCalls;
+        current.triangles +=
+            static_cast<std::int64_t>(mesh.indexCount / 3) * static_cast<std::int64_t>(count);
+        if (!outline) current.instances += static_cast<int>(count);
+    }
+
+    void ClearQueues() {
+        for (auto& [key, list] : opaque) list.clear();
+        for (auto& [key, list] : outlines) list.clear();
+        transparent.clear();
+        queued = 0;
+    }
+};
+
+namespace {
+
+// Sorted keys of the non-empty batches, so the draw order does not depend on hashing.
+std::vector<BatchKey> SortedKeys(
+    const std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash>& batches) {
+    std::vector<BatchKey> keys;
+    for (const auto& [key, list] : batches) {
+        if (!list.empty()) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool FiniteMatrix(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (!std::isfinite(m[c][r])) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init() {
+    if (impl_->ready) return true;
+    Impl& s = *impl_;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    s.worldProgram = BuildProgram("world", kWorldVertexShader, kWorldFragmentShader);
+    if (!s.worldProgram || !s.overlay.Init()) {
+        Log::Error("render: renderer not ready, shaders failed");
+        Shutdown();
+        return false;
+    }
+    GLuint p = s.worldProgram;
+    s.u = {Uniform(p, "uViewProj"),     Uniform(p, "uViewport"),      Uniform(p, "uOutline"),
+           Uniform(p, "uMorphTargets"), Uniform(p, "uMorphVertices"), Uniform(p, "uMorph"),
+           Uniform(p, "uUnlit"),        Uniform(p, "uToLight"),       Uniform(p, "uLightColour"),
+           Uniform(p, "uAmbient")};
+    glGenBuffers(1, &s.instanceBuffer);
+    // Meshes without morph targets still need a complete texture on the morph sampler.
+    const float zero[4] = {0, 0, 0, 0};
+    glGenTextures(1, &s.emptyMorph);
+    glBindTexture(GL_TEXTURE_2D, s.emptyMorph);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, zero);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    s.ready = true;
+    return true;
+}
+
+void Renderer::Shutdown() {
+    Impl& s = *impl_;
+    if (!s.ready && !s.worldProgram) return;
+    s.meshes.ForEach([](GpuMesh& m) { DestroyGpuMesh(m); });
+    s.meshes.Clear();
+    s.textures.ForEach([](Texture& t) { glDeleteTextures(1, &t.name); });
+    s.textures.Clear();
+    if (s.worldProgram) glDeleteProgram(s.worldProgram);
+    if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
+    if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
+    s.worldProgram = s.instanceBuffer = s.emptyMorph = 0;
+    s.overlay.Destroy();
+    s.target.Destroy();
+    s.ClearQueues();
+    s.opaque.clear();
+    s.outlines.clear();
+    s.ready = false;
+}
+
+bool Renderer::IsReady() const { return impl_->ready; }
+
+MeshId Renderer::Upload(const MeshData& mesh) {
+    Impl& s = *impl_;
+    if (!s.ready) {
+        Log::Error("render: Upload before Init");
+        return {};
+    }
+    std::string error;
+    if (!MeshBuilder::Validate(mesh, &error)) {
+        Log::Error("render: mesh refused: " + error);
+        return {};
+    }
+    if (mesh.indices.empty()) {
+        Log::Error("render: mesh refused: indices: no triangles");
+        return {};
+    }
+    if (mesh.morphTargets.size() > static_cast<std::size_t>(kMaxBlendWeights)) {
+        Log::Warning("render: mesh has " + std::to_string(mesh.morphTargets.size()) +
+                     " morph targets; only the first " + std::to_string(kMaxBlendWeights) +
+                     " can be weighted");
+    }
+    GpuMesh gpu;
+    if (!CreateGpuMesh(mesh, s.maxTextureSize, gpu, &error)) {
+        Log::Error("render: mesh refused: " + error);
+        return {};
+    }
+    auto key = s.meshes.Add(gpu);
+    if (!key) {
+        DestroyGpuMesh(gpu);
+        return {};
+    }
+    return {key->index, key->generation};
+}
+
+void Renderer::Unload(MeshId mesh) {
+    Impl& s = *impl_;
+    auto gpu = s.meshes.Remove(mesh.index, mesh.generation);
+    if (!gpu) return;
+    DestroyGpuMesh(*gpu);
+    for (bool unlit : {false, true}) {
+        s.opaque.erase({mesh.index, mesh.generation, unlit});
+        s.outlines.erase({mesh.index, mesh.generation, unlit});
+    }
+    std::erase_if(s.transparent, [&](const TransparentItem& t) {
+        return t.key.index == mesh.index && t.key.generation == mesh.generation;
+    });
+}
+
+bool Renderer::IsValid(MeshId mesh) const {
+    return impl_->meshes.Get(mesh.index, mesh.generation) != nullptr;
+}
+
+int Renderer::MorphTargetCount(MeshId mesh) const {
+    const GpuMesh* m = impl_->meshes.Get(mesh.index, mesh.generation);
+    return m ? m->morphTargetsAuthored : 0;
+}
+
+TextureId Renderer::UploadTexture(int width, int height, TextureFormat format,
+                                  std::span<const std::uint8_t> pixels) {
+    Impl& s = *impl_;
+    if (!s.ready) {
+        Log::Error("render: UploadTexture before Init");
+        return {};
+    }
+    if (width < 1 || height < 1 || width > s.maxTextureSize || height > s.maxTextureSize) {
+        Log::Error("render: texture refused: size " + std::to_string(width) + "x" +
+                   std::to_string(height) + " outside 1.." + std::to_string(s.maxTextureSize));
+        return {};
+    }
+    std::size_t channels = format == TextureFormat::Rgba8 ? 4 : 1;
+    std::size_t needed =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels;
+    if (pixels.size() < needed) {
+        Log::Error("render: texture refused: pixels hold " + std::to_string(pixels.size()) +
+                   " bytes, " + std::to_string(needed) + " needed");
+        return {};
+    }
+    Texture t;
+    glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == TextureFormat::Rgba8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        // An alpha bitmap samples as white with the bitmap in alpha, so text takes its colour
+        // from the vertices.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto key = s.textures.Add(t);
+    if (!key) {
+        glDeleteTextures(1, &t.name);
+        return {};
+    }
+    return {key->index, key->generation};
+}
+
+void Renderer::UnloadTexture(TextureId texture) {
+    auto t = impl_->textures.Remove(texture.index, texture.generation);
+    if (t) glDeleteTextures(1, &t->name);
+}
+
+void Renderer::BeginFrame(int width, int height, glm::vec4 clear) {
+    Impl& s = *impl_;
+    s.current = {};
+    s.ClearQueues();
+    s.overlay.Clear();
+    if (!s.ready) return;
+    width = std::clamp(width, 1, s.maxTextureSize);
+    height = std::clamp(height, 1, s.maxTextureSize);
+    if (!s.target.Resize(width, height)) return;
+    s.target.Bind();
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection, glm::vec3 position) {
+    impl_->view = view;
+    impl_->projection = projection;
+    impl_->eye = position;
+}
+
+void Renderer::SetLight(const DirectionalLight& light) { impl_->light = light; }
+
+void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& world,
+                      const DrawEffects& effects) {
+    Impl& s = *impl_;
+    const GpuMesh* gpu = s.meshes.Get(mesh.index, mesh.generation);
+    if (!gpu || s.queued >= kMaxInstancesPerFrame || !FiniteMatrix(world)) {
+        ++s.current.rejected;
+        return;
+    }
+    InstanceData data;
+    data.world = world;
+    data.colour = glm::clamp(material.colour, glm::vec4(0), glm::vec4(1));
+    std::size_t weights = std::min<std::size_t>(effects.blendWeights.size(), kMaxBlendWeights);
+    for (std::size_t i = 0; i < weights; ++i) {
+        float w = effects.blendWeights[i];
+        data.weights[i / 4][static_cast<int>(i % 4)] = std::isfinite(w) ? w : 0.0f;
+    }
+    BatchKey key{mesh.index, mesh.generation, material.unlit};
+    ++s.queued;
+    if (data.colour.a < 1.0f) {
+        float viewZ = (s.view * world[3]).z;
+        s.transparent.push_back({key, viewZ, data});
+    } else {
+        s.opaque[key].push_back(data);
+    }
+    if (!effects.outline) return;
+    InstanceData outline = data;
+    outline.colour = glm::clamp(effects.outlineColour, glm::vec4(0), glm::vec4(1));
+    float width = std::isfinite(effects.outlineWidth) ? effects.outlineWidth : 0.0f;
+    outline.params.x = std::clamp(width, 0.0f, 64.0f);
+    s.outlines[{mesh.index, mesh.generation, true}].push_back(outline);
+}
+
+void Renderer::DrawWorld() {
+    Impl& s = *impl_;
+    if (!s.ready || !s.target.IsValid() || s.queued == 0) return;
+    std::vector<BatchKey> opaqueKeys = SortedKeys(s.opaque);
+    std::vector<BatchKey> outlineKeys = SortedKeys(s.outlines);
+    // Farthest first: view-space z is more negative further away.
+    std::stable_sort(
+        s.transparent.begin(), s.transparent.end(),
+        [](const TransparentItem& a, const TransparentItem& b) { return a.viewZ < b.viewZ; });
+    {
+        // One instance stream for the whole world pass: opaque, outlines, transparent.
+        s.stream.clear();
+        for (const BatchKey& k : opaqueKeys) {
+            s.stream.insert(s.stream.end(), s.opaque[k].begin(), s.opaque[k].end());
+        }
+        for (const BatchKey& k : outlineKeys) {
+            s.stream.insert(s.stream.end(), s.outlines[k].begin(), s.outlines[k].end());
+        }
+        for (const TransparentItem& t : s.transparent) s.stream.push_back(t.data);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(s.stream.size() * sizeof(InstanceData)),
+                     s.stream.data(), GL_STREAM_DRAW);
+    }
+    {
+        // Shared state.
+        glm::ivec2 size = s.target.Size();
+        glm::mat4 viewProj = s.projection * s.view;
+        glm::vec3 toLight = -s.light.direction;
+        float len = glm::length(toLight);
+        toLight = len > 1e-6f ? toLight / len : glm::vec3(0, 1, 0);
+        glUseProgram(s.worldProgram);
+        glUniformMatrix4fv(s.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform2f(s.u.viewport, static_cast<float>(size.x), static_cast<float>(size.y));
+        glUniform1i(s.u.morph, 0);
+        glUniform3fv(s.u.toLight, 1, &toLight[0]);
+        glUniform3fv(s.u.lightColour, 1, &s.light.colour[0]);
+        glUniform3fv(s.u.ambient, 1, &s.light.ambient[0]);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+    std::size_t first = 0;
+    {
+        // Opaque.
+        glDisable(GL_BLEND);
+        glCullFace(GL_BACK);
+        for (const BatchKey& k : opaqueKeys) {
+            std::size_t count = s.opaque[k].size();
+            if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, k.unlit, false, first, count);
+            first += count;
+        }
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    {
+        // Outlines: the back faces of a hull pushed outwards show only around the silhouette.
+        glCullFace(GL_FRONT);
+        for (const BatchKey& k : outlineKeys) {
+            std::size_t count = s.outlines[k].size();
+            if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, true, true, first, count);
+            first += count;
+        }
+    }
+    {
+        // Transparent, back to front; neighbours of the same batch merge into one draw.
+        glCullFace(GL_BACK);
+        glDepthMask(GL_FALSE);
+        std::size_t i = 0;
+        while (i < s.transparent.size()) {
+            std::size_t j = i + 1;
+            while (j < s.transparent.size() && s.transparent[j].key == s.transparent[i].key) ++j;
+            const BatchKey& k = s.transparent[i].key;
+            if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, k.unlit, false, first + i, j - i);
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    s.ClearQueues();
+}
+
+void Renderer::SubmitQuad(const Rect2D& rect, const Rect2D& uv, TextureId texture,
+                          glm::vec4 colour) {
+    // Corners counter-clockwise from bottom-left; the rect's top carries uv.min.y.
+    glm::vec2 a = rect.min, c = rect.max;
+    const Vertex2D bl{{a.x, a.y}, {uv.min.x, uv.max.y}, colour};
+    const Vertex2D br{{c.x, a.y}, {uv.max.x, uv.max.y}, colour};
+    const Vertex2D tr{{c.x, c.y}, {uv.max.x, uv.min.y}, colour};
+    const Vertex2D tl{{a.x, c.y}, {uv.min.x, uv.min.y}, colour};
+    const Vertex2D quad[6] = {bl, br, tr, bl, tr, tl};
+    SubmitTriangles(quad, texture);
+}
+
+void Renderer::SubmitTriangles(std::span<const Vertex2D> vertices, TextureId texture) {
+    Impl& s = *impl_;
+    GLuint name = 0;
+    if (const Texture* t = s.textures.Get(texture.index, texture.generation)) name = t->name;
+    s.overlay.Add(vertices, name);
+}
+
+void Renderer::EndFrame(bool present, int windowWidth, int windowHeight) {
+    Impl& s = *impl_;
+    if (!s.ready || !s.target.IsValid()) return;
+    if (s.queued > 0) DrawWorld();
+    s.target.Bind();
+    s.overlay.Draw(s.target.Size(), s.current);
+    s.overlay.Clear();
+    if (present) {
+        glm::ivec2 size = s.target.Size();
+        s.target.BlitToWindow(windowWidth > 0 ? windowWidth : size.x,
+                              windowHeight > 0 ? windowHeight : size.y);
+    }
+    s.last = s.current;
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() const {
+    if (!impl_->ready) return {};
+    return impl_->target.Read();
+}
+
+glm::ivec2 Renderer::FrameSize() const { return impl_->target.Size(); }
+
+RenderStats Renderer::LastFrameStats() const { return impl_->last; }
+
+void Renderer::Finish() const {
+    if (impl_->ready) glFinish();
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// GLSL bodies for both desktop 330 core and ES 300 (gl_shader.cpp adds the #version line).
+// Only constructs both dialects share: explicit attribute locations, texelFetch, no geometry
+// stages, precision qualifiers everywhere they matter on ES.
+
+namespace engine {
+
+/// Texels per row of a mesh's morph texture; the vertex shader uses the same number.
+inline constexpr int kMorphTextureWidth = 1024;
+
+// Attribute locations shared by the mesh upload and the world vertex shader.
+inline constexpr unsigned kAttrPosition = 0;
+inline constexpr unsigned kAttrNormal = 1;
+inline constexpr unsigned kAttrOutlineNormal = 2;
+inline constexpr unsigned kAttrWorld = 3;  // 3..6, one column each
+inline constexpr unsigned kAttrColour = 7;
+inline constexpr unsigned kAttrWeights = 8;  // 8..9
+inline constexpr unsigned kAttrParams = 10;
+
+inline constexpr const char* kWorldVertexShader = R"(
+precision highp float;
+precision highp int;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aOutlineNormal;
+layout(location = 3) in vec4 aWorld0;
+layout(location = 4) in vec4 aWorld1;
+layout(location = 5) in vec4 aWorld2;
+layout(location = 6) in vec4 aWorld3;
+layout(location = 7) in vec4 aColour;
+layout(location = 8) in vec4 aWeights0;
+layout(location = 9) in vec4 aWeights1;
+layout(location = 10) in vec4 aParams;
+
+uniform mat4 uViewProj;
+uniform vec2 uViewport;
+uniform int uOutline;
+uniform int uMorphTargets;
+uniform int uMorphVertices;
+uniform highp sampler2D uMorph;
+
+out vec3 vNormal;
+out vec4 vColour;
+
+vec4 MorphTexel(int i) {
+    return texelFetch(uMorph, ivec2(i % 1024, i / 1024), 0);
+}
+
+void main() {
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+    for (int t = 0; t < 8; ++t) {
+        if (t >= uMorphTargets) break;
+        float w = (t < 4 ? aWeights0[t] : aWeights1[t - 4]) * 0.01;
+        if (w == 0.0) continue;
+        int texel = (t * uMorphVertices + gl_VertexID) * 2;
+        position += w * MorphTexel(texel).xyz;
+        normal += w * MorphTexel(texel + 1).xyz;
+    }
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    mat3 linear = mat3(world);
+    // Exact inverse-transpose for rotation times scale, without a matrix inverse per vertex.
+    vec3 scale2 = max(vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]),
+                           dot(linear[2], linear[2])), vec3(1e-12));
+    vec4 clip = uViewProj * (world * vec4(position, 1.0));
+    vNormal = normalize(linear * (normal / scale2));
+    vColour = aColour;
+    if (uOutline == 1) {
+        // Push the hull out along the smoothed normal by a fixed number of pixels.
+        vec3 wn = linear * (aOutlineNormal / scale2);
+        vec2 dir = (uViewProj * vec4(wn, 0.0)).xy * uViewport;
+        float len = length(dir);
+        if (len > 1e-6) clip.xy += (dir / len) * (2.0 * aParams.x / uViewport) * clip.w;
+    }
+    gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kWorldFragmentShader = R"(
+precision highp float;
+in vec3 vNormal;
+in vec4 vColour;
+uniform int uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 fragColour;
+
+void main() {
+    if (uUnlit == 1) {
+        fragColour = vColour;
+        return;
+    }
+    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+    fragColour = vec4(vColour.rgb * (uAmbient + uLightColour * diffuse), vColour.a);
+}
+)";
+
+inline constexpr const char* kOverlayVertexShader = R"(
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragmentShader = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+
+void main() {
+    fragColour = vColour * texture(uTexture, vUv);
+}
+)";
+
+}  // namespace engine
