@@ -30,12 +30,14 @@ void Send(Object& o, Fn TypeInfo::*which, Arg& arg, const Ref<Collider>& other) 
 void SendTrigger(TriggerFn TypeInfo::*which, const Ref<Collider>& self,
                  const Ref<Collider>& other) {
     if (!self || !other) return;
+    // A side on its way out is only ever heard leaving.
+    if (which != &TypeInfo::onTriggerExit && other->destroyQueued()) return;
     Send(self->gameObject(), which, *other.get(), other);
 }
 
 void SendHit(const Ref<Collider>& self, const Ref<Collider>& other, Vec2 selfVelocity,
              Vec2 otherVelocity, Vec2 point, Vec2 normal) {
-    if (!self || !other) return;
+    if (!self || !other || other->destroyQueued()) return;
     Collision c;
     c.collider = other.get();
     c.rigidbody = other->attachedRigidbody();

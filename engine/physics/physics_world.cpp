@@ -243,9 +243,10 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
 }
 
 void PhysicsWorld::SetLayers(const LayerMatrix& m) {
+    // Fixtures are rebuilt rather than refiltered: Box2D looks for pairs of refiltered
+    // fixtures only after the next step, new fixtures it pairs at once.
     layers_ = m;
-    for (ColliderRec& r : colliders_)
-        for (b2Fixture* f : r.fixtures) f->Refilter();
+    for (ColliderRec& r : colliders_) r.stale = true;
 }
 
 void PhysicsWorld::SetMaterial(float friction, float bounciness) {
@@ -387,7 +388,7 @@ void PhysicsWorld::SyncCollider(uint32_t index) {
     Object& o = c.gameObject();
     const uint64_t version = o.transform().WorldVersion();
     const uint64_t chain = ChainHash(o);
-    bool rebuild = !r.placed || r.trigger != c.isTrigger || c.OutlineChanged();
+    bool rebuild = !r.placed || r.stale || r.trigger != c.isTrigger || c.OutlineChanged();
     if (r.needsOwner || ownersDirty_ || chain != r.chain) {
         const int32_t owner = FindOwner(c);
         if (owner != r.body || !r.placed) {
@@ -398,7 +399,7 @@ void PhysicsWorld::SyncCollider(uint32_t index) {
     }
     if (o.layer() != r.layer) {
         r.layer = o.layer();
-        for (b2Fixture* f : r.fixtures) f->Refilter();
+        rebuild = true;
     }
     bool moved = version != r.version || chain != r.chain;
     if (r.body != kStatic) {
@@ -473,6 +474,7 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
     r.collider->BuildOutline(toFrame, f);
     r.trigger = r.collider->isTrigger;
     r.placed = true;
+    r.stale = false;
     ClearFixtures(r);
     CreateFixtures(index, f);
     if (r.body != kStatic) ApplyMass(bodies_[r.body]);

@@ -73,6 +73,7 @@ private:
         bool trigger = false;
         bool placed = false;
         bool needsOwner = true;
+        bool stale = false;            // rebuild the fixtures at the next sync
         bool removing = false;
         bool warnedEmpty = false;
     };
