@@ -45,7 +45,7 @@ void ReadRecordFields(const TypeInfo& info, void* self, const nlohmann::json& j,
 
 nlohmann::json WriteRecordFields(const TypeInfo& info, const void* self) {
     nlohmann::json out = nlohmann::json::object();
-    for (const FieldInfo& f : info.fields) f.write(self, out[f.name]);
+    for (const FieldInfo* f : info.AllFields()) f->write(self, out[f->name]);
     return out;
 }
 

@@ -302,14 +302,10 @@ public:
     /// Every field and method of a registered base type.
     template <class B>
     TypeBuilder& Base() {
-        const TypeInfo* bp;
         if constexpr (std::is_base_of_v<Behaviour, B>)
-            bp = &TypeOf<B>();
+            info_.base = &TypeOf<B>();
         else
-            bp = &RecordOf<B>();
-        const TypeInfo& b = *bp;
-        for (const FieldInfo& f : b.fields) info_.fields.push_back(f);
-        for (auto& [n, m] : b.methods) info_.methods.emplace(n, m);
+            info_.base = &RecordOf<B>();
         return *this;
     }
     template <class C>

@@ -26,7 +26,7 @@ void DumpObject(const Object& o, nlohmann::json& out) {
         bj["type"] = b->type().name;
         bj["enabled"] = b->enabled();
         nlohmann::json fields = nlohmann::json::object();
-        for (const FieldInfo& f : b->type().fields) f.write(b.get(), fields[f.name]);
+        for (const FieldInfo* f : b->type().AllFields()) f->write(b.get(), fields[f->name]);
         bj["fields"] = std::move(fields);
         bs.push_back(std::move(bj));
     }

@@ -5,15 +5,25 @@
 namespace engine {
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
-    for (const FieldInfo& f : fields) {
-        if (f.name == field) return &f;
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (const FieldInfo& f : t->fields)
+            if (f.name == field) return &f;
     }
     return nullptr;
 }
 
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const FieldInfo*> out = base ? base->AllFields() : std::vector<const FieldInfo*>{};
+    for (const FieldInfo& f : fields) out.push_back(&f);
+    return out;
+}
+
 const MethodFn* TypeInfo::FindMethod(std::string_view method) const {
-    auto it = methods.find(method);
-    return it == methods.end() ? nullptr : &it->second;
+    for (const TypeInfo* t = this; t; t = t->base) {
+        auto it = t->methods.find(method);
+        if (it != t->methods.end()) return &it->second;
+    }
+    return nullptr;
 }
 
 namespace Types {

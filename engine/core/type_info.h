@@ -48,7 +48,10 @@ struct TypeInfo {
     bool registered = false;          ///< False for types only ever added from code.
     bool isAsset = false;             ///< A settings asset rather than a behaviour.
     std::function<void*()> create;    ///< New default instance (Behaviour* or Asset*).
-    std::vector<FieldInfo> fields;    ///< In registration order.
+    std::vector<FieldInfo> fields;    ///< Own fields, in registration order.
+    /// Fields and methods of this registered base are found through this type too. Linked
+    /// rather than copied: registration order across files is not defined.
+    const TypeInfo* base = nullptr;
     std::map<std::string, MethodFn, std::less<>> methods;
 
     /// Step thunks, null for steps the type does not define.
@@ -59,7 +62,10 @@ struct TypeInfo {
     void (*onCollisionEnter)(Behaviour*, Collision&) = nullptr;
 
     bool Defines(Step s) const { return steps[static_cast<int>(s)] != nullptr; }
+    /// Own field or a base's.
     const FieldInfo* FindField(std::string_view field) const;
+    /// Base fields first, then own fields.
+    std::vector<const FieldInfo*> AllFields() const;
     const MethodFn* FindMethod(std::string_view method) const;
 };
 
