@@ -1,0 +1,144 @@
+#include "game/framework/sa.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "game/framework/fade_script.h"
+#include "game/framework/initialize.h"
+#include "game/framework/save_file.h"
+#include "game/services/event_script.h"
+#include "game/services/vibration.h"
+#include "game/ui/panel_manager.h"
+
+namespace game {
+
+engine::Ref<SA> SA::instance;
+engine::Ref<Initialize> SA::Init;
+SettingsData* SA::Settings = nullptr;
+std::unique_ptr<game::SaveData> SA::SaveData;
+game::TextSettingsData* SA::TextSettingsData = nullptr;
+engine::CallbackList<> SA::onStart;
+engine::CallbackList<bool> SA::onEnd;
+bool SA::_isGame = false;
+
+CS_TYPE(SA) {}
+
+void SA::Awake() { instance = this; }
+
+void SA::StartGame(bool openPanel) {
+    if (_isGame) return;
+    _isGame = true;
+    onStart.Invoke();
+    if (!openPanel) return;
+    if (PanelManager* m = PanelManager::manager.get()) {
+        m->Activate(PanelType::menu, false);
+        m->Activate(PanelType::game, true);
+    }
+}
+
+namespace {
+void ShowEndPanel(bool win) {
+    PanelManager* m = PanelManager::manager.get();
+    if (!m) return;
+    if (win)
+        m->WinPanel();
+    else
+        m->LosePanel();
+}
+
+engine::Task EndDelay(bool win, float delay) {
+    co_await engine::WaitRealtime(delay);
+    // The panel manager current now, which may belong to a newer scene.
+    ShowEndPanel(win);
+}
+}  // namespace
+
+void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
+    if (!_isGame && !forceEnd) return;
+    _isGame = false;
+    onEnd.Invoke(win);
+    if (win) {
+        if (!SaveData) SaveData = std::make_unique<game::SaveData>();
+        // The level number saturates instead of wrapping past the 32-bit maximum.
+        if (SaveData->level < INT32_MAX) ++SaveData->level;
+        Save();
+    }
+    if (!openPanel) return;
+    if (delay == 0) return ShowEndPanel(win);
+    if (!instance) {
+        engine::Log::Warning("SA: no hub behaviour to host the end delay; showing the panel now");
+        return ShowEndPanel(win);
+    }
+    instance->StartCoroutine(EndDelay(win, delay));
+}
+
+void SA::ReloadScene(int sceneIndex) {
+    FadeScript::StartFade(true, [sceneIndex] {
+        EventScript::NextScene();
+        LoadScene(sceneIndex);
+    });
+}
+
+void SA::LoadScene(int sceneIndex) { engine::SceneManager::LoadScene(sceneIndex); }
+
+void SA::Save() {
+    if (Settings && !Settings->loadSettings.loadSaveData) return;
+    const game::SaveData defaults;
+    WriteSaveFile(Hide::savePath(), SaveData ? *SaveData : defaults);
+}
+
+int SA::GetLevel() { return SaveData ? SaveData->level : 0; }
+
+engine::Task SA::Timer(float time, std::function<void()> action) {
+    co_await engine::WaitRealtime(time);
+    if (action) action();
+}
+
+void SA::PlayHaptic(HapticTypes haptic) { Vibration::Haptic(haptic); }
+
+engine::Color SA::HSVToRGB(float h, float s, float v, float alpha) {
+    // The usual six-sector conversion; the result is not clamped.
+    const float hh = (h - std::floor(h)) * 6.0f;
+    const int sector = static_cast<int>(hh) % 6;
+    const float f = hh - std::floor(hh);
+    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    float r = v, g = t, b = p;
+    switch (sector) {
+        case 0: r = v; g = t; b = p; break;
+        case 1: r = q; g = v; b = p; break;
+        case 2: r = p; g = v; b = t; break;
+        case 3: r = p; g = q; b = v; break;
+        case 4: r = t; g = p; b = v; break;
+        default: r = v; g = p; b = q; break;
+    }
+    if (s == 0) r = g = b = v;
+    return {r, g, b, alpha};
+}
+
+engine::Color SA::HSVToRGB360(float h, float s, float v, float alpha) {
+    engine::Color c = HSVToRGB(h / 360.0f, s / 100.0f, v / 100.0f, 1);
+    c.a = alpha / 100.0f;
+    return c;
+}
+
+std::string SA::GetHierachyPath(const engine::Transform& t) { return t.gameObject().Path(); }
+
+void SA::ResetStatics() {
+    instance.Reset();
+    Init.Reset();
+    Settings = nullptr;
+    SaveData.reset();
+    TextSettingsData = nullptr;
+    onStart.Clear();
+    onEnd.Clear();
+    _isGame = false;
+    Hide::ResetSavePath();
+}
+
+}  // namespace game

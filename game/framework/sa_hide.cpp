@@ -1,0 +1,121 @@
+// The hub's start-up internals: settings, the save record, service set-up and consent.
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/native_alert.h"
+#include "game/framework/initialize.h"
+#include "game/framework/load_script.h"
+#include "game/framework/sa.h"
+#include "game/framework/save_file.h"
+#include "game/framework/startup_markers.h"
+#include "game/services/ad_script.h"
+#include "game/services/event_script.h"
+
+namespace game {
+
+namespace {
+std::optional<std::string>& SavePathSlot() {
+    static std::optional<std::string> path;
+    return path;
+}
+// The built-in defaults, used when no settings asset is authored.
+std::unique_ptr<SettingsData>& DefaultSettings() {
+    static std::unique_ptr<SettingsData> s;
+    return s;
+}
+}  // namespace
+
+const std::string& SA::Hide::savePath() {
+    auto& slot = SavePathSlot();
+    if (!slot) slot = SavePathIn(engine::Application::persistentDataPath());
+    return *slot;
+}
+
+void SA::Hide::ResetSavePath() { SavePathSlot().reset(); }
+
+void SA::Hide::LoadSettingsData() {
+    Settings = nullptr;
+    if (engine::World::Current())
+        Settings = engine::ResourcesOf::Current().Load<SettingsData>("SettingsData");
+    if (Settings) return;
+    if (!DefaultSettings()) DefaultSettings() = std::make_unique<SettingsData>();
+    Settings = DefaultSettings().get();
+}
+
+void SA::Hide::LoadTextSettings() { TextSettingsData = Settings->uiSettings.textStyles; }
+
+void SA::Hide::LoadSettings() {
+    LoadSettingsData();
+    LoadTextSettings();
+}
+
+void SA::Hide::Load() {
+    LoadSettings();
+    if (!Settings->loadSettings.loadSaveData) {
+        SaveData = std::make_unique<game::SaveData>();
+        return;
+    }
+    if (!SaveData) SaveData = std::make_unique<game::SaveData>();
+    std::error_code ec;
+    if (std::filesystem::exists(savePath(), ec)) {
+        // A damaged file is moved aside by the reader and the default record comes back.
+        SaveData = std::make_unique<game::SaveData>(LoadSaveFile(savePath()));
+        return;
+    }
+    SaveData = std::make_unique<game::SaveData>();
+}
+
+void SA::Hide::SetFrameRate() {
+    engine::Application::SetVSyncCount(0);
+    engine::Application::SetTargetFrameRate(60);
+}
+
+void SA::Hide::Initialize() {
+    Load();
+    SetFrameRate();
+    game::Initialize* init = Init.get();
+    if (!init) return;
+    engine::Object& o = init->gameObject();
+    // Each creation step runs before the next behaviour is attached.
+    o.AddComponent<LoadScript>();
+    o.AddComponent<EventScript>();
+    o.AddComponent<AdScript>();
+    o.AddComponent<Development>();
+    o.AddComponent<OtherSettings>();
+    o.AddComponent<SDKScript>();
+    o.AddComponent<SA>();
+    init->StartCoroutine(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
+}
+
+void SA::Hide::CheckPrivacyPolicy() {
+    if (SaveData && SaveData->privacyPolicyAccepted) return;
+    LoadScript::AddLoadOperation(true, "Privacy Policy");
+    ShowPrivacyPolicy();
+}
+
+void SA::Hide::ShowPrivacyPolicy() {
+    const auto& r = Settings->releaseSettings;
+    engine::NativeAlert alert;
+    alert.SetTitle(r.privacyPolicyTitle)
+        .SetMessage(r.privacyPolicyDescription)
+        .SetPositiveButton("OK",
+                           [] {
+                               if (!SaveData) SaveData = std::make_unique<game::SaveData>();
+                               SaveData->privacyPolicyAccepted = true;
+                               Save();
+                               LoadScript::AddLoadOperation(false, "Privacy Policy");
+                           })
+        .SetNeutralButton("Privacy Policy",
+                          [] { engine::OpenURL(Settings->releaseSettings.privacyPolicyURL); })
+        .SetOnDismiss([] {
+            if (!SaveData || !SaveData->privacyPolicyAccepted) ShowPrivacyPolicy();
+        });
+    alert.Show();
+}
+
+}  // namespace game
