@@ -260,9 +260,11 @@ private:
             !I32(rawCount, "member count") || !Count(rawCount, 1, "member count", count)) {
             return false;
         }
-        info.memberNames.resize(count);
-        for (auto& name : info.memberNames) {
+        // Lists grow as entries arrive, so a count costs nothing until its bytes are there.
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name;
             if (!String(name, "member name")) return false;
+            info.memberNames.push_back(std::move(name));
         }
         if (info.withTypes && !ReadMemberTypes(info)) return false;
         if (!info.system) {
@@ -302,9 +304,10 @@ private:
     }
 
     bool ReadMemberTypes(ClassInfo& info) {
-        info.memberTypes.resize(info.memberNames.size());
-        for (auto& type : info.memberTypes) {
+        for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+            MemberType type;
             if (!ReadBinaryTypeCode(type.binary)) return false;
+            info.memberTypes.push_back(std::move(type));
         }
         for (auto& type : info.memberTypes) {
             if (!ReadTypeInfo(type)) return false;
@@ -455,7 +458,6 @@ private:
     // if every slot they cover is a record slot.
     bool ReadValues(const std::vector<Slot>& slots, std::size_t count, int depth, bool inArray,
                     std::vector<Value>& out) {
-        out.reserve(std::min(count, Remaining()));
         std::size_t pendingNulls = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const Slot& slot = inArray ? slots[0] : slots[i];
