@@ -454,8 +454,8 @@ private:
     }
 
     // Reads `count` values; slot i is slots[i], or slots[0] for every element of an array.
-    // Null runs only fill record slots, and may only cross members when `inArray` is false
-    // if every slot they cover is a record slot.
+    // A null run fills the next record slots; one that meets a primitive member or runs past
+    // the last slot is refused.
     bool ReadValues(const std::vector<Slot>& slots, std::size_t count, int depth, bool inArray,
                     std::vector<Value>& out) {
         std::size_t pendingNulls = 0;

@@ -121,7 +121,8 @@ TEST_F(SaveToolTest, BadInputExitsWithTwoAndLeavesTheFileAlone) {
         EXPECT_EQ(Run(c.args), 2);
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_EQ(ReadText(file), before);
-        EXPECT_EQ(fs::directory_iterator(dir)->path(), file);  // nothing else appeared
+        // Nothing else appeared next to it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
 }
 
