@@ -7,9 +7,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/physics/collider_shapes.h"
-#include "engine/physics/physics_scenes.h"
 #include "engine/physics/physics_system.h"
-#include "engine/physics/rigidbody.h"
 #include "support/test_world.h"
 
 namespace {
@@ -43,13 +41,6 @@ struct PhysReaction : engine::Behaviour {
     }
 };
 CS_TYPE(PhysReaction) { r.Field("action", &PhysReaction::action); }
-
-/// Sets its body's velocity in every physics step.
-struct PhysDriver : engine::Behaviour {
-    Vec3 velocity{0};
-    void FixedUpdate() { GetComponent<engine::Rigidbody>()->SetVelocity(velocity); }
-};
-CS_TYPE(PhysDriver) { r.Field("velocity", &PhysDriver::velocity); }
 
 using Action = std::function<void(TestWorld&)>;
 

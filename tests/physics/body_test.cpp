@@ -1,0 +1,149 @@
+// Rigid bodies: velocity, damping and heading; continuous collision against thin walls; the
+// physics settings asset.
+#include <gtest/gtest.h>
+
+#include "engine/core/reflect.h"
+#include "engine/physics/collider_shapes.h"
+#include "engine/physics/physics_scenes.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Rigidbody;
+using engine::Vec3;
+using testing_support::TestWorld;
+
+/// Sets its body's velocity in every physics step.
+struct PhysDriver : engine::Behaviour {
+    Vec3 velocity{0};
+    void FixedUpdate() { GetComponent<Rigidbody>()->SetVelocity(velocity); }
+};
+CS_TYPE(PhysDriver) { r.Field("velocity", &PhysDriver::velocity); }
+
+constexpr float kStep = 0.02f;
+
+TEST(BodyTest, VelocityIsWorldSpaceAndZeroStopsTheBodyInTheSameStep) {
+    TestWorld w;
+    // Turned a quarter: the velocity is still world space. The height is kept.
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Boat", "position": [0, 2, 0],
+        "rotation": [0, 90, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
+        {"type": "PhysDriver", "velocity": [5, 7, 0]}]}]})"));
+    w.Step(1, kStep);
+    engine::Transform& t = w.Find("Boat")->transform();
+    EXPECT_NEAR(t.position().x, 0.1f, 1e-6f);
+    EXPECT_EQ(t.position().y, 2);
+    EXPECT_NEAR(t.position().z, 0, 1e-6f);
+    EXPECT_EQ(w.Get<Rigidbody>("Boat")->velocity(), Vec3(5, 0, 0));
+
+    const Vec3 before = t.position();
+    w.Get<PhysDriver>("Boat")->velocity = Vec3(0);
+    w.Step(1, kStep);
+    EXPECT_EQ(t.position(), before);
+    EXPECT_EQ(w.Get<Rigidbody>("Boat")->velocity(), Vec3(0));
+}
+
+TEST(BodyTest, DragFromContentDampsEachStep) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Log", "components": [
+        {"type": "Rigidbody", "drag": 10, "mass": 3}, {"type": "SphereCollider"}]}]})"));
+    auto* rb = w.Get<Rigidbody>("Log");
+    rb->SetVelocity(Vec3(5, 0, 0));
+    w.Step(1, kStep);
+    EXPECT_NEAR(rb->velocity().x, 5 / (1 + kStep * 10), 1e-4f);
+    EXPECT_NEAR(w.Find("Log")->transform().position().x, kStep * 5 / (1 + kStep * 10), 1e-5f);
+}
+
+TEST(BodyTest, NonFiniteVelocityIsRefused) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Log", "components": [
+        {"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})"));
+    auto* rb = w.Get<Rigidbody>("Log");
+    rb->SetVelocity(Vec3(1, 0, 0));
+    rb->SetVelocity(Vec3(std::nanf(""), 0, 0));
+    EXPECT_TRUE(w.LogContains("velocity is not finite"));
+    w.Step(1, kStep);
+    EXPECT_EQ(rb->velocity(), Vec3(1, 0, 0));
+}
+
+TEST(BodyTest, HeadingSetByGameCodeTurnsTheFixtures) {
+    TestWorld w;
+    // A long hull along x; the zone sits off its side and is reached only once it turns.
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Zone", "position": [0, 0, 1.5], "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [0.5, 1, 0.5]}]},
+        {"name": "Boat", "components": [{"type": "Rigidbody"},
+            {"type": "BoxCollider", "size": [4, 1, 0.5]}]}]})"));
+    auto& physics = engine::PhysicsSystem::Of(w.world());
+    w.Step(1, kStep);
+    EXPECT_EQ(physics.touchingTriggerPairs(), 0u);
+    w.Find("Boat")->transform().SetEulerAngles(Vec3(0, 90, 0));
+    w.Step(3, kStep);
+    EXPECT_EQ(physics.touchingTriggerPairs(), 1u);
+    EXPECT_NEAR(w.Find("Boat")->transform().eulerAngles().y, 90, 1e-3f);
+}
+
+TEST(BodyTest, FastBodyNeverPassesAThinWall) {
+    struct Case {
+        const char* name;
+        bool polygon;
+        float startX;
+    };
+    for (const Case& c : {Case{"box wall", false, -5}, Case{"polygon wall", true, -5},
+                          Case{"polygon wall from behind", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        ASSERT_TRUE(w.Load(R"({"objects": []})"));
+        // 95 units/s: 1.9 units a step against a wall 0.05 thick and a ball 0.5 across.
+        engine::WallScene s = engine::BuildWallScene(95, c.polygon, c.startX);
+        w.Step(30, kStep);
+        const float x = s.body->transform().position().x;
+        EXPECT_GT(x * c.startX, 0) << "ended at x = " << x;
+        EXPECT_EQ(s.wall->hits, 1);
+    }
+}
+
+TEST(BodyTest, SettingsAssetMasksLayerPairs) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir.path() / "resources/PhysicsSettings.json",
+                               R"({"asset": "PhysicsSettings", "ignoreCollisions": [[8, 6]]})");
+    TestWorld w(dir.str());
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Magnet", "layer": 6, "components": [{"type": "BoxCollider", "isTrigger": true}]},
+        {"name": "Plastic", "layer": 8, "components": [{"type": "Rigidbody"},
+            {"type": "SphereCollider"}]},
+        {"name": "Saw", "layer": 7, "components": [{"type": "Rigidbody"},
+            {"type": "SphereCollider"}]}]})"));
+    w.Step(1, kStep);
+    auto& physics = engine::PhysicsSystem::Of(w.world());
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(6, 8));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(6, 7));
+    EXPECT_EQ(physics.touchingTriggerPairs(), 1u);  // the magnet touches the saw only
+}
+
+TEST(BodyTest, SettingsAssetWithBadLayerIsReportedAndIgnored) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir.path() / "resources/PhysicsSettings.json",
+                               R"({"asset": "PhysicsSettings", "ignoreCollisions": [[6, 40]]})");
+    TestWorld w(dir.str());
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider"}]}]})"));
+    EXPECT_TRUE(w.LogContains("PhysicsSettings.json: <root>: ignoreCollisions[0]: layer 40 is "
+                              "outside 0..31"));
+    EXPECT_FALSE(engine::PhysicsSystem::Of(w.world()).GetIgnoreLayerCollision(6, 8));
+}
+
+TEST(BodyTest, ShapeWithNoAreaWarnsAndTouchesNothing) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Bank", "components": [{"type": "PolygonCollider", "points": [[0, 0]]}]},
+        {"name": "Flat", "scale": [1, 1, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": true}]},
+        {"name": "Ball", "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})"));
+    w.Step(2, kStep);
+    EXPECT_TRUE(w.LogContains("PolygonCollider on \"Bank\" has no area"));
+    EXPECT_TRUE(w.LogContains("BoxCollider on \"Flat\" has no area"));
+    EXPECT_EQ(engine::PhysicsSystem::Of(w.world()).touchingTriggerPairs(), 0u);
+}
+
+}  // namespace
