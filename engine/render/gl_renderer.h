@@ -47,7 +47,8 @@ struct DrawEffects {
     bool outline = false;                 ///< Draw the highlight outline around the mesh.
     glm::vec4 outlineColour{1, 1, 1, 1};  ///< RGBA 0..1.
     float outlineWidth = 3.0f;            ///< In pixels, constant on screen.
-    std::span<const float> blendWeights;  ///< Per morph target, 0..100; copied by Submit.
+    /// Per morph target, usually 0..100 (not clamped; 100 = the full delta); copied by Submit.
+    std::span<const float> blendWeights;
 };
 
 /// The sun: a directional light plus ambient, applied to lit materials.
@@ -84,6 +85,7 @@ struct RenderStats {
 class Renderer {
 public:
     Renderer();
+    /// Calls Shutdown: destroy the renderer before the window whose context it uses.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -128,7 +130,8 @@ public:
     /// Queues a 2D rectangle in pixels. `uv.min` is the uv at the rect's top-left corner and
     /// `uv.max` at its bottom-right, so {0,0}-{1,1} shows an image upright.
     void SubmitQuad(const Rect2D& rect, const Rect2D& uv, TextureId texture, glm::vec4 colour);
-    /// Queues a triangle list (3 vertices each, extra vertices dropped); copied.
+    /// Queues a triangle list (3 vertices each, extra vertices dropped); copied. The texture
+    /// must stay loaded until EndFrame; an unknown id draws plain colour.
     void SubmitTriangles(std::span<const Vertex2D> vertices, TextureId texture);
     /// Draws the overlay in submission order and, when `present`, copies the frame to the
     /// window (scaled to `windowWidth` x `windowHeight`, or 1:1 when those are 0).

@@ -51,7 +51,8 @@ MeshData Barrel(float radius, float height, int sides = 10, Shading shading = Sh
 /// size.y at weight 100. Base at y = 0, centred in x/z.
 MeshData CargoLoad(glm::vec3 size);
 /// Surface of revolution around the y axis, profile from bottom to top. A point with radius 0
-/// closes the surface there; `capEnds` closes open bottom and top rings with flat caps.
+/// closes the surface there; `capEnds` closes open bottom and top rings with flat caps. Fewer
+/// than two points give an empty mesh.
 MeshData Lathe(const std::vector<LathePoint>& profile, int sides, bool capEnds,
                Shading shading = Shading::Flat);
 

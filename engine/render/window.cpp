@@ -90,13 +90,6 @@ bool Window::Open(const WindowDesc& desc) {
         }
         s.ownsVideo = true;
     }
-    // The GL library stays loaded for the whole run: drivers unloaded at exit leave leak
-    // reports that no tool can attribute.
-    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
-    if (!glLoaded) {
-        Log::Error(std::string("window: cannot load the OpenGL library: ") + SDL_GetError());
-        return false;
-    }
     // Touch and mouse each arrive once; the synthesized copies are filtered in Poll as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
