@@ -1,0 +1,62 @@
+// Cost of one physics step (push, simulation, write-back and callbacks) as a scene grows:
+// one body sweeping through N static trigger volumes, and N free bodies drifting. The cost
+// must grow with N, not with N squared.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_scenes.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
+
+struct Scene {
+    engine::World world{engine::WorldConfig{}};
+    Scene() {
+        engine::Log::SetStderr(false);
+        world.OpenSceneText(R"({"objects": []})");
+    }
+};
+
+void BM_SweepThroughTriggers(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    Scene s;
+    engine::SweepScene scene = engine::BuildSweepScene(n);
+    s.world.Frame(kStep);  // builds the fixtures
+    for (auto _ : state) s.world.Frame(kStep);
+    int enters = 0, stays = 0;
+    for (const engine::ContactCounter* c : scene.triggers) {
+        enters += c->enters;
+        stays += c->stays;
+    }
+    const auto steps = static_cast<double>(state.iterations() + 1);
+    state.counters["triggers"] = n;
+    state.counters["enters_per_step"] = enters / steps;
+    state.counters["stays_per_step"] = stays / steps;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_SweepThroughTriggers)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+void BM_DriftingBodies(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    Scene s;
+    engine::BuildDriftScene(n, 7);
+    s.world.Frame(kStep);
+    for (auto _ : state) s.world.Frame(kStep);
+    state.counters["bodies"] = engine::PhysicsSystem::Of(s.world).bodyCount();
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DriftingBodies)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
