@@ -2,24 +2,28 @@
 // An interface image: colour, sprite, fill amount and whether it catches pointer input.
 // Laid out by its object's RectTransform; drawn by the renderer when there is one.
 
-#include <string>
+#include "engine/ui/graphic.h"
 
-#include "engine/core/behaviour.h"
-#include "engine/core/math.h"
+#include <string>
 
 namespace engine {
 
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 enum class ImageType { Simple = 0, Filled = 1 };
 
-class Image : public Behaviour {
+class Image : public Graphic {
 public:
-    Color color;                    ///< Tint and alpha; default opaque white.
-    std::string sprite;             ///< Resource name of a sprite, empty for a plain rectangle.
+    // color and raycastTarget come from Graphic (opaque white, true).
+    std::string sprite;  ///< Resource name of a sprite, empty for a plain rectangle.
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1;           ///< 0..1, used when type is Filled.
-    bool raycastTarget = true;      ///< Catches pointer input (blocks what lies under it).
+    float fillAmount = 1;  ///< 0..1 (clamped when drawn), used when type is Filled.
+    /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    /// Radial360: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;  ///< Radial360 sweep direction.
+
+    void PopulateMesh(const Rect& rect, VertexStream& out) override;
 };
 
 }  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/ui/button.h"
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_list_codec.h"
+
+namespace engine {
+
+CS_TYPE(Button) {
+    r.Field("interactable", &Button::interactable);
+    r.Field("onClick", &Button::onClick);
+}
+
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
+
+#include <cmath>
+
+namespace engine {
+
+CS_ENUM(CanvasRenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera");
+
+CS_TYPE(Canvas) {
+    r.Field("renderMode", &Canvas::renderMode);
+    r.Field("sortingOrder", &Canvas::sortingOrder);
+    r.Field("worldCamera", &Canvas::worldCamera);
+    r.Field("planeDistance", &Canvas::planeDistance);
+}
+
+namespace {
+uint64_t gNextSequence = 1;
+}  // namespace
+
+Canvas::Canvas() : sequence_(gNextSequence++) {}
+
+bool Canvas::isRootCanvas() const {
+    for (const Object* o = gameObject().parentObject(); o; o = o->parentObject())
+        if (o->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const {
+    if (!isRootCanvas()) {
+        for (const Object* o = gameObject().parentObject(); o; o = o->parentObject())
+            if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas())
+                return c->scaleFactor();
+    }
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1;
+    const float s = scaler->ComputeScaleFactor(
+        {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    return std::isfinite(s) && s > 0 ? s : 1;
+}
+
+void Canvas::Awake() { UISystem::Ensure(); }
+
+void Canvas::OnEnable() {
+    if (UISystem* s = UISystem::Ensure()) s->AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    if (UISystem* s = UISystem::Get()) s->RemoveCanvas(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/ui/image.h"
+
+#include "engine/core/reflect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+CS_ENUM(FillMethod, "Horizontal", "Vertical", "Radial360");
+CS_ENUM(ImageType, "Simple", "Filled");
+
+CS_TYPE(Image) {
+    r.Field("color", &Image::color);
+    r.Field("sprite", &Image::sprite);
+    r.Field("imageType", &Image::type);  // "type" names the component in content files
+    r.Field("fillMethod", &Image::fillMethod);
+    r.Field("fillAmount", &Image::fillAmount);
+    r.Field("fillOrigin", &Image::fillOrigin);
+    r.Field("fillClockwise", &Image::fillClockwise);
+    r.Field("raycastTarget", &Image::raycastTarget);
+}
+
+namespace {
+
+/// Rectangle `n` given in 0..1 of `rect` (y up) as a quad with matching uv.
+void AddPart(VertexStream& out, const Rect& rect, Vec2 n0, Vec2 n1, Color32 c) {
+    const Vec2 min = rect.min() + rect.size() * n0;
+    const Vec2 max = rect.min() + rect.size() * n1;
+    AddQuad(out, min, max, {n0.x, 1 - n1.y}, {n1.x, 1 - n0.y}, c);
+}
+
+/// Point on the edge of the unit square [-1, 1]^2 in direction `degrees`.
+Vec2 SquareEdge(float degrees) {
+    const float a = glm::radians(degrees);
+    const Vec2 d(std::cos(a), std::sin(a));
+    return d / std::max(std::abs(d.x), std::abs(d.y));
+}
+
+void AddRadial(VertexStream& out, const Rect& rect, float amount, int origin, bool clockwise,
+               Color32 c) {
+    static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    const float start = kStart[std::clamp(origin, 0, 3)];
+    const float sign = clockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 360;
+    // The fill is worked out in the unit square so that the diagonals meet the corners;
+    // starting on an edge centre, corners come at 45, 135, 225 and 315 degrees of sweep.
+    float steps[6];
+    int n = 0;
+    steps[n++] = 0;
+    for (float corner = 45; corner < sweep; corner += 90) steps[n++] = corner;
+    steps[n++] = sweep;
+    auto vertex = [&](Vec2 unit) {
+        const Vec2 t = unit * 0.5f + 0.5f;
+        return UIVertex{rect.min() + rect.size() * t, {t.x, 1 - t.y}, c};
+    };
+    const UIVertex centre = vertex({0, 0});
+    for (int i = 0; i + 1 < n; ++i) {
+        out.push_back(centre);
+        out.push_back(vertex(SquareEdge(start + sign * steps[i])));
+        out.push_back(vertex(SquareEdge(start + sign * steps[i + 1])));
+    }
+}
+
+}  // namespace
+
+void Image::PopulateMesh(const Rect& rect, VertexStream& out) {
+    const Color32 c = ToColor32(color);
+    if (type != ImageType::Filled) return AddPart(out, rect, {0, 0}, {1, 1}, c);
+    const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0;
+    if (amount <= 0) return;
+    switch (fillMethod) {
+        case FillMethod::Horizontal:
+            if (fillOrigin == 1) return AddPart(out, rect, {1 - amount, 0}, {1, 1}, c);
+            return AddPart(out, rect, {0, 0}, {amount, 1}, c);
+        case FillMethod::Vertical:
+            if (fillOrigin == 1) return AddPart(out, rect, {0, 1 - amount}, {1, 1}, c);
+            return AddPart(out, rect, {0, 0}, {1, amount}, c);
+        case FillMethod::Radial360:
+            if (amount >= 1) return AddPart(out, rect, {0, 0}, {1, 1}, c);
+            return AddRadial(out, rect, amount, fillOrigin, fillClockwise, c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/ui/pointer_dispatch.h"
+
+#include "engine/core/object.h"
+
+#include <algorithm>
+
+namespace engine::ui_detail {
+
+namespace {
+
+template <class H>
+bool HandlesOn(const Object& o) {
+    for (const auto& b : o.behaviours())
+        if (!b->destroyQueued() && b->isActiveAndEnabled() && dynamic_cast<H*>(b.get()))
+            return true;
+    return false;
+}
+
+/// The first object from `start` up through its parents that handles H, or null.
+template <class H>
+Object* FindHandler(Object* start) {
+    for (Object* o = start; o; o = o->parentObject())
+        if (HandlesOn<H>(*o)) return o;
+    return nullptr;
+}
+
+/// Calls every enabled H on `o`; true if any ran. Handlers may destroy or deactivate
+/// anything, so the list is taken first and each is checked again before its call.
+template <class H, class F>
+bool Execute(Object* o, F&& call) {
+    if (!o || o->destroyQueued()) return false;
+    std::vector<Ref<Behaviour>> targets;
+    for (const auto& b : o->behaviours())
+        if (dynamic_cast<H*>(b.get())) targets.emplace_back(b.get());
+    bool ran = false;
+    for (const Ref<Behaviour>& r : targets) {
+        Behaviour* b = r.get();
+        if (!b || b->destroyQueued() || !b->isActiveAndEnabled()) continue;
+        call(*dynamic_cast<H*>(b));
+        ran = true;
+    }
+    return ran;
+}
+
+}  // namespace
+
+void PointerDispatcher::Process(const std::vector<Pointer>& pointers, float dragThreshold,
+                                const RaycastFn& raycast, const PressFn& onPress, bool& handled) {
+    raycast_ = &raycast;
+    handled_ = &handled;
+    std::erase_if(tracks_, [&](const auto& t) {
+        return std::none_of(pointers.begin(), pointers.end(),
+                            [&](const Pointer& p) { return p.id == t.first; });
+    });
+    for (const Pointer& p : pointers) {
+        auto it = tracks_.find(p.id);
+        if (p.pressed) {
+            it = tracks_.insert_or_assign(p.id, PointerEventData{}).first;
+            it->second.pointerId = p.id;
+            onPress(raycast(p.pressPosition));
+            Press(it->second, p.pressPosition);
+        }
+        if (it == tracks_.end()) continue;
+        if (p.position != it->second.position) Move(it->second, p.position, dragThreshold);
+        if (p.released) {
+            Release(it->second, p.position);
+            tracks_.erase(it);
+        }
+    }
+    raycast_ = nullptr;
+    handled_ = nullptr;
+}
+
+void PointerDispatcher::Press(PointerEventData& e, Vec2 at) {
+    e.position = at;
+    e.pressPosition = at;
+    e.delta = {0, 0};
+    e.dragging = false;
+    e.eligibleForClick = true;
+    Object* current = (*raycast_)(at);
+    e.pointerEnter = current;
+    e.rawPointerPress = current;
+    Object* pressed = FindHandler<IPointerDownHandler>(current);
+    if (!pressed) pressed = FindHandler<IPointerClickHandler>(current);
+    e.pointerPress = pressed;
+    e.pointerDrag = FindHandler<IDragHandler>(current);
+    if (Execute<IPointerDownHandler>(pressed, [&](auto& h) { h.OnPointerDown(e); }))
+        *handled_ = true;
+}
+
+void PointerDispatcher::Move(PointerEventData& e, Vec2 to, float dragThreshold) {
+    e.delta = to - e.position;
+    e.position = to;
+    e.pointerEnter = (*raycast_)(to);
+    Object* drag = e.pointerDrag.get();
+    if (!drag) return;
+    if (!e.dragging && glm::length(to - e.pressPosition) >= dragThreshold) {
+        e.dragging = true;
+        if (Execute<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(e); })) *handled_ = true;
+        // A drag taken by another object than the press cancels the press.
+        if (Object* press = e.pointerPress.get(); press && press != drag) {
+            if (Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); }))
+                *handled_ = true;
+            e.eligibleForClick = false;
+            e.pointerPress = nullptr;
+            e.rawPointerPress = nullptr;
+        }
+    }
+    if (e.dragging && Execute<IDragHandler>(e.pointerDrag.get(), [&](auto& h) { h.OnDrag(e); }))
+        *handled_ = true;
+}
+
+void PointerDispatcher::Release(PointerEventData& e, Vec2 at) {
+    e.position = at;
+    Object* current = (*raycast_)(at);
+    e.pointerEnter = current;
+    Object* press = e.pointerPress.get();
+    Object* clickHandler = FindHandler<IPointerClickHandler>(current);
+    if (Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); })) *handled_ = true;
+    if (press && e.eligibleForClick && press == clickHandler) {
+        if (Execute<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(e); }))
+            *handled_ = true;
+    }
+    if (e.dragging) {
+        if (Execute<IEndDragHandler>(e.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(e); }))
+            *handled_ = true;
+    }
+    e.pointerPress = nullptr;
+    e.rawPointerPress = nullptr;
+    e.pointerDrag = nullptr;
+    e.dragging = false;
+    e.eligibleForClick = false;
+}
+
+}  // namespace engine::ui_detail

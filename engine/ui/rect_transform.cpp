@@ -1,0 +1,69 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+CS_TYPE(RectTransform) {
+    r.Field("anchorMin", &RectTransform::anchorMin);
+    r.Field("anchorMax", &RectTransform::anchorMax);
+    r.Field("pivot", &RectTransform::pivot);
+    r.Field("sizeDelta", &RectTransform::sizeDelta);
+    r.Field("anchoredPosition", &RectTransform::anchoredPosition);
+}
+
+void RectTransform::SetOffsetMin(Vec2 value) {
+    const Vec2 offset = value - offsetMin();
+    sizeDelta -= offset;
+    anchoredPosition += offset * (Vec2(1) - pivot);
+}
+
+void RectTransform::SetOffsetMax(Vec2 value) {
+    const Vec2 offset = value - offsetMax();
+    sizeDelta += offset;
+    anchoredPosition += offset * pivot;
+}
+
+Rect RectTransform::rect() const { return ui_detail::FrameOf(gameObject()).rect; }
+
+void RectTransform::GetScreenCorners(Vec2 (&corners)[4]) const {
+    const ui_detail::RectFrame f = ui_detail::FrameOf(gameObject());
+    const Vec2 lo = f.rect.min(), hi = f.rect.max();
+    corners[0] = f.toScreen.Apply(lo);
+    corners[1] = f.toScreen.Apply({lo.x, hi.y});
+    corners[2] = f.toScreen.Apply(hi);
+    corners[3] = f.toScreen.Apply({hi.x, lo.y});
+}
+
+Rect RectTransform::screenRect() const {
+    Vec2 c[4];
+    GetScreenCorners(c);
+    const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Vec2 RectTransform::LocalToScreen(Vec2 local) const {
+    return ui_detail::FrameOf(gameObject()).toScreen.Apply(local);
+}
+
+bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    ui_detail::Affine inv;
+    if (!ui_detail::FrameOf(gameObject()).toScreen.Invert(inv)) return false;
+    local = inv.Apply(screen);
+    return true;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* found = nullptr;
+    for (const Object* o = &gameObject(); o; o = o->parentObject())
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/ui/text.h"
+
+#include "engine/core/reflect.h"
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+CS_ENUM(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
+CS_ENUM(HorizontalWrapMode, "Wrap", "Overflow");
+
+CS_TYPE(Text) {
+    r.Field("text", &Text::text);
+    r.Field("font", &Text::font);
+    r.Field("fontSize", &Text::fontSize);
+    r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+    r.Field("resizeTextMinSize", &Text::resizeTextMinSize);
+    r.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+    r.Field("alignment", &Text::alignment);
+    r.Field("lineSpacing", &Text::lineSpacing);
+    r.Field("horizontalOverflow", &Text::horizontalOverflow);
+    r.Field("color", &Text::color);
+    r.Field("raycastTarget", &Text::raycastTarget);
+}
+
+Text::Text() {
+    color = {0.1f, 0.1f, 0.1f, 1};
+    raycastTarget = false;
+}
+
+namespace {
+float SafeSpacing(float s) { return std::isfinite(s) ? std::clamp(s, 0.0f, 100.0f) : 1; }
+}  // namespace
+
+Text::LayoutKey Text::KeyFor(Vec2 box) const {
+    return {text,
+            font,
+            std::clamp(fontSize, 1, 1000),
+            std::clamp(resizeTextMinSize, 1, 1000),
+            std::clamp(resizeTextMaxSize, 1, 1000),
+            resizeTextForBestFit,
+            horizontalOverflow == HorizontalWrapMode::Wrap,
+            alignment,
+            SafeSpacing(lineSpacing),
+            glm::max(box, Vec2(0)),
+            TextShaperGeneration()};
+}
+
+void Text::UpdateLayout(Vec2 box) const {
+    LayoutKey key = KeyFor(box);
+    if (cacheValid_ && key == key_) return;
+    key_ = std::move(key);
+    cacheValid_ = true;
+    const TextShaper& shaper = ActiveTextShaper();
+    TextLayoutParams p;
+    p.text = key_.text;
+    p.font = key_.font;
+    p.fontSize = key_.fontSize;
+    p.box = key_.box;
+    p.alignment = key_.alignment;
+    p.wrap = key_.wrap;
+    p.lineSpacing = key_.lineSpacing;
+    if (key_.bestFit) p.fontSize = shaper.BestFit(p, key_.minSize, key_.maxSize);
+    usedSize_ = p.fontSize;
+    glyphs_.clear();
+    shaper.Layout(p, glyphs_);
+}
+
+int Text::fontSizeUsedForBestFit() const {
+    UpdateLayout(ui_detail::FrameOf(gameObject()).rect.size());
+    return usedSize_;
+}
+
+Vec2 Text::preferredSize() const {
+    TextLayoutParams p;
+    p.text = text;
+    p.font = font;
+    p.fontSize = std::clamp(fontSize, 1, 1000);
+    p.wrap = false;
+    p.lineSpacing = SafeSpacing(lineSpacing);
+    return ActiveTextShaper().Measure(p);
+}
+
+void Text::PopulateMesh(const Rect& rect, VertexStream& out) {
+    UpdateLayout(rect.size());
+    const Color32 c = ToColor32(color);
+    out.reserve(out.size() + glyphs_.size() * 6);
+    for (const TextGlyph& g : glyphs_)
+        AddQuad(out, rect.min() + g.min, rect.min() + g.max, g.uvMin, g.uvMax, c);
+}
+
+}  // namespace engine
