@@ -12,7 +12,9 @@
 //   OnCollisionEnter(Collision& c)   two solid colliders start touching; also sent to the
 //                                    behaviours of the object that carries the rigid body
 // Per physics step: enters (trigger and collision, in contact order), then stays, then exits.
-// Of the two sides, the collider enabled first hears first.
+// Of the two sides, the collider enabled first hears first. Once either collider is being
+// destroyed its pairs only report exits; an event that has begun reaches both sides.
+// NOTE: exits are also sent while a scene is unloaded, to objects not yet torn down.
 
 #include <cstdint>
 

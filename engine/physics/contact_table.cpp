@@ -30,14 +30,12 @@ void Send(Object& o, Fn TypeInfo::*which, Arg& arg, const Ref<Collider>& other) 
 void SendTrigger(TriggerFn TypeInfo::*which, const Ref<Collider>& self,
                  const Ref<Collider>& other) {
     if (!self || !other) return;
-    // A side on its way out is only ever heard leaving.
-    if (which != &TypeInfo::onTriggerExit && other->destroyQueued()) return;
     Send(self->gameObject(), which, *other.get(), other);
 }
 
 void SendHit(const Ref<Collider>& self, const Ref<Collider>& other, Vec2 selfVelocity,
              Vec2 otherVelocity, Vec2 point, Vec2 normal) {
-    if (!self || !other || other->destroyQueued()) return;
+    if (!self || !other) return;
     Collision c;
     c.collider = other.get();
     c.rigidbody = other->attachedRigidbody();
@@ -145,6 +143,11 @@ void ContactTable::FlushExits() {
 }
 
 void ContactTable::Deliver(const Event& e) {
+    // A side on its way out is only ever heard leaving. The test is made once per event, so
+    // a callback destroying a side in the middle still lets the other side hear the event.
+    const bool leaving = !e.first || !e.second || e.first->destroyQueued() ||
+                         e.second->destroyQueued();
+    if (leaving && e.kind != Kind::Exit) return;
     switch (e.kind) {
         case Kind::Enter: {
             auto it = pairs_.find(e.key);

@@ -38,6 +38,7 @@ struct PhysReaction : engine::Behaviour {
         if (action == "disableOther") o.SetEnabled(false);
         if (action == "destroyOther") engine::Destroy(&o.gameObject());
         if (action == "deactivateSelf") gameObject().SetActive(false);
+        if (action == "destroySelf") engine::Destroy(&gameObject());
     }
 };
 CS_TYPE(PhysReaction) { r.Field("action", &PhysReaction::action); }
@@ -184,6 +185,13 @@ std::vector<ContactCase> Cases() {
           kBallIn},
          {Nothing, Nothing},
          {"Zone enter Ball", "Zone exit Ball", "|", "|"}},
+        {"a callback destroying its own object: the other side still hears the event",
+         {R"({"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true,
+             "size": [2, 1, 2]}, {"type": "PhysReaction", "action": "destroySelf"},
+             {"type": "PhysProbe"}]})",
+          kBallIn},
+         {Nothing, Nothing},
+         {"Ball enter Zone", "Ball exit Zone", "|", "|"}},
         {"a callback deactivating its own object",
          {R"({"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true,
              "size": [2, 1, 2]}, {"type": "PhysReaction", "action": "deactivateSelf"},
