@@ -1,0 +1,71 @@
+#include "engine/kits/virtual_camera.h"
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/render/component_list.h"
+
+namespace engine {
+
+CS_ENUM(FollowSpace, "world", "target");
+
+CS_TYPE(VirtualCamera) {
+    r.Field("priority", &VirtualCamera::priority);
+    r.Field("follow", &VirtualCamera::follow);
+    r.Field("followOffset", &VirtualCamera::followOffset);
+    r.Field("followSpace", &VirtualCamera::followSpace);
+    r.Field("followDamping", &VirtualCamera::followDamping);
+    r.Field("lookAt", &VirtualCamera::lookAt);
+    r.Field("fieldOfView", &VirtualCamera::fieldOfView);
+    r.Field("blendTime", &VirtualCamera::blendTime);
+}
+
+namespace {
+uint64_t gActivations = 0;
+}  // namespace
+
+VirtualCamera::VirtualCamera() { ComponentList<VirtualCamera>::Add(this); }
+
+void VirtualCamera::OnEnable() {
+    activation_ = ++gActivations;
+    warped_ = true;
+}
+
+Vec3 VirtualCamera::FollowPoint() const {
+    const Object* target = follow.get();
+    const Transform& t = target->transform();
+    if (followSpace == FollowSpace::Target) return t.position() + t.rotation() * followOffset;
+    return t.position() + followOffset;
+}
+
+CameraPose VirtualCamera::UpdatePose(float dt) {
+    if (follow) {
+        const Vec3 goal = FollowPoint();
+        Vec3 next = goal;
+        const bool damped = followDamping > 0 && std::isfinite(followDamping) && !warped_;
+        if (damped && std::isfinite(dt) && dt >= 0) {
+            // Closes about 98% of the gap in followDamping seconds, whatever the frame rate.
+            const float keep = std::exp(-4.0f * dt / followDamping);
+            next = goal + (transform().position() - goal) * keep;
+        }
+        transform().SetPosition(next);
+    }
+    warped_ = false;
+    return pose();
+}
+
+CameraPose VirtualCamera::pose() const {
+    CameraPose p;
+    const Transform& t = transform();
+    p.position = t.position();
+    p.rotation = t.rotation();
+    if (const Object* target = lookAt.get()) {
+        const Vec3 dir = target->transform().position() - p.position;
+        if (glm::length(dir) > 1e-5f) p.rotation = LookRotation(dir);
+    }
+    p.fieldOfView = fieldOfView;
+    return p;
+}
+
+}  // namespace engine

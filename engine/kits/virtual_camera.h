@@ -1,0 +1,77 @@
+#pragma once
+// A view the camera brain can show: a pose (kept at a follow offset from a target, or where
+// its object stands), a look direction and a field of view. Among the virtual cameras that
+// are enabled on active objects, the brain shows the one with the highest priority; on a tie,
+// the one activated last. Showing and hiding views is done by activating their objects.
+//
+//   {"name": "PlayerCam", "rotation": [60, 0, 0],
+//    "components": [{"type": "VirtualCamera", "priority": 10, "follow": "Boat",
+//                    "followOffset": [0, 80, -40], "fieldOfView": 60}]}
+
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Object;
+
+/// The axes a follow offset is measured along.
+enum class FollowSpace {
+    World,   ///< "world": the world's axes (the target's turns do not swing the camera).
+    Target,  ///< "target": the follow target's own axes.
+};
+
+/// A camera pose, as virtual cameras produce it and the brain blends it.
+struct CameraPose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    float fieldOfView = 60;  ///< Vertical, degrees.
+};
+
+class VirtualCamera : public Behaviour {
+public:
+    VirtualCamera();
+
+    /// Higher wins. Default 10.
+    int priority = 10;
+    /// Object to keep the camera at `followOffset` from; empty: the camera stays where its
+    /// object is.
+    Ref<Object> follow;
+    /// Metres from the follow target to the camera, along `followSpace`. Read every frame, so
+    /// game code may ease it. Default (0, 0, -10).
+    Vec3 followOffset{0, 0, -10};
+    FollowSpace followSpace = FollowSpace::World;
+    /// Seconds for the camera to close most of the gap to its follow point; 0 = rigid.
+    float followDamping = 0;
+    /// Object to aim at; empty: the camera looks along its object's forward (its authored
+    /// rotation).
+    Ref<Object> lookAt;
+    /// Vertical field of view in degrees; 0 or less leaves the main camera's own value.
+    float fieldOfView = 60;
+    /// Seconds of the blend when this camera goes live; below 0 uses the brain's default.
+    float blendTime = -1;
+
+    /// Moves this camera's object to its follow point (damped over `dt` seconds) and returns
+    /// the pose it shows. Called by the brain after all updates.
+    CameraPose UpdatePose(float dt);
+    /// The pose it shows now, without moving.
+    CameraPose pose() const;
+    /// Rises each time the camera becomes enabled and active: the tie-break of priority.
+    uint64_t activationSequence() const { return activation_; }
+
+    /// Teleports to the follow point on the next update, without damping.
+    void OnTargetObjectWarped() { warped_ = true; }
+
+    void OnEnable();
+
+private:
+    Vec3 FollowPoint() const;
+
+    uint64_t activation_ = 0;
+    bool warped_ = true;
+};
+
+}  // namespace engine

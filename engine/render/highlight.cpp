@@ -1,0 +1,30 @@
+#include "engine/render/highlight.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/render/component_list.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+CS_TYPE(Highlight) {
+    r.Field("outlineColor", &Highlight::outlineColor);
+    r.Field("outlineWidth", &Highlight::outlineWidth);
+    r.Field("includeChildren", &Highlight::includeChildren);
+}
+
+Highlight::Highlight() { ComponentList<Highlight>::Add(this); }
+
+const Highlight* Highlight::For(const MeshRenderer& renderer) {
+    const Object* own = &renderer.gameObject();
+    for (const Object* o = own; o; o = o->parentObject()) {
+        for (const auto& b : o->behaviours()) {
+            const auto* h = dynamic_cast<const Highlight*>(b.get());
+            if (!h || h->destroyQueued() || !h->isActiveAndEnabled()) continue;
+            if (o == own || h->includeChildren) return h;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

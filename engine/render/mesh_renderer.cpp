@@ -1,0 +1,43 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/reflect.h"
+#include "engine/render/component_list.h"
+#include "engine/render/skinned_mesh_renderer.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void AddRendererFields(TypeBuilder<T>& r) {
+    r.Field("mesh", &MeshRenderer::mesh);
+    r.Field("size", &MeshRenderer::size);
+    r.Field("sides", &MeshRenderer::sides);
+    r.Field("smooth", &MeshRenderer::smooth);
+    r.Field("color", &MeshRenderer::color);
+    r.Field("unlit", &MeshRenderer::unlit);
+}
+}  // namespace
+
+// Both here: registrations in one file run in order, so nothing depends on which file's
+// static initialisers run first.
+CS_TYPE(MeshRenderer) { AddRendererFields(r); }
+CS_TYPE(SkinnedMeshRenderer) {
+    AddRendererFields(r);
+    r.Field("blendShapes", &SkinnedMeshRenderer::blendShapes);
+    r.Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
+}
+
+MeshRenderer::MeshRenderer() { ComponentList<MeshRenderer>::Add(this); }
+
+const MeshData* MeshRenderer::meshData() {
+    const bool same = hasBuilt_ && built_.kind == mesh && built_.size == size &&
+                      built_.sides == sides && built_.smooth == smooth && !ExtraChanged(built_);
+    if (same) return data_;
+    built_ = MeshDesc{mesh, size, sides, smooth, {}};
+    DescribeExtra(built_);
+    data_ = MeshLibrary::Get(built_);
+    hasBuilt_ = true;
+    return data_;
+}
+
+}  // namespace engine

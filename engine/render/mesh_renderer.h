@@ -1,0 +1,50 @@
+#pragma once
+// Draws one code-built mesh at its object's transform in a plain material colour. Disabling
+// the component (or deactivating its object) hides the mesh.
+//
+//   {"type": "MeshRenderer", "mesh": "hull", "size": [3, 1, 8], "color": "#e0a030"}
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/render/mesh_library.h"
+
+#include <span>
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+public:
+    MeshRenderer();
+
+    /// Which mesh to build. Default "box".
+    MeshKind mesh = MeshKind::Box;
+    /// Bounding size in metres (see MeshDesc). Default 1 x 1 x 1.
+    Vec3 size{1, 1, 1};
+    /// Sides around for round meshes; 0 = the builder's default.
+    int sides = 0;
+    /// Smooth normals instead of flat faces. Default false (the low-poly look).
+    bool smooth = false;
+    /// Material colour, RGBA 0..1; alpha below 1 draws in the transparent pass.
+    Color color;
+    /// Plain colour without lighting. Default false.
+    bool unlit = false;
+
+    /// The mesh for the current fields, rebuilt (from the shared library) when they change;
+    /// null for "none". Valid until the fields change.
+    const MeshData* meshData();
+    /// Blend-shape weights to draw with, 0..100 per shape; empty for a plain renderer.
+    /// Transient: valid until the weights or the mesh change.
+    virtual std::span<const float> blendWeights() { return {}; }
+
+protected:
+    /// Adds the parts of the mesh description that subclasses own.
+    virtual void DescribeExtra(MeshDesc& /*desc*/) const {}
+    virtual bool ExtraChanged(const MeshDesc& /*built*/) const { return false; }
+
+private:
+    MeshDesc built_;
+    const MeshData* data_ = nullptr;
+    bool hasBuilt_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/render/render_list.h"
+
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/component_list.h"
+#include "engine/render/highlight.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+
+#include <unordered_map>
+
+namespace engine {
+
+void RenderList::Clear() {
+    hasCamera = false;
+    items.clear();
+}
+
+namespace {
+
+using HighlightMap = std::unordered_map<const Object*, const Highlight*>;
+
+void AddCamera(RenderList& out) {
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    out.hasCamera = true;
+    out.view = cam->worldToCameraMatrix();
+    out.projection = cam->projectionMatrix();
+    out.cameraPosition = cam->transform().position();
+    out.clearColor = cam->backgroundColor;
+}
+
+/// The enabled highlights by the object that carries them; most scenes have a handful.
+HighlightMap CollectHighlights() {
+    HighlightMap map;
+    ComponentList<Highlight>::ForEachActive(
+        [&map](Highlight& h) { map.emplace(&h.gameObject(), &h); });
+    return map;
+}
+
+const Highlight* FindHighlight(const HighlightMap& map, const Object& own) {
+    for (const Object* o = &own; o; o = o->parentObject()) {
+        auto it = map.find(o);
+        if (it == map.end()) continue;
+        if (o == &own || it->second->includeChildren) return it->second;
+    }
+    return nullptr;
+}
+
+void AddRenderers(RenderList& out) {
+    const HighlightMap highlights = CollectHighlights();
+    ComponentList<MeshRenderer>::ForEachActive([&](MeshRenderer& r) {
+        const MeshData* mesh = r.meshData();
+        if (!mesh) return;
+        DrawItem item;
+        item.mesh = mesh;
+        item.world = r.transform().localToWorldMatrix();
+        item.color = r.color;
+        item.unlit = r.unlit;
+        item.blendWeights = r.blendWeights();
+        if (!highlights.empty()) {
+            if (const Highlight* h = FindHighlight(highlights, r.gameObject())) {
+                item.outline = true;
+                item.outlineColor = h->outlineColor;
+                item.outlineWidth = h->outlineWidth;
+            }
+        }
+        out.items.push_back(item);
+    });
+}
+
+void AddParticles(RenderList& out) {
+    ComponentList<ParticleSystem>::ForEachActive([&out](ParticleSystem& ps) {
+        if (ps.particles().empty()) return;
+        MeshDesc desc;
+        desc.kind = ps.particleMesh;
+        const MeshData* mesh = MeshLibrary::Get(desc);
+        if (!mesh) return;
+        const Mat4 space = ps.simulationSpace == ParticleSpace::Local
+                               ? ps.transform().localToWorldMatrix()
+                               : Mat4(1);
+        for (const Particle& p : ps.particles()) {
+            DrawItem item;
+            item.mesh = mesh;
+            const float s = ps.SizeOf(p);
+            item.world = glm::scale(glm::translate(space, p.position), Vec3(s));
+            item.color = ps.ColorOf(p);
+            item.unlit = true;
+            out.items.push_back(item);
+        }
+    });
+}
+
+}  // namespace
+
+void BuildRenderList(RenderList& out) {
+    out.Clear();
+    AddCamera(out);
+    AddRenderers(out);
+    AddParticles(out);
+}
+
+}  // namespace engine

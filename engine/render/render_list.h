@@ -1,0 +1,43 @@
+#pragma once
+// What the 3D scene wants drawn this frame, as plain data: the main camera and one item per
+// visible mesh instance (renderers and particles). Built without GL, so tests can check what
+// would be drawn; the render system hands it to the GL renderer.
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_data.h"
+
+#include <span>
+#include <vector>
+
+namespace engine {
+
+/// One mesh instance.
+struct DrawItem {
+    const MeshData* mesh = nullptr;  ///< From MeshLibrary: lives for the whole program.
+    Mat4 world{1};                   ///< Object to world.
+    Color color;                     ///< Material colour, RGBA 0..1.
+    bool unlit = false;
+    bool outline = false;  ///< Drawn with the highlight outline.
+    Color outlineColor;
+    float outlineWidth = 3;  ///< Pixels.
+    /// Blend-shape weights 0..100 by morph target. Transient: valid until the renderer's
+    /// weights change (read it in the same frame).
+    std::span<const float> blendWeights;
+};
+
+struct RenderList {
+    bool hasCamera = false;  ///< False when no camera is enabled: nothing 3D is drawn.
+    Mat4 view{1};            ///< World to view (OpenGL conventions).
+    Mat4 projection{1};
+    Vec3 cameraPosition{0, 0, 0};
+    Color clearColor{0, 0, 0, 1};
+    std::vector<DrawItem> items;  ///< Renderers in creation order, then particles.
+
+    void Clear();
+};
+
+/// Fills `out` from the main camera, every enabled mesh renderer on an active object (with
+/// the outline of its highlight) and every live particle of enabled particle systems.
+void BuildRenderList(RenderList& out);
+
+}  // namespace engine

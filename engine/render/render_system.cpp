@@ -1,0 +1,116 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_list.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct RenderSystem::Impl {
+    Renderer* renderer = nullptr;
+    bool present = true;
+    RenderList list;
+    // Library meshes live for the whole program, so their address is a stable key. A failed
+    // upload stays in the map as an invalid id so it is reported once, not every frame.
+    std::unordered_map<const MeshData*, MeshId> meshes;
+    std::function<TextureId(Renderer&, const UIDrawItem&)> interfaceTextures;
+    std::vector<Vertex2D> overlay;
+
+    MeshId MeshFor(const MeshData* mesh) {
+        auto it = meshes.find(mesh);
+        if (it != meshes.end()) return it->second;
+        const MeshId id = renderer->Upload(*mesh);
+        meshes.emplace(mesh, id);
+        return id;
+    }
+
+    void DrawScene(glm::ivec2 size);
+    void DrawInterface();
+};
+
+namespace {
+
+glm::vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+int PixelsOf(float v) {
+    if (!std::isfinite(v)) return 1;
+    return static_cast<int>(std::clamp(std::lround(v), 1L, 16384L));
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Renderer& renderer, bool present) : impl_(std::make_unique<Impl>()) {
+    impl_->renderer = &renderer;
+    impl_->present = present;
+}
+
+// NOTE: uploaded meshes are not freed here; Renderer::Shutdown frees every GL object, and
+// the GL context may already be gone when the world goes.
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetInterfaceTextures(
+    std::function<TextureId(Renderer&, const UIDrawItem&)> lookup) {
+    impl_->interfaceTextures = std::move(lookup);
+}
+
+int RenderSystem::uploadedMeshCount() const { return static_cast<int>(impl_->meshes.size()); }
+
+void RenderSystem::Render() {
+    Impl& m = *impl_;
+    if (!m.renderer->IsReady()) return;
+    const Vec2 screen = Input::screenSize();
+    const glm::ivec2 size{PixelsOf(screen.x), PixelsOf(screen.y)};
+    BuildRenderList(m.list);
+    m.renderer->BeginFrame(size.x, size.y, ToVec4(m.list.clearColor));
+    m.DrawScene(size);
+    m.DrawInterface();
+    m.renderer->EndFrame(m.present, size.x, size.y);
+}
+
+void RenderSystem::Impl::DrawScene(glm::ivec2 /*size*/) {
+    if (!list.hasCamera) return;
+    renderer->SetCamera(list.view, list.projection, list.cameraPosition);
+    for (const DrawItem& item : list.items) {
+        const MeshId id = MeshFor(item.mesh);
+        if (id.generation == 0) continue;
+        DrawEffects fx;
+        fx.outline = item.outline;
+        fx.outlineColour = ToVec4(item.outlineColor);
+        fx.outlineWidth = item.outlineWidth;
+        fx.blendWeights = item.blendWeights;
+        renderer->Submit(id, Material{ToVec4(item.color), item.unlit}, item.world, fx);
+    }
+    renderer->DrawWorld();
+}
+
+void RenderSystem::Impl::DrawInterface() {
+    UISystem* ui = UISystem::Get();
+    if (!ui) return;
+    const UIDrawList& draw = ui->drawList();
+    for (const UIDrawItem& item : draw.items) {
+        TextureId texture{};
+        if (interfaceTextures) texture = interfaceTextures(*renderer, item);
+        // Glyph quads without their atlas would show as solid blocks.
+        if (item.kind == UIDrawKind::Text && texture.generation == 0) continue;
+        const size_t first = item.firstVertex;
+        const size_t end = std::min<size_t>(first + item.vertexCount, draw.vertices.size());
+        if (first >= end) continue;
+        overlay.clear();
+        for (size_t i = first; i < end; ++i) {
+            const UIVertex& v = draw.vertices[i];
+            const Color c = ToColor(v.color);
+            overlay.push_back({v.position, v.uv, ToVec4(c)});
+        }
+        renderer->SubmitTriangles(overlay, texture);
+    }
+}
+
+}  // namespace engine

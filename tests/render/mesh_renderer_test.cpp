@@ -1,0 +1,166 @@
+// Mesh renderers as content authors and game code use them: blend-shape weights, the
+// highlight outline, and what ends up in the frame's render list.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/object.h"
+#include "engine/render/highlight.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_list.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::SkinnedMeshRenderer;
+
+// A truck load: the cargo heap's built-in "fill" plus two authored shapes.
+const char* kLoad = R"({"objects": [{"name": "Load", "components": [
+    {"type": "SkinnedMeshRenderer", "mesh": "cargo", "size": [2, 1, 3],
+     "blendShapes": [{"name": "filled", "scale": [1.2, 1.5, 1.2]},
+                     {"name": "empty", "scale": [1, 0.1, 1]}],
+     "blendShapeWeights": [10, 200, 30, 40]}]}]})";
+
+TEST(BlendShapeTest, ShapesCountBuiltInFirstThenAuthored) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(kLoad)) << w.log().front();
+    auto* r = w.Get<SkinnedMeshRenderer>("Load");
+    EXPECT_EQ(r->blendShapeCount(), 3);
+    EXPECT_EQ(r->GetBlendShapeIndex("fill"), 0);
+    EXPECT_EQ(r->GetBlendShapeIndex("empty"), 2);
+    EXPECT_EQ(r->GetBlendShapeIndex("nope"), -1);
+    // Authored weights are clamped, and the extra fourth one has no shape to go to.
+    EXPECT_EQ(r->GetBlendShapeWeight(0), 10);
+    EXPECT_EQ(r->GetBlendShapeWeight(1), 100);
+    EXPECT_EQ(r->GetBlendShapeWeight(2), 30);
+    EXPECT_EQ(r->blendWeights().size(), 3u);
+}
+
+TEST(BlendShapeTest, WeightsClampAndBadIndicesAreIgnoredWithOneWarning) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(kLoad));
+    auto* r = w.Get<SkinnedMeshRenderer>("Load");
+    struct Case {
+        float set, want;
+    } cases[] = {{50, 50}, {-5, 0}, {100, 100}, {150, 100}, {99.5f, 99.5f}};
+    for (const Case& c : cases) {
+        r->SetBlendShapeWeight(1, c.set);
+        EXPECT_EQ(r->GetBlendShapeWeight(1), c.want) << c.set;
+    }
+    EXPECT_FALSE(w.LogContains("ignored"));
+
+    r->SetBlendShapeWeight(1, std::nanf(""));
+    EXPECT_EQ(r->GetBlendShapeWeight(1), 99.5f) << "a weight that is not a number is dropped";
+    for (int index : {-1, 3, 1 << 30}) r->SetBlendShapeWeight(index, 50);
+    EXPECT_EQ(r->GetBlendShapeWeight(-1), 0);
+    EXPECT_EQ(r->GetBlendShapeWeight(3), 0);
+    EXPECT_EQ(r->GetBlendShapeWeight(0), 10) << "other weights untouched";
+    int warnings = 0;
+    for (const std::string& line : w.log())
+        if (line.find("SkinnedMeshRenderer on \"Load\"") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(BlendShapeTest, AMeshWithoutShapesTakesNoWeights) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Bag", "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": "sphere"}]}]})"));
+    auto* r = w.Get<SkinnedMeshRenderer>("Bag");
+    r->SetBlendShapeWeight(0, 40);
+    EXPECT_EQ(r->blendShapeCount(), 0);
+    EXPECT_EQ(r->GetBlendShapeWeight(0), 0);
+    EXPECT_TRUE(w.LogContains("outside 0..-1"));
+}
+
+TEST(MeshRendererContentTest, BadAuthoredValuesAreLoadErrorsNamingTheField) {
+    struct Case {
+        const char* component;
+        const char* error;
+    } cases[] = {
+        {R"({"type": "MeshRenderer", "mesh": "teapot"})", "MeshRenderer.mesh: unknown value"},
+        {R"({"type": "MeshRenderer", "color": [1, 0]})", "MeshRenderer.color"},
+        {R"({"type": "SkinnedMeshRenderer", "blendShapes": [{"scale": 2}]})",
+         "SkinnedMeshRenderer.blendShapes[0].scale"},
+        {R"({"type": "Highlight", "outlineColor": "red"})", "Highlight.outlineColor"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld w;
+        const std::string scene =
+            std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}";
+        EXPECT_FALSE(w.Load(scene)) << c.component;
+        EXPECT_TRUE(w.LogContains(c.error)) << c.component;
+    }
+}
+
+// Renderers on a boat: a hull with the highlight, a tool below it, and a hidden spare.
+const char* kBoat = R"({"objects": [{"name": "Boat", "position": [1, 0, 2], "components": [
+        {"type": "MeshRenderer", "mesh": "hull", "color": "#ff8000"},
+        {"type": "Highlight", "outlineColor": [1, 0, 0, 1]}],
+    "children": [
+        {"name": "Tool", "position": [0, 1, 0], "components": [
+            {"type": "SkinnedMeshRenderer", "mesh": "cargo", "blendShapeWeights": [60]}]},
+        {"name": "Spare", "active": false, "position": [0, 0, 1], "components": [{"type": "MeshRenderer"}]},
+        {"name": "Off", "components": [{"type": "MeshRenderer", "enabled": false}]}]},
+    {"name": "Buoy", "components": [{"type": "MeshRenderer", "mesh": "none"},
+                                    {"type": "MeshRenderer", "mesh": "barrel"}]}]})";
+
+// The item drawn at a world position, or null.
+const engine::DrawItem* At(const engine::RenderList& list, engine::Vec3 p) {
+    for (const engine::DrawItem& item : list.items)
+        if (engine::Vec3(item.world[3]) == p) return &item;
+    return nullptr;
+}
+
+TEST(RenderListTest, HoldsEnabledRenderersOnActiveObjectsWithTheirOutline) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(kBoat));
+    engine::RenderList list;
+    engine::BuildRenderList(list);
+    EXPECT_FALSE(list.hasCamera);
+    ASSERT_EQ(list.items.size(), 3u) << "hull, tool and barrel";
+    const engine::DrawItem* hull = At(list, {1, 0, 2});
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->color, (engine::Color{1, 128 / 255.0f, 0, 1}));
+    EXPECT_TRUE(hull->outline);
+    EXPECT_EQ(hull->outlineColor, (engine::Color{1, 0, 0, 1}));
+    const engine::DrawItem* tool = At(list, {1, 1, 2});
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->outline) << "the highlight covers children";
+    ASSERT_EQ(tool->blendWeights.size(), 1u);
+    EXPECT_EQ(tool->blendWeights[0], 60);
+    ASSERT_NE(At(list, {0, 0, 0}), nullptr);
+    EXPECT_FALSE(At(list, {0, 0, 0})->outline);
+
+    // Game code recolours and hides the highlight; renderers come and go with their flags.
+    auto* h = w.Get<engine::Highlight>("Boat");
+    h->outlineColor = {1, 1, 1, 1};
+    h->includeChildren = false;
+    w.Find("Boat/Spare")->SetActive(true);
+    engine::BuildRenderList(list);
+    ASSERT_EQ(list.items.size(), 4u);
+    EXPECT_EQ(At(list, {1, 0, 2})->outlineColor, (engine::Color{1, 1, 1, 1}));
+    EXPECT_FALSE(At(list, {1, 1, 2})->outline);
+    h->SetEnabled(false);
+    w.Get<engine::MeshRenderer>("Boat")->SetEnabled(false);
+    engine::BuildRenderList(list);
+    ASSERT_EQ(list.items.size(), 3u);
+    for (const engine::DrawItem& item : list.items) EXPECT_FALSE(item.outline);
+}
+
+TEST(RenderListTest, MeshesAreSharedAndRebuiltWhenTheirFieldsChange) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "log", "size": [2, 0.4, 0.4]}]},
+        {"name": "B", "components": [{"type": "MeshRenderer", "mesh": "log", "size": [2, 0.4, 0.4]}]}
+    ]})"));
+    auto* a = w.Get<engine::MeshRenderer>("A");
+    auto* b = w.Get<engine::MeshRenderer>("B");
+    EXPECT_EQ(a->meshData(), b->meshData());
+    const engine::MeshData* before = a->meshData();
+    a->size = {3, 0.4f, 0.4f};
+    EXPECT_NE(a->meshData(), before);
+    EXPECT_EQ(b->meshData(), before);
+}
+
+}  // namespace
