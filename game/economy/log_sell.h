@@ -1,0 +1,31 @@
+#pragma once
+// The log sell station: as the plastic one for the saw ship, with two logs at least. The
+// bags on deck (one per two logs) fly to the wood-chip truck for 20 coins each; every log
+// carried counts as cleared and is taken off the deck.
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/task.h"
+
+namespace engine {
+class Collider;
+class Object;
+}  // namespace engine
+
+namespace game {
+
+class LogSell : public engine::Behaviour {
+public:
+    /// Landing point by the truck; every flight ends at its world position.
+    engine::Ref<engine::Object> sellPoint;
+
+    /// Starts a sale when the stopped saw boat (tag "Player") with two logs or more is inside.
+    void OnTriggerStay(engine::Collider& other);
+
+    /// The sale: launches the active bags of ShipManager's sawBags, then clears logHolder.
+    engine::Task SendWithTime();
+    /// One bag's flight to sellPoint (0.15 s) and its pay on arrival.
+    engine::Task GoToSellPoint(engine::Object* bag);
+};
+
+}  // namespace game

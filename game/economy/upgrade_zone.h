@@ -1,0 +1,43 @@
+#pragma once
+// The upgrade zone by the canal: when the boat stops inside, the upgrade canvas of its ship
+// type opens, once per visit; leaving the zone closes it.
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class Collider;
+class Object;
+}  // namespace engine
+
+namespace game {
+
+class UpgradeZone : public engine::Behaviour {
+public:
+    /// The zone created last; set at creation.
+    static engine::Ref<UpgradeZone> scr;
+
+    /// Barrier in the canal used by the first level's tutorial.
+    engine::Ref<engine::Object> canalBlock;
+
+    /// Stores itself in `scr`.
+    void Awake();
+    /// The stopped boat (tag "Player") opens the collector's or the other ships' canvas.
+    void OnTriggerStay(engine::Collider& other);
+    /// The boat leaving closes both canvases and re-arms the zone.
+    void OnTriggerExit(engine::Collider& other);
+
+    /// Enables this object's trigger volume and canvas (the sell tutorial's step).
+    void ActivateUpgrade();
+
+    /// The zone may open a canvas (tests).
+    bool CanUse() const { return canUse; }
+
+    /// Forgets `scr` (tests).
+    static void ResetStatics();
+
+private:
+    bool canUse = true;
+};
+
+}  // namespace game
