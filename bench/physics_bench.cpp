@@ -1,13 +1,13 @@
 // Cost of one physics step (push, simulation, write-back and callbacks) as a scene grows:
 // one body sweeping through N static trigger volumes, and N free bodies drifting. The cost
 // must grow with N, not with N squared.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_scenes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -16,10 +16,10 @@
 // destroyed its pairs only report exits; an event that has begun reaches both sides.
 // NOTE: exits are also sent while a scene is unloaded, to objects not yet torn down.
 
-#include <cstdint>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+
+#include <cstdint>
 
 namespace engine {
 

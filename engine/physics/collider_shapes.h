@@ -4,9 +4,9 @@
 // Fields may be changed at any time: the shape is rebuilt before the next physics step,
 // without exit and enter for pairs that still touch.
 
-#include <vector>
-
 #include "engine/physics/collider.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/physics/contact_table.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -145,8 +145,8 @@ void ContactTable::FlushExits() {
 void ContactTable::Deliver(const Event& e) {
     // A side on its way out is only ever heard leaving. The test is made once per event, so
     // a callback destroying a side in the middle still lets the other side hear the event.
-    const bool leaving = !e.first || !e.second || e.first->destroyQueued() ||
-                         e.second->destroyQueued();
+    const bool leaving =
+        !e.first || !e.second || e.first->destroyQueued() || e.second->destroyQueued();
     if (leaving && e.kind != Kind::Exit) return;
     switch (e.kind) {
         case Kind::Enter: {

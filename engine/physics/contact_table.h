@@ -4,13 +4,13 @@
 // nothing reaches game code until Dispatch, which runs after the step. Pairs are tracked per
 // collider, so a collider of several fixtures or a wall of many edges touches once.
 
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 
 namespace engine {
 
@@ -18,8 +18,8 @@ class Collider;
 
 /// One side of a contact as the backend sees it.
 struct ContactSide {
-    uint32_t record;   ///< The collider's slot in the backend.
-    uint64_t order;    ///< When it was enabled: the earlier side hears first.
+    uint32_t record;  ///< The collider's slot in the backend.
+    uint64_t order;   ///< When it was enabled: the earlier side hears first.
     Collider* collider;
 };
 
@@ -79,7 +79,7 @@ private:
 
     std::unordered_map<uint64_t, Pair> pairs_;
     std::vector<uint64_t> dirty_;
-    std::vector<Entry> entered_;  // in enter order, for stays; stale entries are skipped
+    std::vector<Entry> entered_;     // in enter order, for stays; stale entries are skipped
     std::vector<uint32_t> pairsOf_;  // pair count per record
     std::deque<Event> exits_;        // forced exits waiting for delivery
     uint64_t nextSerial_ = 1;

@@ -14,7 +14,9 @@ Vec2 Project(const Mat4& m, Vec3 local) {
 
 bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float AxisScale(const Mat4& m, int axis) { return glm::length(Vec3(m[axis])); }
 
@@ -103,8 +105,8 @@ bool AddBox(Footprint& out, const Mat4& toFrame, Vec3 center, Vec3 size) {
 }
 
 bool AddSphere(Footprint& out, const Mat4& toFrame, Vec3 center, float radius) {
-    const float scale = std::max({AxisScale(toFrame, 0), AxisScale(toFrame, 1),
-                                  AxisScale(toFrame, 2)});
+    const float scale =
+        std::max({AxisScale(toFrame, 0), AxisScale(toFrame, 1), AxisScale(toFrame, 2)});
     const float r = std::abs(radius) * scale;
     const Vec2 c = Project(toFrame, center);
     if (!Finite(c) || !std::isfinite(r) || r < kMinPointSpacing) return false;

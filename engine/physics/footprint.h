@@ -3,10 +3,10 @@
 // Private to the physics module: collider shapes fill it, the Box2D backend turns it into
 // fixtures. Plane coordinates are (world x, world z).
 
+#include "engine/core/math.h"
+
 #include <array>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

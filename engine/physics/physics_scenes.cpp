@@ -1,12 +1,12 @@
 #include "engine/physics/physics_scenes.h"
 
-#include <cmath>
-#include <random>
-#include <string>
-
 #include "engine/core/object.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/physics/rigidbody.h"
+
+#include <cmath>
+#include <random>
+#include <string>
 
 namespace engine {
 

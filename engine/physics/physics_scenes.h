@@ -3,11 +3,11 @@
 // puts its objects at the root of the active scene of the current world (one must be open)
 // and returns what the caller drives or checks.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -33,8 +33,8 @@ public:
 };
 
 struct SweepScene {
-    Rigidbody* body = nullptr;               ///< The moving body (a sphere of radius 0.6).
-    std::vector<ContactCounter*> triggers;   ///< One per static trigger box.
+    Rigidbody* body = nullptr;              ///< The moving body (a sphere of radius 0.6).
+    std::vector<ContactCounter*> triggers;  ///< One per static trigger box.
 };
 /// `count` static 1x1 trigger boxes in a square grid 2 units apart, and one body sweeping
 /// back and forth along a middle row at 20 units/s.

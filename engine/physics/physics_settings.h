@@ -4,11 +4,11 @@
 //    "friction": 0.6, "bounciness": 0}
 // Without the resource every layer touches every layer.
 
+#include "engine/core/resources.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "engine/core/resources.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/physics/physics_system.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

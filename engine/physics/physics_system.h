@@ -4,10 +4,10 @@
 // transforms moved by game code are pushed in, the fixed step is simulated, bodies are
 // written back to their transforms, then trigger and collision callbacks are sent.
 
+#include "engine/core/world.h"
+
 #include <cstddef>
 #include <memory>
-
-#include "engine/core/world.h"
 
 namespace engine {
 
@@ -35,8 +35,8 @@ public:
     /// are clamped with a warning.
     void ApplySettings(const PhysicsSettings& settings);
 
-    int bodyCount() const;       ///< Rigid bodies simulated now.
-    int colliderCount() const;   ///< Colliders simulated now.
+    int bodyCount() const;                ///< Rigid bodies simulated now.
+    int colliderCount() const;            ///< Colliders simulated now.
     size_t touchingTriggerPairs() const;  ///< Trigger pairs between enter and exit.
 
     /// The simulation, for the physics components.

@@ -1,16 +1,16 @@
 #include "engine/physics/physics_world.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/footprint.h"
 #include "engine/physics/rigidbody.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 

@@ -3,13 +3,13 @@
 // body, and the push / step / write-back / dispatch cycle. Private to the physics module;
 // only physics_world.cpp includes Box2D.
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/core/math.h"
 #include "engine/physics/contact_table.h"
 #include "engine/physics/physics_settings.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class b2Body;
 class b2Fixture;
@@ -64,16 +64,16 @@ private:
         int32_t body = kStatic;        // slot in bodies_, or kStatic
         b2Body* ownBody = nullptr;     // static colliders have a b2Body each
         std::vector<b2Fixture*> fixtures;
-        uint64_t version = 0;          // transform WorldVersion when placed
-        uint64_t relative = 0;         // version minus the body's, for attached colliders
-        uint64_t chain = 0;            // hash of the parent chain when placed
-        uint32_t bodyEpoch = 0;        // the body's scale epoch when built
-        Mat4 toFrame{1};               // local space to the frame the outline was built in
+        uint64_t version = 0;    // transform WorldVersion when placed
+        uint64_t relative = 0;   // version minus the body's, for attached colliders
+        uint64_t chain = 0;      // hash of the parent chain when placed
+        uint32_t bodyEpoch = 0;  // the body's scale epoch when built
+        Mat4 toFrame{1};         // local space to the frame the outline was built in
         int layer = -1;
         bool trigger = false;
         bool placed = false;
         bool needsOwner = true;
-        bool stale = false;            // rebuild the fixtures at the next sync
+        bool stale = false;  // rebuild the fixtures at the next sync
         bool removing = false;
         bool warnedEmpty = false;
     };
@@ -83,9 +83,9 @@ private:
         std::vector<uint32_t> attached;  // collider slots whose fixtures it carries
         uint64_t version = 0;
         uint64_t chain = 0;
-        Mat4 shape{1};            // scale and tilt of the object, beyond its planar pose
-        uint32_t epoch = 0;       // rises when `shape` changes: attached outlines rebuild
-        Vec2 written{0, 0};       // last position written back
+        Mat4 shape{1};       // scale and tilt of the object, beyond its planar pose
+        uint32_t epoch = 0;  // rises when `shape` changes: attached outlines rebuild
+        Vec2 written{0, 0};  // last position written back
         float writtenAngle = 0;
         float mass = -1, drag = -1, angularDrag = -1;
         bool kinematic = false, freeze = true, bullet = false;

@@ -1,12 +1,12 @@
 #include "engine/physics/rigidbody.h"
 
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -42,8 +42,6 @@ void Rigidbody::SetVelocity(Vec3 v) {
     if (world_) world_->SetVelocity(*this, velocity_);
 }
 
-float Rigidbody::angularVelocity() const {
-    return world_ ? world_->AngularVelocity(*this) : 0;
-}
+float Rigidbody::angularVelocity() const { return world_ ? world_->AngularVelocity(*this) : 0; }
 
 }  // namespace engine

@@ -3,10 +3,10 @@
 // without gravity. Game code drives the heading through the transform; the simulation moves
 // the position and writes it back after every physics step, keeping the object's height.
 
-#include <cstdint>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -17,9 +17,9 @@ public:
     ~Rigidbody() override;
 
     // Settings; changes take effect at the next physics step.
-    float mass = 1;            ///< Whole body; must be > 0. Default 1.
-    float drag = 0;            ///< Linear damping per second; 0 keeps the speed. >= 0.
-    float angularDrag = 0.05f; ///< Angular damping per second. >= 0.
+    float mass = 1;             ///< Whole body; must be > 0. Default 1.
+    float drag = 0;             ///< Linear damping per second; 0 keeps the speed. >= 0.
+    float angularDrag = 0.05f;  ///< Angular damping per second. >= 0.
     /// Moved only by its velocity and by game code, never pushed. NOTE: as in Box2D, a
     /// kinematic body touches only non-kinematic bodies, not static colliders.
     bool isKinematic = false;

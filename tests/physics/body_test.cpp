@@ -128,8 +128,9 @@ TEST(BodyTest, SettingsAssetWithBadLayerIsReportedAndIgnored) {
                                R"({"asset": "PhysicsSettings", "ignoreCollisions": [[6, 40]]})");
     TestWorld w(dir.str());
     ASSERT_TRUE(w.Load(R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider"}]}]})"));
-    EXPECT_TRUE(w.LogContains("PhysicsSettings.json: <root>: ignoreCollisions[0]: layer 40 is "
-                              "outside 0..31"));
+    EXPECT_TRUE(
+        w.LogContains("PhysicsSettings.json: <root>: ignoreCollisions[0]: layer 40 is "
+                      "outside 0..31"));
     EXPECT_FALSE(engine::PhysicsSystem::Of(w.world()).GetIgnoreLayerCollision(6, 8));
 }
 

@@ -65,12 +65,12 @@ const char* kBallIn = R"({"name": "Ball", "components": [
 struct ContactCase {
     const char* name;
     std::vector<std::string> objects;
-    std::vector<Action> steps;  // run before each physics step
+    std::vector<Action> steps;          // run before each physics step
     std::vector<std::string> expected;  // "|" ends a step
 };
 
-const std::vector<std::string> kBothEnter = {"Zone enter Ball", "Ball enter Zone",
-                                             "Zone stay Ball", "Ball stay Zone", "|"};
+const std::vector<std::string> kBothEnter = {"Zone enter Ball", "Ball enter Zone", "Zone stay Ball",
+                                             "Ball stay Zone", "|"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
@@ -113,14 +113,17 @@ std::vector<ContactCase> Cases() {
               w.Find("Ball")->transform().SetPosition({0, 0, 0});
           },
           Nothing,
-          [](TestWorld& w) { engine::PhysicsSystem::Of(w.world()).IgnoreLayerCollision(6, 8, false); }},
+          [](TestWorld& w) {
+              engine::PhysicsSystem::Of(w.world()).IgnoreLayerCollision(6, 8, false);
+          }},
          Join({{"|", "|"}, kBothEnter})},
         {"disabling a collider in contact exits at once; enabling enters again",
          {kZone, kBallIn},
          {Nothing, With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetEnabled(false); }),
           With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetEnabled(true); })},
          // Enabled again, the zone is now the later side and hears second.
-         Join({kBothEnter, {"Zone exit Ball", "Ball exit Zone", "|"},
+         Join({kBothEnter,
+               {"Zone exit Ball", "Ball exit Zone", "|"},
                {"Ball enter Zone", "Zone enter Ball", "Ball stay Zone", "Zone stay Ball", "|"}})},
         {"deactivating the body inside: only the trigger hears it leave",
          {kZone, kBallIn},
@@ -137,25 +140,30 @@ std::vector<ContactCase> Cases() {
          Join({kBothEnter, {"Zone exit Ball", "|", "|"}})},
         {"trigger switched to solid while inside, and back",
          {kZone, kBallIn},
-         {Nothing, With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetTrigger(false); }),
-          Nothing, With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetTrigger(true); })},
-         Join({kBothEnter, {"Zone hit Ball", "Ball hit Zone", "Zone exit Ball", "Ball exit Zone"},
-               {"|", "|"}, kBothEnter})},
+         {Nothing, With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetTrigger(false); }), Nothing,
+          With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetTrigger(true); })},
+         Join({kBothEnter,
+               {"Zone hit Ball", "Ball hit Zone", "Zone exit Ball", "Ball exit Zone"},
+               {"|", "|"},
+               kBothEnter})},
         {"the other side switching to trigger keeps a trigger pair",
          {kZone, kBallIn},
-         {Nothing,
-          With<engine::SphereCollider>("Ball", [](engine::SphereCollider& c) { c.SetTrigger(true); })},
+         {Nothing, With<engine::SphereCollider>(
+                       "Ball", [](engine::SphereCollider& c) { c.SetTrigger(true); })},
          Join({kBothEnter, kStays})},
         {"resizing while inside: no exit while it still overlaps",
          {kZone, R"({"name": "Ball", "position": [1.2, 0, 0], "components": [
              {"type": "Rigidbody"}, {"type": "SphereCollider"}, {"type": "PhysProbe"}]})"},
-         {Nothing, With<BoxCollider>("Zone", [](BoxCollider& c) { c.SetSize({3, 1, 3}); }),
+         {Nothing,
+          With<BoxCollider>("Zone",
+                            [](BoxCollider& c) {
+                                c.SetSize({3, 1, 3});
+                            }),
           [](TestWorld& w) { w.Find("Zone")->transform().SetLocalScale(Vec3(0.2f)); },
           [](TestWorld& w) { w.Find("Zone")->transform().SetLocalScale(Vec3(1)); }},
          Join({kBothEnter, kStays, {"Zone exit Ball", "Ball exit Zone", "|"}, kBothEnter})},
         {"a trigger follows its moving parent",
-         {R"({"name": "Crane", "position": [10, 0, 0], "children": [)" +
-              std::string(kZone) + "]}",
+         {R"({"name": "Crane", "position": [10, 0, 0], "children": [)" + std::string(kZone) + "]}",
           kBallIn},
          {Nothing, Move("Crane", {0, 0, 0})},
          Join({{"|"}, kBothEnter})},

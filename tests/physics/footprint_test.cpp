@@ -45,6 +45,7 @@ TEST(FootprintTest, ShapesProjectToTheirPlaneExtent) {
         size_t circles, polygons;
     };
     const Vec3 one(1);
+    // clang-format off
     const Case cases[] = {
         {"box, scaled and moved",
          [&](Footprint& f) { return AddBox(f, Place({3, 9, 1}, {}, {2, 1, 1}), {}, {1, 1, 2}); },
@@ -71,6 +72,7 @@ TEST(FootprintTest, ShapesProjectToTheirPlaneExtent) {
          [&](Footprint& f) { return AddCapsule(f, Mat4(1), {}, 1, 1, 2); },
          true, {-1, -1}, {1, 1}, 1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Footprint f;
