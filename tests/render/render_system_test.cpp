@@ -1,0 +1,121 @@
+// The render system draws a small authored scene through the main camera into a hidden
+// window; pixels are checked where the camera projects each object.
+// Needs a display: run under xvfb-run; skipped when there is none.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/object.h"
+#include "engine/kits/scene_systems.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "support/test_world.h"
+
+namespace {
+
+constexpr int kSize = 128;
+
+// Seen from 5 m in front, on blue: a red box to the right with a yellow outline, a green box
+// above, a lit white box in the middle, a magenta particle to the left and, below, a cyan
+// box widened threefold by a blend shape.
+const char* kScene = R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -5],
+     "components": [{"type": "Camera", "backgroundColor": [0, 0, 1, 1]}]},
+    {"name": "Right", "position": [1.5, 0, 0], "components": [
+        {"type": "MeshRenderer", "color": [1, 0, 0, 1], "unlit": true},
+        {"type": "Highlight", "outlineColor": [1, 1, 0, 1], "outlineWidth": 4}]},
+    {"name": "Top", "position": [0, 1.5, 0], "components": [
+        {"type": "MeshRenderer", "color": [0, 1, 0, 1], "unlit": true}]},
+    {"name": "Lit", "components": [{"type": "MeshRenderer"}]},
+    {"name": "Spark", "position": [-1.5, 0, 0], "components": [{"type": "ParticleSystem",
+        "rateOverTime": 0, "burstCount": 1, "startLifetime": 100, "startSpeed": 0,
+        "startSize": 0.6, "shapeRadius": 0, "fadeOut": false, "startColor": [1, 0, 1, 1]}]},
+    {"name": "Wide", "position": [0, -1.5, 0], "components": [{"type": "SkinnedMeshRenderer",
+        "color": [0, 1, 1, 1], "unlit": true, "blendShapes": [{"scale": [3, 1, 1]}],
+        "blendShapeWeights": [100]}]}
+]})";
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!engine::HasDisplay()) GTEST_SKIP() << "no display; run under xvfb-run";
+        engine::WindowDesc desc;
+        desc.width = desc.height = kSize;
+        desc.hidden = true;
+        desc.resizable = false;
+        ASSERT_TRUE(window_.Open(desc));
+        ASSERT_TRUE(renderer_.Init());
+        // Light straight from the camera: front faces lit 0.7, back faces only ambient 0.2.
+        renderer_.SetLight({{0, 0, 1}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f}});
+        w_ = std::make_unique<testing_support::TestWorld>();
+        w_->world().input().screenSize = {kSize, kSize};
+        engine::AddSceneSystems(w_->world());
+        w_->world().AddSystem<engine::RenderSystem>(renderer_);
+        ASSERT_TRUE(w_->Load(kScene)) << w_->log().front();
+        w_->Step(1);
+        pixels_ = renderer_.ReadPixels();
+        ASSERT_EQ(pixels_.size(), static_cast<size_t>(kSize * kSize * 4));
+        window_.Swap();
+    }
+    void TearDown() override {
+        w_.reset();
+        renderer_.Shutdown();
+        window_.Close();
+    }
+    // The pixel where the main camera sees a world point, offset by (dx, dy) pixels.
+    Rgb At(engine::Vec3 world, int dx = 0, int dy = 0) const {
+        const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        const int x = std::clamp(static_cast<int>(s.x) + dx, 0, kSize - 1);
+        const int y = std::clamp(kSize - 1 - static_cast<int>(s.y) - dy, 0, kSize - 1);
+        const uint8_t* p = &pixels_[static_cast<size_t>((y * kSize + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+    static ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 4) {
+        if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+            std::abs(got.b - want.b) <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
+                                             << "), want (" << want.r << "," << want.g << ","
+                                             << want.b << ")";
+    }
+
+    engine::Window window_;
+    engine::Renderer renderer_;
+    std::unique_ptr<testing_support::TestWorld> w_;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(RenderSystemTest, DrawsRenderersParticlesOutlinesAndBlendShapesWhereTheCameraSeesThem) {
+    const Rgb blue{0, 0, 255}, red{255, 0, 0}, yellow{255, 255, 0};
+    EXPECT_TRUE(Near(At({1.5f, 0, -0.5f}), red)) << "+x is on the right of the screen";
+    EXPECT_TRUE(Near(At({-1.5f, 0, -0.3f}), {255, 0, 255})) << "the particle";
+    EXPECT_TRUE(Near(At({0, 1.5f, -0.5f}), {0, 255, 0}));
+    EXPECT_TRUE(Near(At({0, 0, -0.5f}), {178, 178, 178})) << "the lit front face, not the back";
+    EXPECT_TRUE(Near(At({1.2f, -1.5f, -0.5f}), {0, 255, 255})) << "widened by its blend shape";
+    EXPECT_TRUE(Near(At({2.7f, -1.5f, -0.5f}), blue));
+    // The outline hugs the red box's right edge.
+    EXPECT_TRUE(Near(At({2.0f, 0, -0.5f}, 2), yellow));
+    EXPECT_TRUE(Near(At({2.0f, 0, -0.5f}, 12), blue));
+
+    const engine::RenderStats stats = renderer_.LastFrameStats();
+    EXPECT_EQ(stats.instances, 5);
+    EXPECT_LE(stats.drawCalls, 8);
+
+    // Hidden objects leave the frame; the meshes stay uploaded.
+    const int uploaded = w_->world().GetSystem<engine::RenderSystem>()->uploadedMeshCount();
+    w_->Find("Right")->SetActive(false);
+    w_->Step(1);
+    pixels_ = renderer_.ReadPixels();
+    EXPECT_TRUE(Near(At({1.5f, 0, -0.5f}), blue));
+    EXPECT_EQ(w_->world().GetSystem<engine::RenderSystem>()->uploadedMeshCount(), uploaded);
+}
+
+}  // namespace
