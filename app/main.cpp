@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
     if (options->logLevel == "warning") engine::Log::SetLevel(engine::LogLevel::Warning);
     if (options->logLevel == "error") engine::Log::SetLevel(engine::LogLevel::Error);
     if (options->headless) return app::RunHeadless(*options);
-    std::fputs("canalsweep: the window is not built yet; run with --headless\n", stderr);
-    return 1;
+    return app::RunWindowed(*options);
 }

@@ -1,0 +1,44 @@
+#include "app/run_setup.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_dump.h"
+#include "engine/core/time.h"
+#include "engine/platform/data_dir.h"
+#include "engine/ui/screen.h"
+
+namespace app {
+
+std::unique_ptr<engine::World> MakeWorld(const Options& o) {
+    engine::SetDataDirOverride(o.dataDir);
+    const std::string dataDir = engine::DataDir();
+    if (dataDir.empty()) return nullptr;
+    engine::Application::SetPersistentDataPath(dataDir);
+    if (!o.safeArea.empty()) {
+        engine::Rect area;
+        std::string error;
+        if (!engine::Screen::ParseSafeArea(o.safeArea, area, error)) {
+            engine::Log::Error("--safe-area: " + error);
+            return nullptr;
+        }
+        engine::Screen::SetSafeArea(area);
+    }
+    engine::WorldConfig config;
+    config.assetsDir = o.assetsDir.empty() ? CS_ASSETS_DIR : o.assetsDir;
+    config.seed = o.seed;
+    auto world = std::make_unique<engine::World>(config);
+    engine::Screen::SetResolution(o.width, o.height);
+    return world;
+}
+
+bool OpenFirstScene(engine::World& world, const Options& o) {
+    return o.sceneFile.empty() ? world.OpenScene(0) : world.OpenSceneFile(o.sceneFile);
+}
+
+int FinishRun(engine::World& world, const Options& o) {
+    // The dump shows the scenes as they stand when the quit begins.
+    const bool dumped = o.dumpScene.empty() || engine::WriteSceneDump(world, o.dumpScene);
+    world.Shutdown();
+    return dumped ? 0 : 1;
+}
+
+}  // namespace app

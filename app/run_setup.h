@@ -1,0 +1,20 @@
+#pragma once
+// What the headless and the windowed runs share: data folder, safe area, the world, the first
+// scene, and what happens at quit.
+
+#include <memory>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+/// Applies the data folder and safe-area options and makes the world; null (logged) on error.
+std::unique_ptr<engine::World> MakeWorld(const Options& options);
+/// Opens the first scene: --scene FILE, or build index 0.
+bool OpenFirstScene(engine::World& world, const Options& options);
+/// Writes the scene dump (when asked for) and runs the application-quit steps. Returns the
+/// exit code part that depends on them (1 when the dump could not be written).
+int FinishRun(engine::World& world, const Options& options);
+
+}  // namespace app

@@ -1,0 +1,111 @@
+// The windowed game: SDL window, GL renderer, mouse as touch, frame pacing, screenshots.
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/run_setup.h"
+#include "app/runner.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/ui/screen.h"
+
+namespace app {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+/// Feeds window events into the world's input; false once the window asks to quit.
+bool FeedInput(engine::Window& window, engine::World& world) {
+    engine::InputState& in = world.input();
+    bool keepGoing = true;
+    for (const engine::InputEvent& e : window.Poll()) {
+        switch (e.type) {
+            case engine::InputEventType::PointerDown: in.PointerDown(e.pointerId, e.position); break;
+            case engine::InputEventType::PointerMove: in.PointerMove(e.pointerId, e.position); break;
+            case engine::InputEventType::PointerUp: in.PointerUp(e.pointerId, e.position); break;
+            case engine::InputEventType::KeyDown: in.KeyDown(e.key); break;
+            case engine::InputEventType::KeyUp: in.KeyUp(e.key); break;
+            case engine::InputEventType::Quit: keepGoing = false; break;
+            default: break;
+        }
+    }
+    return keepGoing;
+}
+
+struct Stats {
+    Clock::time_point since = Clock::now();
+    int frames = 0;
+    double frameSeconds = 0;
+    void Add(double seconds, const engine::RenderStats& r) {
+        ++frames;
+        frameSeconds += seconds;
+        if (Clock::now() - since < std::chrono::seconds(1)) return;
+        std::printf("frame %.2f ms, %d draw calls, %lld triangles\n",
+                    1000.0 * frameSeconds / frames, r.drawCalls,
+                    static_cast<long long>(r.triangles));
+        std::fflush(stdout);
+        since = Clock::now();
+        frames = 0;
+        frameSeconds = 0;
+    }
+};
+}  // namespace
+
+int RunWindowed(const Options& o) {
+    engine::Window window;
+    engine::WindowDesc desc;
+    desc.width = o.width;
+    desc.height = o.height;
+    if (!window.Open(desc)) return 1;
+    int exitCode = 0;
+    {
+        engine::Renderer renderer;
+        if (!renderer.Init()) return 1;
+        auto world = MakeWorld(o);
+        if (!world) return 1;
+        world->AddSystem<engine::RenderSystem>(renderer);
+        if (!OpenFirstScene(*world, o)) return 1;
+        Stats stats;
+        int vsync = -2;
+        auto last = Clock::now();
+        for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+            const auto start = Clock::now();
+            if (!FeedInput(window, *world)) break;
+            const glm::ivec2 size = window.DrawableSize();
+            engine::Screen::SetResolution(size.x, size.y);
+            if (engine::Application::vSyncCount() != vsync) {
+                vsync = engine::Application::vSyncCount();
+                window.SetVsync(vsync);
+            }
+            const float dt = std::chrono::duration<float>(start - last).count();
+            last = start;
+            world->Frame(frame == 0 ? 1.0f / 60 : dt);
+            const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
+            if (lastFrame && !o.screenshot.empty()) {
+                const glm::ivec2 fs = renderer.FrameSize();
+                if (!engine::SavePng(o.screenshot, fs.x, fs.y, renderer.ReadPixels())) exitCode = 1;
+            }
+            window.Swap();
+            if (o.stats) stats.Add(std::chrono::duration<double>(Clock::now() - start).count(),
+                                   renderer.LastFrameStats());
+            if (engine::Application::isQuitting()) break;
+            // Without vertical sync the target frame rate paces the loop.
+            const int fps = engine::Application::targetFrameRate();
+            if (vsync == 0 && fps > 0) {
+                const auto budget = std::chrono::duration<double>(1.0 / fps);
+                const auto spent = Clock::now() - start;
+                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            }
+        }
+        exitCode = std::max(exitCode, FinishRun(*world, o));
+    }
+    window.Close();
+    return exitCode;
+}
+
+}  // namespace app
