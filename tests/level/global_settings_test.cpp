@@ -14,8 +14,13 @@
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
+#include "game/level/optional_parts.h"
 #include "game/level/tutorial.h"
 #include "support/test_world.h"
+
+#ifdef CS_HAS_VIRTUAL_CAMERAS
+#include "game/economy/virtual_cameras.h"
+#endif
 
 namespace {
 
@@ -55,6 +60,9 @@ protected:
         GlobalSettings::ResetStatics();
         game::LevelSettings::ResetStatics();
         Tutorial::ResetStatics();
+#ifdef CS_HAS_VIRTUAL_CAMERAS
+        game::VirtualCameras::ResetStatics();
+#endif
     }
     GlobalSettings* Load(const std::string& shipAmount = "four") {
         std::string scene = kScene;
@@ -233,6 +241,31 @@ TEST_F(GlobalSettingsTest, TutorialWaitsAreGameTime) {
     w.StepSeconds(2.5);
     EXPECT_TRUE(Shown("Hints/Collect"));
 }
+
+#ifdef CS_HAS_VIRTUAL_CAMERAS
+// The tutorial camera goes with the canal hint; the end camera comes with the finish.
+TEST_F(GlobalSettingsTest, TutorialAndEndCameras) {
+    std::string scene = kScene;
+    scene.replace(scene.find("SHIP_AMOUNT"), 11, "four");
+    scene.replace(scene.rfind("]}"), 2, R"(,
+        {"name": "Cams", "components": [{"type": "VirtualCameras", "tutorialCam": "Cams/Tutorial",
+            "endCam": "Cams/End"}],
+         "children": [{"name": "Tutorial", "active": false}, {"name": "End", "active": false}]}]})");
+    ASSERT_TRUE(w.Load(scene));
+    w.Step();
+    GlobalSettings* g = GlobalSettings::scr.get();
+    ASSERT_NE(g, nullptr);
+    game::SA::StartGame(false);
+    w.Step();
+    EXPECT_TRUE(Shown("Cams/Tutorial"));
+    w.StepSeconds(2.1);
+    EXPECT_FALSE(Shown("Cams/Tutorial"));
+    EXPECT_FALSE(Shown("Cams/End"));
+    g->totalTrash = g->totalClearedTrash = 4;
+    w.Step();
+    EXPECT_TRUE(Shown("Cams/End"));
+}
+#endif
 
 TEST(TutorialTest, HintShowsOnlyWhenActiveInTheHierarchy) {
     TestWorld w;
