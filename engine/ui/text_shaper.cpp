@@ -112,10 +112,12 @@ int TextShaper::BestFit(const TextLayoutParams& params, int minSize, int maxSize
     return lo;
 }
 
-const TextShaper& ActiveTextShaper() {
+const TextShaper& BuiltInTextShaper() {
     static const FixedAdvanceShaper fallback;
-    return Custom() ? *Custom() : static_cast<const TextShaper&>(fallback);
+    return fallback;
 }
+
+const TextShaper& ActiveTextShaper() { return Custom() ? *Custom() : BuiltInTextShaper(); }
 
 void SetTextShaper(std::unique_ptr<TextShaper> shaper) {
     Custom() = std::move(shaper);

@@ -58,6 +58,8 @@ public:
     virtual int BestFit(const TextLayoutParams& params, int minSize, int maxSize) const;
 };
 
+/// The fixed-advance stand-in, for shapers that have nothing better.
+const TextShaper& BuiltInTextShaper();
 /// The shaper labels use now: the one set last, or the built-in stand-in.
 const TextShaper& ActiveTextShaper();
 /// Replaces the shaper (null: back to the stand-in). Call outside frames.

@@ -1,0 +1,100 @@
+#include "engine/kits/floating_joystick.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_list_codec.h"
+#include "engine/ui/rect_transform.h"
+
+#include <cmath>
+
+namespace engine {
+
+CS_ENUM(FloatingJoystick::AxisOptions, "Both", "Horizontal", "Vertical");
+
+CS_TYPE(FloatingJoystick) {
+    r.Field("handleRange", &FloatingJoystick::handleRange);
+    r.Field("deadZone", &FloatingJoystick::deadZone);
+    r.Field("axisOptions", &FloatingJoystick::axisOptions);
+    r.Field("snapX", &FloatingJoystick::snapX);
+    r.Field("snapY", &FloatingJoystick::snapY);
+    r.Field("background", &FloatingJoystick::background);
+    r.Field("handle", &FloatingJoystick::handle);
+    r.Field("onPointerDown", &FloatingJoystick::onPointerDown);
+}
+
+float FloatingJoystick::Horizontal() const {
+    return snapX ? Snap(input_.x, AxisOptions::Horizontal) : input_.x;
+}
+
+float FloatingJoystick::Vertical() const {
+    return snapY ? Snap(input_.y, AxisOptions::Vertical) : input_.y;
+}
+
+float FloatingJoystick::Snap(float value, AxisOptions axis) const {
+    if (value == 0) return 0;
+    const float sign = value > 0 ? 1.0f : -1.0f;
+    if (axisOptions != AxisOptions::Both) return sign;
+    // Angle from straight up, 0..180 degrees: a push close to one axis zeroes the other.
+    const float angle = glm::degrees(std::acos(std::clamp(glm::normalize(input_).y, -1.0f, 1.0f)));
+    if (axis == AxisOptions::Horizontal) return angle < 22.5f || angle > 157.5f ? 0 : sign;
+    return angle > 67.5f && angle < 112.5f ? 0 : sign;
+}
+
+void FloatingJoystick::Start() {
+    if (RectTransform* bg = background.get()) {
+        bg->pivot = {0.5f, 0.5f};
+        bg->gameObject().SetActive(false);
+    }
+    if (RectTransform* h = handle.get()) {
+        h->anchorMin = h->anchorMax = h->pivot = {0.5f, 0.5f};
+        h->anchoredPosition = {0, 0};
+    }
+}
+
+void FloatingJoystick::OnPointerDown(PointerEventData& event) {
+    RectTransform* bg = background.get();
+    const RectTransform* area = GetComponent<RectTransform>();
+    if (bg && area) {
+        // The background's pivot goes to the touch point, in the area's own space.
+        Vec2 local;
+        if (area->ScreenToLocal(event.position, local)) {
+            const Rect r = area->rect();
+            const Vec2 anchors = bg->anchorMin + (bg->anchorMax - bg->anchorMin) * bg->pivot;
+            bg->anchoredPosition = local - (r.min() + r.size() * anchors);
+        }
+        bg->gameObject().SetActive(true);
+    }
+    OnDrag(event);
+    onPointerDown.Invoke();
+}
+
+void FloatingJoystick::OnDrag(PointerEventData& event) {
+    const RectTransform* bg = background.get();
+    if (!bg) return;
+    const Canvas* canvas = bg->rootCanvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const Vec2 radius = bg->rect().size() * 0.5f;  // canvas units
+    if (!(radius.x > 0 && radius.y > 0)) return;
+    Vec2 in = (event.position - bg->LocalToScreen({0, 0})) / (radius * scale);
+    if (axisOptions == AxisOptions::Horizontal) in.y = 0;
+    if (axisOptions == AxisOptions::Vertical) in.x = 0;
+    const float length = glm::length(in);
+    if (!(length > deadZone))
+        in = {0, 0};
+    else if (length > 1)
+        in /= length;
+    input_ = in;
+    if (RectTransform* h = handle.get()) h->anchoredPosition = in * radius * handleRange;
+}
+
+void FloatingJoystick::OnPointerUp(PointerEventData&) { Release(); }
+
+void FloatingJoystick::OnDisable() { Release(); }
+
+void FloatingJoystick::Release() {
+    input_ = {0, 0};
+    if (RectTransform* h = handle.get()) h->anchoredPosition = {0, 0};
+    if (RectTransform* bg = background.get()) bg->gameObject().SetActive(false);
+}
+
+}  // namespace engine

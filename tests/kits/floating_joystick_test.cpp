@@ -1,0 +1,139 @@
+// The floating joystick driven through the real pointer path.
+#include "engine/kits/floating_joystick.h"
+
+#include "engine/core/reflect.h"
+#include "engine/ui/rect_transform.h"
+
+#include "ui/ui_test_util.h"
+
+namespace {
+
+class KitsTestPresses : public engine::Behaviour {
+public:
+    int presses = 0;
+    void Pressed() { ++presses; }
+};
+
+}  // namespace
+
+CS_TYPE(KitsTestPresses) { r.Method("Pressed", &KitsTestPresses::Pressed); }
+
+namespace {
+
+using engine::FloatingJoystick;
+using engine::RectTransform;
+using engine::Vec2;
+
+// A joystick over the whole screen with a 200-unit background and an 80-unit handle.
+const char* kJoystick = R"({"name": "Joystick", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    {"type": "Image", "color": [1, 1, 1, 0]},
+    {"type": "FloatingJoystick", "background": "Canvas/Joystick/Background",
+     "handle": "Canvas/Joystick/Background/Handle",
+     "onPointerDown": [{"target": "Canvas/Presses", "method": "Pressed"}]}],
+  "children": [{"name": "Background", "components": [{"type": "RectTransform",
+      "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}],
+    "children": [{"name": "Handle", "components": [{"type": "RectTransform",
+      "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]},
+  {"name": "Presses", "components": [{"type": "KitsTestPresses"}]})";
+
+class FloatingJoystickTest : public ui_test::UiTest {
+protected:
+    void Load(const std::string& canvas = R"({"type": "Canvas"})") {
+        LoadOrFail(ui_test::CanvasScene(kJoystick, canvas));
+        tw.Step();
+        stick = tw.Get<FloatingJoystick>("Canvas/Joystick");
+        background = tw.Get<RectTransform>("Canvas/Joystick/Background");
+        handle = tw.Get<RectTransform>("Canvas/Joystick/Background/Handle");
+    }
+    FloatingJoystick* stick = nullptr;
+    RectTransform* background = nullptr;
+    RectTransform* handle = nullptr;
+};
+
+TEST_F(FloatingJoystickTest, PressPlacesDragSteersReleaseResets) {
+    Load();
+    EXPECT_FALSE(background->gameObject().activeSelf());  // hidden until pressed
+
+    tw.PointerDown(300, 400);
+    tw.Step();
+    EXPECT_TRUE(background->gameObject().activeSelf());
+    ui_test::ExpectRect(background->screenRect(), {200, 300, 200, 200});
+    EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+    EXPECT_EQ(tw.Get<KitsTestPresses>("Canvas/Presses")->presses, 1);
+
+    tw.PointerMove(350, 400);
+    tw.Step();
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    EXPECT_FLOAT_EQ(stick->Vertical(), 0);
+    EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
+    tw.PointerMove(300, 100);  // beyond the rim: clamped to the unit circle
+    tw.Step();
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0);
+    EXPECT_FLOAT_EQ(stick->Vertical(), -1);
+    EXPECT_EQ(handle->anchoredPosition, Vec2(0, -100));
+
+    tw.PointerUp(300, 100);
+    tw.Step();
+    EXPECT_FALSE(background->gameObject().activeSelf());
+    EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+    EXPECT_EQ(handle->anchoredPosition, Vec2(0, 0));
+
+    // Every press places it again and tells the listeners.
+    tw.PointerDown(500, 900);
+    tw.Step();
+    ui_test::ExpectRect(background->screenRect(), {400, 800, 200, 200});
+    EXPECT_EQ(tw.Get<KitsTestPresses>("Canvas/Presses")->presses, 2);
+}
+
+TEST_F(FloatingJoystickTest, SnappingDeadZoneAndAxisOptions) {
+    Load();
+    using Axis = FloatingJoystick::AxisOptions;
+    struct Case {
+        Vec2 to;  // from a press at (300, 400)
+        bool snapX, snapY;
+        float deadZone;
+        Axis axes;
+        float h, v;
+    };
+    const Case cases[] = {
+        {{360, 460}, false, false, 0, Axis::Both, 0.6f, 0.6f},
+        {{360, 460}, true, true, 0, Axis::Both, 1, 1},
+        {{390, 410}, true, true, 0, Axis::Both, 1, 0},   // near the horizontal
+        {{310, 310}, true, true, 0, Axis::Both, 0, -1},  // near the vertical
+        {{310, 400}, false, false, 0.2f, Axis::Both, 0, 0},
+        {{330, 400}, false, false, 0.2f, Axis::Both, 0.3f, 0},
+        {{340, 460}, false, false, 0, Axis::Horizontal, 0.4f, 0},
+        {{340, 460}, false, true, 0, Axis::Vertical, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+        stick->snapX = c.snapX;
+        stick->snapY = c.snapY;
+        stick->deadZone = c.deadZone;
+        stick->axisOptions = c.axes;
+        tw.PointerDown(300, 400);
+        tw.Step();
+        tw.PointerMove(c.to.x, c.to.y);
+        tw.Step();
+        EXPECT_NEAR(stick->Horizontal(), c.h, 1e-5);
+        EXPECT_NEAR(stick->Vertical(), c.v, 1e-5);
+        tw.PointerUp(c.to.x, c.to.y);
+        tw.Step();
+    }
+}
+
+TEST_F(FloatingJoystickTest, AxesAreInCanvasUnitsOnAScaledCanvas) {
+    engine::Screen::SetResolution(1440, 2560);
+    Load(R"({"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+           "referenceResolution": [720, 1280]})");
+    tw.PointerDown(600, 800);
+    tw.Step();
+    ui_test::ExpectRect(background->screenRect(), {400, 600, 400, 400});
+    tw.PointerMove(700, 800);
+    tw.Step();
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
+}
+
+}  // namespace
