@@ -36,6 +36,7 @@ public:
     /// Stable creation sequence, the last tie-break of the stacking order.
     uint64_t sequence() const { return sequence_; }
 
+    /// Makes the UISystem at load, even for a canvas that starts disabled.
     void Awake();
     void OnEnable();
     void OnDisable();

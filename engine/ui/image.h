@@ -15,7 +15,7 @@ class Image : public Graphic {
 public:
     // color and raycastTarget come from Graphic (opaque white, true).
     std::string sprite;  ///< Resource name of a sprite, empty for a plain rectangle.
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  ///< Authored as "imageType" ("type" names components).
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;  ///< 0..1 (clamped when drawn), used when type is Filled.
     /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.

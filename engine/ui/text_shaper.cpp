@@ -27,9 +27,9 @@ float SizeOf(const TextLayoutParams& p) {
 
 std::vector<std::u32string> FixedAdvanceShaper::Lines(const TextLayoutParams& p) const {
     const float advance = SizeOf(p) * 0.5f;
-    const size_t perLine =
-        p.wrap ? static_cast<size_t>(std::max(1.0f, std::floor(p.box.x / advance + 1e-4f)))
-               : SIZE_MAX;
+    // Clamped before the cast: a huge box must not overflow the count.
+    const float fit = std::clamp(std::floor(p.box.x / advance + 1e-4f), 1.0f, 1e6f);
+    const size_t perLine = p.wrap && std::isfinite(fit) ? static_cast<size_t>(fit) : SIZE_MAX;
     std::vector<std::u32string> lines(1);
     for (char32_t c : ui_detail::DecodeUtf8(p.text)) {
         if (c == U'\n') {
