@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 
-#if __has_include("game/level/level_spawn_manager.h")
+// Only once both halves are in the tree, so a header ahead of its source never breaks the link.
+#if __has_include("game/level/level_spawn_manager.h") && \
+                  __has_include("game/level/level_spawn_manager.cpp")
 #include "game/level/level_spawn_manager.h"
 #define CS_HAS_LEVEL_SPAWN_MANAGER 1
 #endif
