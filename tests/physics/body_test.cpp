@@ -104,6 +104,30 @@ TEST(BodyTest, FastBodyNeverPassesAThinWall) {
     }
 }
 
+TEST(BodyTest, BenchmarkScenesDoWhatTheySay) {
+    {
+        TestWorld w;
+        ASSERT_TRUE(w.Load(R"({"objects": []})"));
+        engine::SweepScene sweep = engine::BuildSweepScene(16);  // 4 x 4, swept along z = 4
+        w.Step(50, kStep);
+        for (size_t i = 0; i < sweep.triggers.size(); ++i) {
+            const engine::ContactCounter& c = *sweep.triggers[i];
+            SCOPED_TRACE(i);
+            const bool onRow = i / 4 == 2;
+            EXPECT_EQ(c.enters > 0, onRow);
+            EXPECT_EQ(c.stays > 0, onRow);
+            EXPECT_LE(c.enters - c.exits, 1);
+        }
+    }
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": []})"));
+    std::vector<Rigidbody*> drift = engine::BuildDriftScene(9, 3);
+    const Vec3 start = drift[4]->transform().position();
+    w.Step(10, kStep);
+    EXPECT_NE(drift[4]->transform().position(), start);
+    EXPECT_GT(glm::length(drift[4]->velocity()), 0);
+}
+
 TEST(BodyTest, SettingsAssetMasksLayerPairs) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir.path() / "resources/PhysicsSettings.json",
