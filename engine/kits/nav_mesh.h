@@ -14,7 +14,7 @@ namespace engine {
 struct NavMeshBuildInput {
     /// Walkable areas: closed outlines of (x, z) points, convex or not, either winding.
     std::vector<std::vector<Vec2>> walkable;
-    /// Areas cut out of the walkable ones (banks, piers, islands); convex outlines.
+    /// Areas cut out of the walkable ones (banks, piers, islands); closed outlines.
     std::vector<std::vector<Vec2>> obstacles;
     float height = 0;        ///< World y of the mesh and of returned paths.
     float cellSize = 0.3f;   ///< Grid resolution in world units, > 0. Default 0.3.

@@ -31,6 +31,10 @@ public:
     void Awake();
     /// Joystick axes to velocity and heading.
     void FixedUpdate();
+    /// One physics step of steering with horizontal axis `h` and vertical axis `v`: both
+    /// below 0.1 in magnitude stop the boat at once (heading kept); otherwise the boat turns
+    /// towards (h, 0, v) and moves at (h, 0, v) × moveSpeed × the fixed step.
+    void Steer(float h, float v);
 
     /// The joystick found at creation; null when the scene has none.
     engine::FloatingJoystick* joystickControl() const;

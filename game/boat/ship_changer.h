@@ -13,7 +13,8 @@ namespace game {
 
 class ShipChanger : public engine::Behaviour {
 public:
-    /// The ship type this station or button selects; authored. Default Collect.
+    /// The ship type this station or button selects; authored (as "shipType" in a
+    /// component entry, whose "type" key names the component). Default Collect.
     ShipManager::Ships type = ShipManager::Ships::Collect;
 
     /// A stopped boat ("Player") in the station takes `type`, once per visit.

@@ -82,6 +82,7 @@ public:
 
 private:
     int32_t amount = 0;
+    bool warnedOilCapacity = false;  // a zero oil capacity is reported once
 
     void ShowSideShips(int hidden);
     void SizeTool(Ships type, int32_t range);

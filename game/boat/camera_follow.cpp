@@ -1,0 +1,19 @@
+#include "game/boat/camera_follow.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+
+namespace game {
+
+void CameraFollow::LateUpdate() {
+    engine::Object* t = target;
+    if (!t) return;
+    transform().SetPosition(t->transform().position() + offset);
+}
+
+CS_TYPE(CameraFollow) {
+    r.Field("offset", &CameraFollow::offset);
+    r.Field("target", &CameraFollow::target);
+}
+
+}  // namespace game

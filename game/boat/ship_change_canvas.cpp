@@ -1,0 +1,37 @@
+#include "game/boat/ship_change_canvas.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "game/boat/boat_links.h"
+#include "game/framework/save_data.h"
+
+namespace game {
+
+void ShipChangeCanvas::Start() {
+    const SaveData* s = boat_links::Save();
+    if (s && s->level == 1 && tutorialHand) tutorialHand->SetActive(true);
+}
+
+void ShipChangeCanvas::OnEnable() {
+    // ShipAmount two, three, four (1..3) show panels 0..2; one shows none.
+    const int value = boat_links::ShipAmountValue();
+    if (value < 1 || value > 3) return;
+    const size_t index = static_cast<size_t>(value - 1);
+    if (index >= panels.size()) {
+        engine::Log::Warning(gameObject().Path() + ": ShipChangeCanvas.panels has " +
+                             std::to_string(panels.size()) + " entries, needs " +
+                             std::to_string(index + 1));
+        return;
+    }
+    if (engine::Object* p = panels[index]) p->SetActive(true);
+}
+
+CS_TYPE(ShipChangeCanvas) {
+    r.Field("panels", &ShipChangeCanvas::panels);
+    r.Field("tutorialHand", &ShipChangeCanvas::tutorialHand);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/boat/ship_changer.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "game/boat/character_move.h"
+
+namespace game {
+namespace {
+
+// Without a boat in the scene nothing can be driving.
+bool BoatStopped() {
+    CharacterMove* move = CharacterMove::scr;
+    return !move || !move->isRunning;
+}
+
+}  // namespace
+
+void ShipChanger::OnTriggerStay(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player") || !BoatStopped()) return;
+    ShipManager* ships = ShipManager::scr;
+    if (!ships || ships->ship == type || isChanged) return;
+    isChanged = true;
+    ships->ship = type;
+    ships->ChangeShip();
+}
+
+void ShipChanger::OnTriggerExit(engine::Collider& /*other*/) { isChanged = false; }
+
+void ShipChanger::ChangeShip() {
+    ShipManager* ships = ShipManager::scr;
+    if (!ships || ships->ship == type) return;
+    ships->ship = type;
+    ships->ChangeShip();
+}
+
+CS_TYPE(ShipChanger) {
+    r.Field("type", &ShipChanger::type);
+    // NOTE: a component's own "type" key names the component, so a plain component entry
+    // authors this field as "shipType"; overrides may use "type".
+    r.Field("shipType", &ShipChanger::type);
+    r.Method("ChangeShip", &ShipChanger::ChangeShip);
+}
+
+}  // namespace game

@@ -1,0 +1,245 @@
+#include "game/boat/ship_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider_shapes.h"
+#include "engine/render/highlight.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "game/boat/boat_links.h"
+#include "game/framework/save_data.h"
+
+// NOTE: the vacuum's particle effect and the mesh-painting toolkit come with the oil work;
+// until then the oil pumper sizes only its vacuum and nothing paints.
+#if __has_include("game/boat/vacuum_vfx.h") && __has_include("game/boat/vacuum_vfx.cpp")
+#include "game/boat/vacuum_vfx.h"
+#define CS_BOAT_HAS_VACUUM_VFX 1
+#endif
+
+namespace game {
+namespace {
+
+using engine::Object;
+using engine::Ref;
+using engine::Vec3;
+using Ships = ShipManager::Ships;
+
+// Truck kinds of TruckManager::Trucks.
+constexpr int kGarbage = 0;
+constexpr int kOil = 1;
+constexpr int kWoodchips = 2;
+
+constexpr engine::Color kNotFull{1, 1, 1, 1};
+constexpr engine::Color kFull{1, 0, 0, 1};
+
+const SaveData& Data() {
+    static const SaveData defaults;
+    const SaveData* s = boat_links::Save();
+    return s ? *s : defaults;
+}
+
+void Show(Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetScale(Object* o, Vec3 s) {
+    if (o) o->transform().SetLocalScale(s);
+}
+
+void SetBox(Object* o, Vec3 size) {
+    if (!o) return;
+    if (auto* box = o->GetComponent<engine::BoxCollider>()) box->SetSize(size);
+}
+
+Object* FirstChild(Object* o) {
+    if (!o || o->children().empty()) return nullptr;
+    return o->children().front().get();
+}
+
+Object* ParentOf(Object* o) { return o ? o->parentObject() : nullptr; }
+
+float F(int32_t v) { return static_cast<float>(v); }
+
+}  // namespace
+
+Ref<ShipManager> ShipManager::scr;
+
+void ShipManager::Awake() { scr = this; }
+
+void ShipManager::Start() {
+    const Vec3 boat = transform().position();
+    if (Object* cam = boat_links::PlayerCam()) {
+        cam->transform().SetPosition(boat);
+        boat_links::PlaceMainCamera(boat);
+        boat_links::SetFollowTarget(*cam, transform());
+        boat_links::PlaceMainCamera(cam->transform().position());
+    }
+    const int value = boat_links::ShipAmountValue();
+    if (value >= 0 && value <= 3) amount = value;
+    ChangeShip();
+}
+
+void ShipManager::ChangeShip() {
+    for (const Ref<Object>& hull : shipList) Show(hull, false);
+    const int k = static_cast<int>(ship);
+    if (k < 0 || k > 3) return;
+    if (static_cast<size_t>(k) < shipList.size()) {
+        Show(shipList[static_cast<size_t>(k)], true);
+    } else {
+        engine::Log::Warning(gameObject().Path() + ": ShipManager.shipList has " +
+                             std::to_string(shipList.size()) + " entries, needs 4");
+    }
+    // Side models hidden again per ship: Collect 0, OilPumper 3, Magnet 1, Saw 2.
+    static constexpr int kSideHidden[4] = {0, 3, 1, 2};
+    ShowSideShips(kSideHidden[k]);
+    const SaveData& d = Data();
+    static constexpr int32_t SaveData::*kRange[4] = {&SaveData::rangeCollect, &SaveData::rangeOil,
+                                                     &SaveData::rangeMagnet, &SaveData::rangeSaw};
+    SizeTool(ship, d.*kRange[k]);
+    PickTruck(ship);
+}
+
+void ShipManager::ShowSideShips(int hidden) {
+    const size_t shown = static_cast<size_t>(amount) + 1;
+    if (sideShips.size() < shown) {
+        engine::Log::Warning(gameObject().Path() + ": ShipManager.sideShips has " +
+                             std::to_string(sideShips.size()) + " entries, needs " +
+                             std::to_string(shown));
+    }
+    for (size_t i = 0; i < std::min(shown, sideShips.size()); ++i) Show(sideShips[i], true);
+    if (static_cast<size_t>(hidden) < sideShips.size())
+        Show(sideShips[static_cast<size_t>(hidden)], false);
+}
+
+void ShipManager::SizeTool(Ships type, int32_t r) {
+    switch (type) {
+        case Ships::Collect:
+            SetScale(plasticCollector, Vec3(1 + 0.05f * F(r), 0.59f, 1 + 0.1f * F(r)));
+            return;
+        case Ships::OilPumper:
+            SetScale(vacuum, Vec3(1 + 0.2f * F(r), 1, 1));
+            // NOTE: the sphere brush (x = vacuum scale x × 2.8, 1.2, 1.0) is sized here once
+            // the painting toolkit is in.
+#ifdef CS_BOAT_HAS_VACUUM_VFX
+            if (VacuumVFX* vfx = VacuumVFX::scr) vfx->ChangeScale();
+#endif
+            return;
+        case Ships::Magnet:
+            if (r < 5) {
+                SetScale(magnet, Vec3(0.55f + 0.1f * F(r)));
+                SetBox(FirstChild(magnet), Vec3(4 + 0.1f * F(r), 30 + 0.1f * F(r), 4 + 0.1f * F(r)));
+                return;
+            }
+            {
+                const float d = F(r - 5);
+                SetScale(magnetRound, Vec3(1.75f + 0.1f * d));
+                SetBox(magnetRoundPiece, Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
+                Show(magnet, false);
+                Show(magnetRoundPiece, true);
+            }
+            return;
+        case Ships::Saw:
+            if (r < 5) {
+                SetScale(saw, Vec3(1.25f + 0.05f * F(r)));
+                return;
+            }
+            Show(saw, false);
+            Show(doubleSaw, true);
+            SetScale(doubleSaw, Vec3(1.75f + 0.05f * F(r - 5)));
+            return;
+    }
+}
+
+void ShipManager::PickTruck(Ships type) {
+    static constexpr int kTruck[4] = {kGarbage, kOil, kGarbage, kWoodchips};
+    boat_links::ChangeTruckTo(kTruck[static_cast<int>(type)]);
+}
+
+void ShipManager::Update() {
+    UpdatePainter();
+    UpdateFullLoad();
+}
+
+// NOTE: the vacuum's nearby painter comes with the painting toolkit; it is switched on here
+// exactly while currentOil < capacityOil once it is in.
+void ShipManager::UpdatePainter() {}
+
+void ShipManager::UpdateFullLoad() {
+    const int k = static_cast<int>(ship);
+    if (k < 0 || k > 3) return;
+    const SaveData& d = Data();
+    const int32_t counter[4] = {currentCollect, currentOil, currentMagnet, currentSaw};
+    const int32_t capacity[4] = {d.capacityCollect, d.capacityOil, d.capacityMagnet,
+                                 d.capacitySaw};
+    Object* owner[4] = {plasticCollector, ParentOf(vacuum), magnetMachine, ParentOf(saw)};
+    const bool full = counter[k] >= capacity[k];
+    Show(boat_links::FullText(), full);
+    if (owner[k]) {
+        if (auto* h = owner[k]->GetComponent<engine::Highlight>())
+            h->outlineColor = full ? kFull : kNotFull;
+    }
+    if (ship != Ships::Collect || !full) return;
+    Object* collect = boat_links::TutorialHint(boat_links::Hint::collect);
+    if (!collect || !collect->activeInHierarchy()) return;
+    collect->SetActive(false);
+    Show(boat_links::TutorialHint(boat_links::Hint::sell), true);
+    Show(boat_links::TutorialHint(boat_links::Hint::sellArrow), true);
+}
+
+float ShipManager::OilBagFill(int32_t n, int32_t c) {
+    if (c == 0) return n > 0 ? 100.0f : 0.0f;
+    const int64_t h = (50 - int64_t{c}) / 2;  // truncates towards zero, as authored
+    const float peak = static_cast<float>(50 - h);
+    return std::clamp(F(n) / F(c) * peak, 0.0f, 100.0f);
+}
+
+void ShipManager::ChangeOilBag() {
+    const int32_t c = Data().capacityOil;
+    if (c == 0 && !warnedOilCapacity) {
+        warnedOilCapacity = true;
+        engine::Log::Warning(gameObject().Path() +
+                             ": SaveData.capacityOil is 0; the oil bag shows empty or full");
+    }
+    const float fill = OilBagFill(currentOil, c);
+    for (const Ref<Object>& piece : oilBagPieces) {
+        if (!piece) continue;
+        auto* mesh = piece->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+        if (!mesh) continue;
+        mesh->SetBlendShapeWeight(0, fill);
+        mesh->SetBlendShapeWeight(1, 100 - fill);
+    }
+}
+
+void ShipManager::ResetStatics() { scr.Reset(); }
+
+CS_ENUM(ShipManager::Ships, "Collect", "OilPumper", "Magnet", "Saw");
+
+CS_TYPE(ShipManager) {
+    r.Field("shipList", &ShipManager::shipList);
+    r.Field("sideShips", &ShipManager::sideShips);
+    r.Field("sawBags", &ShipManager::sawBags);
+    r.Field("oilBagPieces", &ShipManager::oilBagPieces);
+    r.Field("logHolder", &ShipManager::logHolder);
+    r.Field("currentMagnet", &ShipManager::currentMagnet);
+    r.Field("currentCollect", &ShipManager::currentCollect);
+    r.Field("currentOil", &ShipManager::currentOil);
+    r.Field("currentSaw", &ShipManager::currentSaw);
+    r.Field("trashParent", &ShipManager::trashParent);
+    r.Field("metalTrashParent", &ShipManager::metalTrashParent);
+    r.Field("vacuum", &ShipManager::vacuum);
+    r.Field("plasticCollector", &ShipManager::plasticCollector);
+    r.Field("magnet", &ShipManager::magnet);
+    r.Field("magnetRound", &ShipManager::magnetRound);
+    r.Field("magnetRoundPiece", &ShipManager::magnetRoundPiece);
+    r.Field("magnetMachine", &ShipManager::magnetMachine);
+    r.Field("saw", &ShipManager::saw);
+    r.Field("doubleSaw", &ShipManager::doubleSaw);
+    r.Field("ship", &ShipManager::ship);
+    r.Method("ChangeShip", &ShipManager::ChangeShip);
+    r.Method("ChangeOilBag", &ShipManager::ChangeOilBag);
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// Boat steering: dead zone, stop without coasting, speed by deflection, the turn towards the
+// stick, and the follow camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "boat_scene.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/rigidbody.h"
+#include "game/boat/camera_follow.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+using game::CharacterMove;
+using testing_support::TestWorld;
+
+/// Holds the stick at (h, v) in every physics step, in place of the joystick.
+struct Stick : engine::Behaviour {
+    float h = 0, v = 0;
+    void FixedUpdate() { GetComponent<CharacterMove>()->Steer(h, v); }
+};
+CS_TYPE(Stick) {}
+
+struct Steering : ::testing::Test {
+    TestWorld w;
+    CharacterMove* move = nullptr;
+    Stick* stick = nullptr;
+    void SetUp() override {
+        boat_test::FreshSave();
+        ASSERT_TRUE(w.Load(boat_test::BoatScene()));
+        move = CharacterMove::scr;
+        move->SetEnabled(false);
+        stick = w.Find("Boat")->AddComponent<Stick>();
+        w.Step(1, 0.02f);
+    }
+    void Hold(float h, float v, int steps = 1) {
+        stick->h = h;
+        stick->v = v;
+        w.Step(steps, 0.02f);
+    }
+    Vec3 velocity() { return w.Get<engine::Rigidbody>("Boat")->velocity(); }
+    Quat heading() { return w.Find("Boat")->transform().rotation(); }
+};
+
+TEST_F(Steering, DeadZoneAndSpeedByDeflection) {
+    struct Case {
+        float h, v;
+        bool running;
+    };
+    const Case cases[] = {{0, 0, false},     {0.09f, -0.09f, false}, {0.1f, 0, true},
+                          {0, -0.1f, true},   {0.3f, 0, true},        {0, 0.0999f, false},
+                          {-1, 1, true},      {NAN, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.h) + ", " + std::to_string(c.v));
+        Hold(1, 0);  // moving before each case
+        Hold(c.h, c.v);
+        EXPECT_EQ(move->isRunning, c.running);
+        // The fixed step is 0.02 s: v = (h, 0, v) x 12.5 x 0.02.
+        const Vec3 want = c.running ? Vec3(c.h, 0, c.v) * 12.5f * 0.02f : Vec3(0);
+        EXPECT_NEAR(velocity().x, want.x, 1e-6f);
+        EXPECT_NEAR(velocity().z, want.z, 1e-6f);
+        if (c.running) {
+            EXPECT_EQ(move->moveDir, Vec3(c.h, 0, c.v));
+        }
+    }
+}
+
+TEST_F(Steering, ReleaseStopsAtOnceAndKeepsHeadingAndDirection) {
+    Hold(0, -1, 5);
+    const Quat turned = heading();
+    const Vec3 before = w.Find("Boat")->transform().position();
+    Hold(0, 0);
+    EXPECT_EQ(velocity(), Vec3(0));
+    EXPECT_FALSE(move->isRunning);
+    EXPECT_EQ(heading(), turned);
+    EXPECT_EQ(move->moveDir, Vec3(0, 0, -1));
+    EXPECT_EQ(w.Find("Boat")->transform().position(), before);  // no coasting
+}
+
+TEST_F(Steering, TurnsTowardsTheStickByTenTimesTheStep) {
+    Hold(1, 0);
+    const Quat target = engine::LookRotation(Vec3(1, 0, 0));
+    Quat want = engine::Slerp(Quat(1, 0, 0, 0), target, 0.2f);
+    EXPECT_NEAR(std::abs(glm::dot(heading(), want)), 1, 1e-6f);
+    for (int i = 0; i < 3; ++i) want = engine::Slerp(want, target, 0.2f);
+    Hold(1, 0, 3);
+    EXPECT_NEAR(std::abs(glm::dot(heading(), want)), 1, 1e-5f);
+    Hold(1, 0, 60);
+    EXPECT_NEAR(std::abs(glm::dot(heading(), target)), 1, 1e-5f);
+}
+
+TEST(CameraFollowTest, KeepsTheOffsetAfterAllUpdatesAndLeavesRotation) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Boat", "position": [3, 0, 4], "components": [{"type": "Spinner"}]},
+        {"name": "Cam", "rotation": [60, 0, 0], "components": [
+          {"type": "CameraFollow", "target": "Boat", "offset": [0, 20, -10]}]}]})"));
+    w.Step();
+    const engine::Transform& cam = w.Find("Cam")->transform();
+    EXPECT_EQ(cam.position(), Vec3(3, 20, -6));
+    w.Find("Boat")->transform().SetPosition(Vec3(-1, 0, 0));
+    const Quat rotation = cam.rotation();
+    w.Step();
+    EXPECT_EQ(cam.position(), Vec3(-1, 20, -10));
+    EXPECT_EQ(cam.rotation(), rotation);
+}
+
+}  // namespace
