@@ -24,7 +24,16 @@ void LoadContext::Error(std::string_view message) {
 }
 
 void LoadContext::DeferObject(std::string path, std::function<void(Object*)> set) {
-    pending_.push_back({std::move(path), file, objectPath, field, scopeRoot, std::move(set)});
+    pending_.push_back(
+        {std::move(path), file, objectPath, field, scopeRoot, std::move(set), guards_});
+}
+
+bool LoadContext::StillClaimed(const std::vector<std::pair<const void*, uint64_t>>& guards) const {
+    for (const auto& [field, claim] : guards) {
+        auto it = claims_.find(field);
+        if (it == claims_.end() || it->second != claim) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -297,6 +306,7 @@ bool ResolveAll(LoadContext& ctx, const std::vector<std::unique_ptr<Object>>& ro
     auto pending = std::move(ctx.pending());
     ctx.pending().clear();
     for (auto& p : pending) {
+        if (!ctx.StillClaimed(p.guards)) continue;  // an override replaced this value
         Object* o = Resolve(p, roots);
         ctx.file = p.file;
         ctx.objectPath = p.objectPath;

@@ -2,7 +2,9 @@
 // State of one content build: where we are (file, object path, field) for error messages,
 // and references to objects that are resolved once every object of the build exists.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,18 +30,42 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
 
     /// Asks for the object at `path` (within the current file) once all objects exist.
+    /// The request is dropped if a field guarding it is read again before then (a template
+    /// override replaced the value, or rebuilt the list the request points into).
     void DeferObject(std::string path, std::function<void(Object*)> set);
+
+    /// Marks `field` as read anew; requests made under an older claim of it are dropped.
+    uint64_t Claim(const void* field) { return claims_[field] = ++nextClaim_; }
+    /// Guards the requests made while it lives with the claim of `field`.
+    class Guard {
+    public:
+        Guard(LoadContext& ctx, const void* field) : ctx_(ctx) {
+            ctx_.guards_.push_back({field, ctx_.Claim(field)});
+        }
+        ~Guard() { ctx_.guards_.pop_back(); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        LoadContext& ctx_;
+    };
+    /// True while every claim a request was made under is still the newest.
+    bool StillClaimed(const std::vector<std::pair<const void*, uint64_t>>& guards) const;
 
     struct Pending {
         std::string path, file, objectPath, field;
         Object* scopeRoot;
         std::function<void(Object*)> set;
+        std::vector<std::pair<const void*, uint64_t>> guards;
     };
     std::vector<Pending>& pending() { return pending_; }
 
 private:
     std::vector<std::string> errors_;
     std::vector<Pending> pending_;
+    std::map<const void*, uint64_t> claims_;
+    uint64_t nextClaim_ = 0;
+    std::vector<std::pair<const void*, uint64_t>> guards_;
 };
 
 }  // namespace engine

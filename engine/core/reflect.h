@@ -184,6 +184,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct Codec<Ref<Object>> {
     static void Read(const nlohmann::json& j, Ref<Object>& v, LoadContext& ctx) {
+        LoadContext::Guard guard(ctx, &v);
         if (j.is_null()) return v.Reset();
         if (!j.is_string()) return ctx.Error("expected an object path or null");
         ctx.DeferObject(j.get<std::string>(), [&v](Object* o) { v = o; });
@@ -197,6 +198,7 @@ struct Codec<Ref<Object>> {
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
     static void Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
+        LoadContext::Guard guard(ctx, &v);
         if (j.is_null()) return v.Reset();
         if (!j.is_string()) return ctx.Error("expected an object path or null");
         ctx.DeferObject(j.get<std::string>(), [&v, &ctx](Object* o) {
@@ -247,6 +249,7 @@ struct Codec<const Template*> {
 template <class T>
 struct Codec<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
+        LoadContext::Guard guard(ctx, &v);
         if (!j.is_array()) return ctx.Error("expected an array");
         // Sized once: deferred references point into the elements.
         v.clear();

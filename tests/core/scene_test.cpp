@@ -36,7 +36,8 @@ struct Assets {
             "components": [{"type": "Counter", "target": "OnlyB/Child", "list": ["OnlyB", null]}],
             "children": [{"name": "Child"}]}]})");
         WriteFile(dir.path() / "resources/Boat.json", R"({"name": "Boat", "tag": "Player",
-            "components": [{"type": "Counter", "value": 1, "target": "Deck"}],
+            "components": [{"type": "Counter", "value": 1, "target": "Deck",
+                            "list": ["Deck", "Deck/Slot", ""]}],
             "children": [{"name": "Deck", "children": [{"name": "Slot"}]}]})");
         WriteFile(dir.path() / "resources/Loop.json", R"({"template": "Loop"})");
     }
@@ -98,6 +99,15 @@ TEST(SceneTest, TemplatesInstantiateWithOverridesAndLocalReferences) {
     EXPECT_FALSE(w.Find("Boat 2/Deck/Slot")->activeSelf());
     EXPECT_EQ(w.Find("Boat 2/Deck/Slot")->tag(), "Slot");
     EXPECT_EQ(w.Find("Boat 2")->tag(), "Player");
+
+    // An override that replaces references drops the template's own requests for them.
+    ASSERT_TRUE(w.Load(R"({"objects": [{"template": "Boat", "overrides": {"": {"components":
+        {"Counter": {"target": null, "list": ["Boat/Deck/Slot"]}}}}}]})"));
+    auto* o = w.Get<Counter>("Boat");
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->target);
+    ASSERT_EQ(o->list.size(), 1u);
+    EXPECT_EQ(o->list[0].get(), w.Find("Boat/Deck/Slot"));
 
     const engine::Template* t = w.world().resources().LoadTemplate("Boat");
     ASSERT_NE(t, nullptr);
