@@ -1,16 +1,16 @@
 #include "engine/kits/animator.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/kits/scene_systems.h"
 #include "engine/render/component_list.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -120,8 +120,7 @@ void Animator::OnEnable() {
 void Animator::Play(const std::string& stateName) {
     const int index = Find(stateName);
     if (index < 0) {
-        Log::Warning("Animator on \"" + gameObject().Path() + "\": no state \"" +
-                     stateName + "\"");
+        Log::Warning("Animator on \"" + gameObject().Path() + "\": no state \"" + stateName + "\"");
         return;
     }
     World* w = World::Current();
@@ -194,9 +193,15 @@ void Animator::ApplyPose(const AnimatorState& s, float t) {
         const Vec3 v = Sample(track, t);
         Transform& tr = target->transform();
         switch (track.property) {
-            case AnimatedProperty::Position: tr.SetLocalPosition(v); break;
-            case AnimatedProperty::Rotation: tr.SetLocalRotation(EulerDegrees(v)); break;
-            case AnimatedProperty::Scale: tr.SetLocalScale(v); break;
+            case AnimatedProperty::Position:
+                tr.SetLocalPosition(v);
+                break;
+            case AnimatedProperty::Rotation:
+                tr.SetLocalRotation(EulerDegrees(v));
+                break;
+            case AnimatedProperty::Scale:
+                tr.SetLocalScale(v);
+                break;
         }
     }
 }

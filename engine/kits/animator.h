@@ -11,17 +11,17 @@
 //                           {"time": 4, "value": [0, 0, 0]}]}],
 //      "events": [{"time": 2, "function": "ChangeType"}]}]}
 
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/core/behaviour.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ enum class KeyInterpolation {
 
 struct AnimationKey {
     static constexpr bool kIsRecord = true;
-    float time = 0;        ///< Seconds from the state's start.
+    float time = 0;  ///< Seconds from the state's start.
     Vec3 value{0, 0, 0};
 };
 
@@ -58,8 +58,8 @@ struct AnimationTrack {
 /// A call by name at a time of the clip, on every behaviour of the animator's object that
 /// registers the method.
 struct AnimationEvent {
-    float time = 0;         ///< Seconds from the state's start; fired once per pass.
-    std::string function;   ///< Registered method name.
+    float time = 0;        ///< Seconds from the state's start; fired once per pass.
+    std::string function;  ///< Registered method name.
     /// Optional argument passed to the method (any JSON value); null for none.
     std::shared_ptr<const nlohmann::json> arg;
 };

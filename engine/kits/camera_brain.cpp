@@ -1,8 +1,5 @@
 #include "engine/kits/camera_brain.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -10,6 +7,9 @@
 #include "engine/kits/scene_systems.h"
 #include "engine/render/camera.h"
 #include "engine/render/component_list.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -49,8 +49,7 @@ VirtualCamera* CameraBrain::PickLive() {
     VirtualCamera* best = nullptr;
     ComponentList<VirtualCamera>::ForEachActive([&best](VirtualCamera& vc) {
         if (!best || vc.priority > best->priority ||
-            (vc.priority == best->priority &&
-             vc.activationSequence() > best->activationSequence()))
+            (vc.priority == best->priority && vc.activationSequence() > best->activationSequence()))
             best = &vc;
     });
     return best;

@@ -37,9 +37,8 @@ void CameraSystem::UpdateCameras() {
     const float dt = Time::deltaTime();
     const float realDt = Time::unscaledDeltaTime();
     ComponentList<VirtualCamera>::ForEachActive([dt](VirtualCamera& vc) { vc.UpdatePose(dt); });
-    ComponentList<CameraBrain>::ForEachActive([dt, realDt](CameraBrain& b) {
-        b.UpdateCamera(b.ignoreTimeScale ? realDt : dt);
-    });
+    ComponentList<CameraBrain>::ForEachActive(
+        [dt, realDt](CameraBrain& b) { b.UpdateCamera(b.ignoreTimeScale ? realDt : dt); });
     if (const Camera* cam = Camera::main()) CameraView::SetMain(cam->view());
 }
 

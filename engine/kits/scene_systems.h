@@ -3,9 +3,9 @@
 // animation step, camera brains after LateUpdate. Windowed and headless runs both add them
 // (AddSceneSystems); only drawing (RenderSystem) is left out of headless runs.
 
-#include <cstdint>
-
 #include "engine/core/world.h"
+
+#include <cstdint>
 
 namespace engine {
 

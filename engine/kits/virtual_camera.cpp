@@ -1,10 +1,10 @@
 #include "engine/kits/virtual_camera.h"
 
-#include <cmath>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/render/component_list.h"
+
+#include <cmath>
 
 namespace engine {
 

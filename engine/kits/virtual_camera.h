@@ -8,11 +8,11 @@
 //    "components": [{"type": "VirtualCamera", "priority": 10, "follow": "Boat",
 //                    "followOffset": [0, 80, -40], "fieldOfView": 60}]}
 
-#include <cstdint>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -4,6 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_list.h"
+#include "engine/ui/font.h"
+#include "engine/ui/font_shaper.h"
+#include "engine/ui/text_shaper.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 
@@ -23,6 +26,9 @@ struct RenderSystem::Impl {
     std::unordered_map<const MeshData*, MeshId> meshes;
     std::function<TextureId(Renderer&, const UIDrawItem&)> interfaceTextures;
     std::vector<Vertex2D> overlay;
+    // Glyph atlases by font; fonts belong to the text shaper, so a new shaper empties this.
+    std::unordered_map<const Font*, TextureId> fontTextures;
+    uint64_t fontGeneration = 0;
 
     MeshId MeshFor(const MeshData* mesh) {
         auto it = meshes.find(mesh);
@@ -32,8 +38,10 @@ struct RenderSystem::Impl {
         return id;
     }
 
-    void DrawScene(glm::ivec2 size);
+    void DrawScene();
     void DrawInterface();
+    TextureId TextureFor(const UIDrawItem& item);
+    TextureId FontTexture(const UIDrawItem& item);
 };
 
 namespace {
@@ -70,12 +78,12 @@ void RenderSystem::Render() {
     const glm::ivec2 size{PixelsOf(screen.x), PixelsOf(screen.y)};
     BuildRenderList(m.list);
     m.renderer->BeginFrame(size.x, size.y, ToVec4(m.list.clearColor));
-    m.DrawScene(size);
+    m.DrawScene();
     m.DrawInterface();
     m.renderer->EndFrame(m.present, size.x, size.y);
 }
 
-void RenderSystem::Impl::DrawScene(glm::ivec2 /*size*/) {
+void RenderSystem::Impl::DrawScene() {
     if (!list.hasCamera) return;
     renderer->SetCamera(list.view, list.projection, list.cameraPosition);
     for (const DrawItem& item : list.items) {
@@ -96,8 +104,7 @@ void RenderSystem::Impl::DrawInterface() {
     if (!ui) return;
     const UIDrawList& draw = ui->drawList();
     for (const UIDrawItem& item : draw.items) {
-        TextureId texture{};
-        if (interfaceTextures) texture = interfaceTextures(*renderer, item);
+        const TextureId texture = TextureFor(item);
         // Glyph quads without their atlas would show as solid blocks.
         if (item.kind == UIDrawKind::Text && texture.generation == 0) continue;
         const size_t first = item.firstVertex;
@@ -111,6 +118,34 @@ void RenderSystem::Impl::DrawInterface() {
         }
         renderer->SubmitTriangles(overlay, texture);
     }
+}
+
+TextureId RenderSystem::Impl::TextureFor(const UIDrawItem& item) {
+    if (interfaceTextures) {
+        const TextureId t = interfaceTextures(*renderer, item);
+        if (t.generation != 0) return t;
+    }
+    return item.kind == UIDrawKind::Text ? FontTexture(item) : TextureId{};
+}
+
+TextureId RenderSystem::Impl::FontTexture(const UIDrawItem& item) {
+    const auto* shaper = dynamic_cast<const FontShaper*>(&ActiveTextShaper());
+    if (!shaper) return {};
+    if (TextShaperGeneration() != fontGeneration) {
+        for (auto& [font, texture] : fontTextures) renderer->UnloadTexture(texture);
+        fontTextures.clear();
+        fontGeneration = TextShaperGeneration();
+    }
+    const Font* font = shaper->FontFor(item.texture);
+    if (!font) return {};
+    auto it = fontTextures.find(font);
+    if (it != fontTextures.end()) return it->second;
+    // A failed upload is kept too (as no texture), so it is reported once.
+    const FontAtlas& atlas = font->Atlas();
+    const TextureId id =
+        renderer->UploadTexture(atlas.width, atlas.height, TextureFormat::Alpha8, atlas.alpha);
+    fontTextures.emplace(font, id);
+    return id;
 }
 
 }  // namespace engine

@@ -28,8 +28,9 @@ public:
 
     void Render() override;
 
-    /// The texture an interface item is drawn with (a sprite, or the glyph atlas of a text's
-    /// font). Until one is set, images draw as plain colour and text is not drawn.
+    /// Textures for interface items (sprites, say) when the lookup returns one. Otherwise text
+    /// uses its font's glyph atlas from the FontShaper, and images draw as plain colour.
+    /// Text is skipped when neither gives a texture.
     void SetInterfaceTextures(std::function<TextureId(Renderer&, const UIDrawItem&)> lookup);
 
     /// Number of meshes uploaded so far.

@@ -1,15 +1,16 @@
 // Animators: states played by name, keyframed transforms, and events that call methods by
 // name once at their time.
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "engine/kits/animator.h"
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
-#include "engine/kits/animator.h"
 #include "engine/kits/scene_systems.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST(AnimatorContentTest, BadStatesAreLoadErrorsNamingTheField) {
     for (const Case& c : cases) {
         testing_support::TestWorld w;
         const std::string scene = std::string(R"({"objects": [{"name": "X", "components": [
-            {"type": "Animator", "states": )") + c.states + "}]}]}";
+            {"type": "Animator", "states": )") +
+                                  c.states + "}]}]}";
         EXPECT_FALSE(w.Load(scene)) << c.states;
         EXPECT_TRUE(w.LogContains(c.error)) << c.states;
     }

@@ -1,15 +1,16 @@
 // The camera brain: which virtual camera is live, how views blend, and follow offsets.
-#include <cmath>
-
-#include <gtest/gtest.h>
+#include "engine/kits/camera_brain.h"
 
 #include "engine/core/object.h"
-#include "engine/kits/camera_brain.h"
 #include "engine/kits/scene_systems.h"
 #include "engine/kits/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/ui/camera_view.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -39,6 +40,7 @@ protected:
         cam = w.Get<engine::Camera>("Main Camera");
         w.Step(1, kDt);
     }
+    void TearDown() override { engine::CameraView::ClearMain(); }
     Vec3 CamPos() { return cam->transform().position(); }
     VirtualCamera* Live() { return brain->activeVirtualCamera(); }
     VirtualCamera* Vc(const char* name) { return w.Get<VirtualCamera>(name); }
@@ -86,8 +88,8 @@ TEST_F(CameraBrainTest, AHigherPriorityViewWinsAndBlendsInEased) {
     EXPECT_TRUE(brain->isBlending());
     EXPECT_EQ(CamPos(), Vec3(5, 80, -35)) << "the switch frame still shows the old view";
     struct Case {
-        int frames;   // frames after the previous row
-        float x;      // eased position between x = 5 and x = 105
+        int frames;  // frames after the previous row
+        float x;     // eased position between x = 5 and x = 105
         float fov;
     } cases[] = {
         {4, 5 + 100 * 0.15625f, 60 - 20 * 0.15625f},  // 0.5 s of 2: smoothstep(0.25)
@@ -140,8 +142,8 @@ TEST_F(CameraBrainTest, BlendTimesAndStylesAreAuthored) {
         float vcBlend;  // the incoming view's own time; < 0 uses the brain's
         float xAfterHalfASecond;
     } cases[] = {
-        {engine::BlendStyle::Linear, -1, 30},   // 0.5 s of 2 s
-        {engine::BlendStyle::Linear, 1, 55},    // 0.5 s of 1 s
+        {engine::BlendStyle::Linear, -1, 30},  // 0.5 s of 2 s
+        {engine::BlendStyle::Linear, 1, 55},   // 0.5 s of 1 s
         {engine::BlendStyle::Cut, -1, 105},
         {engine::BlendStyle::EaseInOut, 0, 105},
     };
@@ -174,7 +176,8 @@ TEST_F(CameraBrainTest, WithoutALiveViewTheCameraStaysPut) {
 
 TEST(CameraBrainSetupTest, WarnsWhenTheWorldCannotMoveTheCamera) {
     testing_support::TestWorld w;
-    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Cam", "components": [{"type": "CameraBrain"}]}]})"));
+    ASSERT_TRUE(
+        w.Load(R"({"objects": [{"name": "Cam", "components": [{"type": "CameraBrain"}]}]})"));
     EXPECT_TRUE(w.LogContains("no CameraSystem"));
 }
 

@@ -1,13 +1,14 @@
 // The main camera: which camera it is, projection to the screen and back, and that meshes
 // keep their front faces facing the viewer through the camera's (mirroring) view.
-#include <cmath>
-
-#include <gtest/gtest.h>
+#include "engine/render/camera.h"
 
 #include "engine/core/object.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_library.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -110,8 +111,8 @@ TEST_F(CameraTest, MeshFacesTowardTheCameraAreCounterClockwiseOnScreen) {
             s[k] = cam->WorldToScreenPoint(p[k]);
         }
         if (glm::dot(box->normals[box->indices[i]], p[0]) >= 0) continue;  // faces away
-        const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) -
-                           (s[2].x - s[0].x) * (s[1].y - s[0].y);
+        const float area =
+            (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
         EXPECT_GT(area, 0) << "triangle " << i / 3;
         ++facing;
     }

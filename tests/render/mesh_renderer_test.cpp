@@ -1,15 +1,16 @@
 // Mesh renderers as content authors and game code use them: blend-shape weights, the
 // highlight outline, and what ends up in the frame's render list.
-#include <cmath>
-
-#include <gtest/gtest.h>
+#include "engine/render/mesh_renderer.h"
 
 #include "engine/core/object.h"
 #include "engine/render/highlight.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_list.h"
 #include "engine/render/skinned_mesh_renderer.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

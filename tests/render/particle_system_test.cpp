@@ -1,14 +1,15 @@
 // Particle systems stepped by the animation system: play and stop, emission rate, the
 // emission shape's position and scale, and their draw items.
-#include <algorithm>
-
-#include <gtest/gtest.h>
+#include "engine/render/particle_system.h"
 
 #include "engine/core/object.h"
 #include "engine/kits/scene_systems.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/render_list.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,7 +22,8 @@ protected:
     ParticleSystem* Make(const std::string& fields) {
         engine::AddSceneSystems(w.world());
         const std::string scene = R"({"objects": [{"name": "Fx", "position": [10, 0, 0],
-            "components": [{"type": "ParticleSystem")" + fields + "}]}]}";
+            "components": [{"type": "ParticleSystem")" +
+                                  fields + "}]}]}";
         EXPECT_TRUE(w.Load(scene)) << (w.log().empty() ? "" : w.log().front());
         return w.Get<ParticleSystem>("Fx");
     }

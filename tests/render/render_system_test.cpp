@@ -1,19 +1,22 @@
 // The render system draws a small authored scene through the main camera into a hidden
 // window; pixels are checked where the camera projects each object.
 // Needs a display: run under xvfb-run; skipped when there is none.
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-
-#include <gtest/gtest.h>
+#include "engine/render/render_system.h"
 
 #include "engine/core/object.h"
 #include "engine/kits/scene_systems.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/ui/camera_view.h"
+#include "engine/ui/font_shaper.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -59,32 +62,43 @@ protected:
         w_->world().input().screenSize = {kSize, kSize};
         engine::AddSceneSystems(w_->world());
         w_->world().AddSystem<engine::RenderSystem>(renderer_);
-        ASSERT_TRUE(w_->Load(kScene)) << w_->log().front();
+    }
+    void TearDown() override {
+        w_.reset();
+        engine::CameraView::ClearMain();
+        engine::SetTextShaper(nullptr);
+        renderer_.Shutdown();
+        window_.Close();
+    }
+    void Draw(const char* scene) {
+        ASSERT_TRUE(w_->Load(scene)) << w_->log().front();
+        Step();
+    }
+    void Step() {
         w_->Step(1);
         pixels_ = renderer_.ReadPixels();
         ASSERT_EQ(pixels_.size(), static_cast<size_t>(kSize * kSize * 4));
         window_.Swap();
     }
-    void TearDown() override {
-        w_.reset();
-        renderer_.Shutdown();
-        window_.Close();
+    // The pixel at screen pixel (x, y), origin bottom-left.
+    Rgb Pixel(int x, int y) const {
+        const uint8_t* p = &pixels_[static_cast<size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+        return {p[0], p[1], p[2]};
     }
     // The pixel where the main camera sees a world point, offset by (dx, dy) pixels.
     Rgb At(engine::Vec3 world, int dx = 0, int dy = 0) const {
         const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
         const int x = std::clamp(static_cast<int>(s.x) + dx, 0, kSize - 1);
-        const int y = std::clamp(kSize - 1 - static_cast<int>(s.y) - dy, 0, kSize - 1);
-        const uint8_t* p = &pixels_[static_cast<size_t>((y * kSize + x) * 4)];
-        return {p[0], p[1], p[2]};
+        const int y = std::clamp(static_cast<int>(s.y) + dy, 0, kSize - 1);
+        return Pixel(x, y);
     }
     static ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 4) {
         if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
             std::abs(got.b - want.b) <= tolerance)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
-                                             << "), want (" << want.r << "," << want.g << ","
-                                             << want.b << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r << ","
+               << want.g << "," << want.b << ")";
     }
 
     engine::Window window_;
@@ -94,6 +108,7 @@ protected:
 };
 
 TEST_F(RenderSystemTest, DrawsRenderersParticlesOutlinesAndBlendShapesWhereTheCameraSeesThem) {
+    Draw(kScene);
     const Rgb blue{0, 0, 255}, red{255, 0, 0}, yellow{255, 255, 0};
     EXPECT_TRUE(Near(At({1.5f, 0, -0.5f}), red)) << "+x is on the right of the screen";
     EXPECT_TRUE(Near(At({-1.5f, 0, -0.3f}), {255, 0, 255})) << "the particle";
@@ -112,10 +127,38 @@ TEST_F(RenderSystemTest, DrawsRenderersParticlesOutlinesAndBlendShapesWhereTheCa
     // Hidden objects leave the frame; the meshes stay uploaded.
     const int uploaded = w_->world().GetSystem<engine::RenderSystem>()->uploadedMeshCount();
     w_->Find("Right")->SetActive(false);
-    w_->Step(1);
-    pixels_ = renderer_.ReadPixels();
+    Step();
     EXPECT_TRUE(Near(At({1.5f, 0, -0.5f}), blue));
     EXPECT_EQ(w_->world().GetSystem<engine::RenderSystem>()->uploadedMeshCount(), uploaded);
+}
+
+// Over the 3D frame: an orange image in the lower-left corner and a white "W" at the top.
+const char* kInterface = R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [30, 20],
+            "anchoredPosition": [4, 4]}, {"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [60, 60],
+            "anchoredPosition": [60, 60]}, {"type": "Text", "text": "W", "fontSize": 48,
+            "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}]}]}]})";
+
+TEST_F(RenderSystemTest, DrawsTheInterfaceOnTopWithTextFromItsFontAtlas) {
+    engine::SetTextShaper(std::make_unique<engine::FontShaper>());
+    Draw(kInterface);
+    EXPECT_TRUE(Near(Pixel(10, 10), {255, 128, 0}));
+    EXPECT_TRUE(Near(Pixel(40, 10), {0, 0, 0}));
+    int white = 0, black = 0;
+    for (int y = 60; y < 120; ++y) {
+        for (int x = 60; x < 120; ++x) {
+            const Rgb p = Pixel(x, y);
+            white += Near(p, {255, 255, 255}, 8) ? 1 : 0;
+            black += Near(p, {0, 0, 0}, 8) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100) << "the glyph's strokes";
+    EXPECT_GT(black, 600) << "around and inside the glyph";
 }
 
 }  // namespace
