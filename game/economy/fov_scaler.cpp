@@ -1,0 +1,46 @@
+#include "game/economy/fov_scaler.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/reflect.h"
+#include "engine/render/camera.h"
+
+namespace game {
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+}  // namespace
+
+void FOVScaler::Start() {
+    cam = engine::Camera::main();
+    if (!isVirtualCamera) FixFOV();
+}
+
+void FOVScaler::Update() {
+    if (updateInEditor && !isVirtualCamera) FixFOV();
+}
+
+void FOVScaler::OnValidate() { Start(); }
+
+float FOVScaler::VerticalFov(float fov, float a, float reference) {
+    const float used = a > reference ? reference : a;
+    return 2.0f * std::atan(std::tan(fov * kDegToRad / 2.0f) / used) / kDegToRad;
+}
+
+void FOVScaler::FixFOV() {
+    engine::Camera* c = cam.get();
+    if (!c) return;
+    // Camera::aspect is never below one pixel over the screen height, so never zero.
+    c->fieldOfView = VerticalFov(defaultFOV, c->aspect(), defaultAspect);
+}
+
+CS_TYPE(FOVScaler) {
+    r.Field("isVirtualCamera", &FOVScaler::isVirtualCamera);
+    r.Field("updateInEditor", &FOVScaler::updateInEditor);
+    r.Field("defaultFOV", &FOVScaler::defaultFOV);
+    r.Method("OnValidate", &FOVScaler::OnValidate);
+}
+
+}  // namespace game
