@@ -4,7 +4,9 @@
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
 #include "engine/platform/data_dir.h"
+#include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -27,6 +29,9 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
     config.seed = o.seed;
     auto world = std::make_unique<engine::World>(config);
     engine::Screen::SetResolution(o.width, o.height);
+    // The interface lays out and takes pointer input in headless runs too.
+    engine::UISystem::Ensure();
+    engine::SetTextShaper(std::make_unique<engine::FontShaper>(config.assetsDir + "/resources"));
     return world;
 }
 
