@@ -1,14 +1,18 @@
 #pragma once
 // Holder of the first two levels' hint objects. The steps that show and hide them live where
 // the player's action happens (progress display, ship loadout, sell point, upgrade zone,
-// ship changer); every step tests the previous hint's activity in the hierarchy.
+// ship changer); every step tests the previous hint's activity in the hierarchy. It also
+// keeps the off-screen indicators of the scene on only from the sell hint to the upgrade.
+
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 
 namespace engine {
 class Object;
-}
+class OffScreenIndicator;
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +29,11 @@ public:
     engine::Ref<engine::Object> sellArrow;        ///< Arrow to the sell point, sell to upgrade.
 
     void Awake();
+    /// Finds the off-screen indicators of the loaded scenes.
+    void Start();
+    /// Indicators place arrows only while sellTutorial or upgradeTutorial is showing; runs
+    /// before they refresh, after every frame update.
+    void LateUpdate();
 
     /// True when `hint` is present and active in the hierarchy (a step may fire).
     static bool IsShowing(const engine::Ref<engine::Object>& hint);
@@ -33,6 +42,9 @@ public:
 
     /// Back to the values of a fresh start (tests).
     static void ResetStatics();
+
+private:
+    std::vector<engine::Ref<engine::OffScreenIndicator>> indicators;
 };
 
 }  // namespace game

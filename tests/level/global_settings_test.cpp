@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/kits/off_screen_indicator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/framework/sa.h"
@@ -279,6 +280,31 @@ TEST(TutorialTest, HintShowsOnlyWhenActiveInTheHierarchy) {
     EXPECT_FALSE(Tutorial::IsShowing(hint));
     EXPECT_FALSE(Tutorial::IsShowing({}));
     Tutorial::Show({}, true);  // an absent hint is left alone
+}
+
+TEST(TutorialTest, IndicatorsGuideOnlyFromTheSellHintToTheUpgradeHint) {
+    Tutorial::ResetStatics();
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Hints", "components": [{"type": "Tutorial", "sellTutorial": "Hints/Sell",
+            "upgradeTutorial": "Hints/Upgrade"}],
+         "children": [{"name": "Sell", "active": false}, {"name": "Upgrade", "active": false}]},
+        {"name": "Canvas", "children": [{"name": "Indicator",
+            "components": [{"type": "OffScreenIndicator"}]}]}]})"));
+    auto* indicator = w.Get<engine::OffScreenIndicator>("Canvas/Indicator");
+    ASSERT_NE(indicator, nullptr);
+    struct Step {
+        bool sell, upgrade, guides;
+    };
+    for (const Step& s : {Step{false, false, false}, Step{true, false, true},
+                          Step{true, true, true}, Step{false, true, true},
+                          Step{false, false, false}}) {
+        w.Find("Hints/Sell")->SetActive(s.sell);
+        w.Find("Hints/Upgrade")->SetActive(s.upgrade);
+        w.Step();
+        EXPECT_EQ(indicator->enabled(), s.guides) << s.sell << s.upgrade;
+    }
+    Tutorial::ResetStatics();
 }
 
 }  // namespace
