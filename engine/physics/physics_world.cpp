@@ -193,9 +193,13 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.shape = Flatten(glm::inverse(PlanarFrame(pose)) * world);
     b.written = pose.position;
     b.writtenAngle = pose.angle;
+    b.kinematic = rb.isKinematic;
+    b.freeze = rb.freezeRotation;
+    b.bullet = rb.continuous;
     rb.world_ = this;
     rb.record_ = index;
     ApplySettings(b);
+    ApplyMass(b);
     ++liveBodies_;
     ownersDirty_ = true;
 }
@@ -288,10 +292,10 @@ void PhysicsWorld::RemoveDestroyQueued() {
 
 void PhysicsWorld::ApplySettings(BodyRec& b) {
     const Rigidbody& rb = *b.rb;
-    if (rb.isKinematic != b.kinematic || b.mass < 0) {
+    if (rb.isKinematic != b.kinematic) {
         b.kinematic = rb.isKinematic;
         b.body->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
-        b.mass = -1;
+        ApplyMass(b);
     }
     if (rb.freezeRotation != b.freeze) {
         b.freeze = rb.freezeRotation;
