@@ -7,6 +7,12 @@
 
 #include "services/services_fixture.h"
 #include "support/test_world.h"
+
+#if __has_include("game/level/level_spawn_manager.h") && \
+                  __has_include("game/level/level_spawn_manager.cpp")
+#include "game/level/level_spawn_manager.h"
+#define CS_HAS_LEVEL_SPAWN_MANAGER 1
+#endif
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,5 +190,32 @@ TEST_F(GameManagerTest, OnlyTheNewestSceneListensAfterAReloadEmptiesTheLists) {
     SA::StartGame(false);
     EXPECT_EQ(recorder->records.size(), 2u);
 }
+
+#ifdef CS_HAS_LEVEL_SPAWN_MANAGER
+TEST_F(GameManagerTest, NumbersComeFromTheLevelSpawner) {
+    TestWorld w;
+    SA::SaveData = std::make_unique<game::SaveData>();
+    ASSERT_TRUE(w.Load(R"({"name": "Level", "objects": [
+        {"name": "Startup", "components": [{"type": "EventScript"}]},
+        {"name": "Spawner", "components": [{"type": "LevelSpawnManager", "spawn": false}]},
+        {"name": "GameManager", "components": [{"type": "GameManager"}]}]})"));
+    w.Step();
+    game::LevelSpawnManager& s = *game::LevelSpawnManager::scr;
+    s.levelNumber = 12;
+    s.levelName = 4;
+    s.loops = 2;
+    recorder->records.clear();
+    SA::StartGame(false);
+    SA::EndGame(false, 0, false, false);
+    ASSERT_EQ(recorder->records.size(), 4u);
+    const AnalyticsParams& start = recorder->records[0].params;
+    EXPECT_EQ(*start.Find("level_number"), engine::AnalyticsValue(int64_t{12}));
+    EXPECT_EQ(*start.Find("level_name"), engine::AnalyticsValue(int64_t{4}));
+    EXPECT_EQ(*start.Find("level_loop"), engine::AnalyticsValue(int64_t{3}));
+    EXPECT_EQ(recorder->records[1].name, "levelStart_0012");
+    EXPECT_EQ(*recorder->records[2].params.Find("level_loop"), engine::AnalyticsValue(int64_t{3}));
+    EXPECT_EQ(recorder->records[3].name, "levelFail_0012");
+}
+#endif
 
 }  // namespace
