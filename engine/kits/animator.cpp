@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/kits/scene_systems.h"
 #include "engine/render/component_list.h"
@@ -117,16 +118,23 @@ void Animator::OnEnable() {
     if (!defaultState.empty()) Play(defaultState);
 }
 
+void Animator::LateUpdate() {
+    World* w = World::Current();
+    if (!playing_ || !w || w->GetSystem<AnimationSystem>()) return;
+    if (!warnedNoSystem_) {
+        warnedNoSystem_ = true;
+        Log::Warning("Animator on \"" + gameObject().Path() +
+                     "\": the world has no AnimationSystem; stepping in LateUpdate instead");
+    }
+    Step(Time::deltaTime());
+}
+
 void Animator::Play(const std::string& stateName) {
     const int index = Find(stateName);
     if (index < 0) {
         Log::Warning("Animator on \"" + gameObject().Path() + "\": no state \"" + stateName + "\"");
         return;
     }
-    World* w = World::Current();
-    if (w && !w->GetSystem<AnimationSystem>())
-        Log::Warning("Animator on \"" + gameObject().Path() +
-                     "\": the world has no AnimationSystem, so states do not advance");
     AnimatorState& s = states[static_cast<size_t>(index)];
     auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
     std::stable_sort(s.events.begin(), s.events.end(), byTime);

@@ -104,6 +104,8 @@ public:
     void Step(float dt);
 
     void OnEnable();
+    /// Steps the animator itself when the world has no AnimationSystem (a warning says so).
+    void LateUpdate();
 
 private:
     int Find(std::string_view name) const;
@@ -119,7 +121,8 @@ private:
     float time_ = 0;
     bool playing_ = false;
     bool freshStart_ = false;  // events at the start time are still due
-    uint64_t playCount_ = 0;   // rises with every Play, to notice replays from events
+    bool warnedNoSystem_ = false;
+    uint64_t playCount_ = 0;  // rises with every Play, to notice replays from events
 };
 
 }  // namespace engine

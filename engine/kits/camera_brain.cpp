@@ -3,10 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/kits/scene_systems.h"
 #include "engine/render/camera.h"
 #include "engine/render/component_list.h"
+#include "engine/ui/camera_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +39,16 @@ void CameraBrain::Awake() {
     World* w = World::Current();
     if (w && !w->GetSystem<CameraSystem>())
         Log::Warning("CameraBrain on \"" + gameObject().Path() +
-                     "\": the world has no CameraSystem, so the camera will not move");
+                     "\": the world has no CameraSystem; placing the camera in LateUpdate");
+}
+
+void CameraBrain::LateUpdate() {
+    World* w = World::Current();
+    if (!w || w->GetSystem<CameraSystem>()) return;
+    const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+    ComponentList<VirtualCamera>::ForEachActive([dt](VirtualCamera& vc) { vc.UpdatePose(dt); });
+    UpdateCamera(dt);
+    if (const Camera* cam = Camera::main()) CameraView::SetMain(cam->view());
 }
 
 float CameraBrain::blendWeight() const {

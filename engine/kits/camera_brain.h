@@ -44,6 +44,9 @@ public:
     void UpdateCamera(float dt);
 
     void Awake();
+    /// Places the camera itself when the world has no CameraSystem (a warning says so).
+    /// NOTE: virtual cameras are then moved once per brain, so keep to one brain.
+    void LateUpdate();
 
 private:
     CameraPose CurrentPose() const;

@@ -2,6 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/render/component_list.h"
 
 #include <algorithm>
@@ -147,7 +149,12 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(out);
 }
 
+void ParticleSystem::LateUpdate() {
+    if (simulatedFrame_ != Time::frameCount()) Simulate(Time::deltaTime());
+}
+
 void ParticleSystem::Simulate(float dt) {
+    if (World::Current()) simulatedFrame_ = Time::frameCount();
     if (!std::isfinite(dt) || dt <= 0) return;
     // Age and move the live ones.
     {

@@ -99,6 +99,8 @@ public:
 
     void OnEnable();
     void OnDisable();
+    /// Steps the system itself in a frame the animation system did not (a world without one).
+    void LateUpdate();
 
 private:
     void EmitOne();
@@ -107,6 +109,7 @@ private:
     std::vector<Particle> particles_;
     float time_ = 0;
     float emitDebt_ = 0;  // fractional particles owed by the rate
+    int64_t simulatedFrame_ = -1;
     bool playing_ = false;
     bool emitting_ = false;
     uint64_t rng_;

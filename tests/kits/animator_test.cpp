@@ -170,11 +170,20 @@ TEST(AnimatorContentTest, BadStatesAreLoadErrorsNamingTheField) {
     }
 }
 
-TEST(AnimatorSetupTest, WarnsWhenNothingWillAdvanceIt) {
+// A world set up by hand without the scene systems: animators and particles step themselves.
+TEST(AnimatorSetupTest, WithoutTheSystemItStepsItselfAndSaysSoOnce) {
     testing_support::TestWorld w;
-    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "X", "components": [
-        {"type": "Animator", "defaultState": "A", "states": [{"name": "A"}]}]}]})"));
-    EXPECT_TRUE(w.LogContains("no AnimationSystem"));
+    gCalls.clear();
+    ASSERT_TRUE(w.Load(kTrucks));
+    auto* anim = w.Get<engine::Animator>("Trucks");
+    anim->Play("Leave");
+    w.Step(16, 0.125f);
+    EXPECT_EQ(w.Find("Trucks/Truck")->transform().localPosition(), Vec3(0, 0, 40));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"Note:off", "ChangeType@40"}));
+    int warnings = 0;
+    for (const std::string& line : w.log())
+        if (line.find("no AnimationSystem") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace

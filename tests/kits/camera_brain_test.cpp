@@ -174,11 +174,14 @@ TEST_F(CameraBrainTest, WithoutALiveViewTheCameraStaysPut) {
     EXPECT_EQ(cam->fieldOfView, 66);
 }
 
-TEST(CameraBrainSetupTest, WarnsWhenTheWorldCannotMoveTheCamera) {
+// Without the camera system (a world set up by hand) the brain still places the camera.
+TEST(CameraBrainSetupTest, WithoutTheSystemTheBrainPlacesTheCameraItselfAndSaysSo) {
     testing_support::TestWorld w;
-    ASSERT_TRUE(
-        w.Load(R"({"objects": [{"name": "Cam", "components": [{"type": "CameraBrain"}]}]})"));
+    ASSERT_TRUE(w.Load(kRig));
     EXPECT_TRUE(w.LogContains("no CameraSystem"));
+    w.Step(1);
+    EXPECT_EQ(w.Find("Main Camera")->transform().position(), Vec3(5, 80, -35));
+    engine::CameraView::ClearMain();
 }
 
 }  // namespace

@@ -107,4 +107,12 @@ TEST_F(ParticleTest, LiveParticlesAreDrawnFadingAtTheirSize) {
     EXPECT_EQ(ps->particleCount(), 0) << "deactivation clears";
 }
 
+TEST(ParticleSetupTest, WithoutTheAnimationSystemParticlesStepThemselvesOncePerFrame) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem",
+        "rateOverTime": 16}]}]})"));
+    w.Step(16, kDt);
+    EXPECT_EQ(w.Get<ParticleSystem>("Fx")->particleCount(), 4);
+}
+
 }  // namespace
