@@ -13,7 +13,7 @@
 
 // NOTE: app/ is built only into the game program, not into a library the test runner links,
 // so the tool is compiled into this test directly.
-#include "app/save_tool.cpp"
+#include "app/save_tool.h"
 
 namespace {
 
