@@ -1,7 +1,8 @@
 #pragma once
 // The systems that drive scene components through the frame: animators and particles in the
 // animation step, camera brains after LateUpdate. Windowed and headless runs both add them
-// (AddSceneSystems); only drawing (RenderSystem) is left out of headless runs.
+// (AddSceneSystems); only drawing (RenderSystem) is left out of headless runs. Without them
+// the components step themselves in LateUpdate, a little later in the frame than intended.
 
 #include "engine/core/world.h"
 
