@@ -8,8 +8,9 @@
 #include "engine/core/task.h"
 
 namespace engine {
+class Behaviour;
 class Object;
-}
+}  // namespace engine
 
 namespace game::CargoSale {
 
@@ -23,6 +24,12 @@ inline constexpr float kArcHeight = 40.0f;
 /// Pause after a launch for `n` objects counted: 0.02 s for n of 1 to 5, else 0.01 s (q = 5/n
 /// in whole numbers; the pause is min(q, 0.02) when q > 0).
 float LaunchPause(int32_t n);
+
+/// True unless the joystick drives the boat (no boat counts as stopped).
+bool BoatStopped();
+/// Logs a station whose `sellPoint` is missing, naming its object and type.
+void CheckSellPoint(const engine::Behaviour& station, const char* type,
+                    const engine::Object* sellPoint);
 
 /// Adds `amount` coins to the save record (saturating) and rewrites the coin label.
 void PayCoins(int32_t amount);

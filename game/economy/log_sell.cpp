@@ -1,0 +1,86 @@
+#include "game/economy/log_sell.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "game/boat/ship_manager.h"
+#include "game/economy/cargo_sale.h"
+#include "game/economy/truck_manager.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kCoins = 20;         // a bag stands for two logs
+constexpr float kLoadStep = 0.05f;     // wood-chip load per bag
+constexpr float kLoadMin = 0.15f;
+constexpr float kLoadMax = 1.15f;
+constexpr float kLoadFull = 1.0f;
+
+void RaiseLoad() {
+    const TruckManager* trucks = TruckManager::scr.get();
+    engine::Object* fill = trucks ? trucks->sawFill.get() : nullptr;
+    if (!fill) return;
+    const float y = fill->transform().localScale().y + kLoadStep;
+    fill->transform().SetLocalScale(engine::Vec3(1, std::clamp(y, kLoadMin, kLoadMax), 1));
+}
+
+bool LoadFull() {
+    const TruckManager* trucks = TruckManager::scr.get();
+    const engine::Object* fill = trucks ? trucks->sawFill.get() : nullptr;
+    return fill && fill->transform().localScale().y >= kLoadFull;
+}
+
+}  // namespace
+
+void LogSell::OnTriggerStay(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    ShipManager* ships = ShipManager::scr.get();
+    // One log alone has no bag yet: it waits for the next.
+    if (!ships || ships->currentSaw <= 1 || !CargoSale::BoatStopped()) return;
+    if (ships->ship != ShipManager::Ships::Saw) return;
+    CargoSale::AddCleared(static_cast<float>(ships->currentSaw));
+    ships->currentSaw = 0;
+    CargoSale::CheckSellPoint(*this, "LogSell", sellPoint.get());
+    StartCoroutine(SendWithTime());
+}
+
+engine::Task LogSell::SendWithTime() {
+    for (size_t i = 0;; ++i) {
+        ShipManager* ships = ShipManager::scr.get();
+        if (!ships || i >= ships->sawBags.size()) break;
+        engine::Object* bag = ships->sawBags[i].get();
+        if (!bag || !bag->activeInHierarchy()) continue;
+        StartCoroutine(GoToSellPoint(bag));
+        co_await engine::WaitSeconds(
+            CargoSale::LaunchPause(static_cast<int32_t>(std::min<size_t>(
+                ships->sawBags.size(), static_cast<size_t>(INT32_MAX)))));
+    }
+    if (ShipManager* ships = ShipManager::scr.get()) {
+        while (!ships->logHolder.empty()) {
+            if (engine::Object* log = ships->logHolder.back().get()) log->SetActive(false);
+            ships->logHolder.pop_back();
+        }
+    }
+    CargoSale::CountRemaining();
+    co_await engine::WaitSeconds(CargoSale::kTruckCheckDelay);
+    if (LoadFull()) TruckManager::scr->ChangeTruck();
+}
+
+engine::Task LogSell::GoToSellPoint(engine::Object* bagObject) {
+    const engine::Ref<engine::Object> bag = bagObject;
+    engine::Vec3 startPos{0, 0, 0};
+    co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
+    CargoSale::PayCoins(kCoins);
+    RaiseLoad();
+    if (engine::Object* b = bag.get()) {
+        b->SetActive(false);
+        b->transform().SetPosition(startPos);
+    }
+    co_await engine::NextFrame();
+}
+
+CS_TYPE(LogSell) { r.Field("sellPoint", &LogSell::sellPoint); }
+
+}  // namespace game

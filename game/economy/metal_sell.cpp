@@ -1,0 +1,73 @@
+#include "game/economy/metal_sell.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "engine/render/highlight.h"
+#include "game/boat/ship_manager.h"
+#include "game/economy/cargo_sale.h"
+#include "game/economy/truck_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kCoins = 10;
+constexpr float kFill = 5;  // garbage truck fill per piece, of 100
+
+}  // namespace
+
+void MetalSell::OnTriggerStay(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    ShipManager* ships = ShipManager::scr.get();
+    if (!ships || ships->currentMagnet <= 0 || !CargoSale::BoatStopped()) return;
+    if (ships->ship != ShipManager::Ships::Magnet) return;
+    ships->currentMagnet = 0;
+    CargoSale::CheckSellPoint(*this, "MetalSell", sellPoint.get());
+    StartCoroutine(SendWithTime(ships->metalTrashParent.get()));
+}
+
+// Pieces leave the parent as they land, so the walk runs downwards (the indices still to come
+// stay put) and the pause uses the count read at the start.
+engine::Task MetalSell::SendWithTime(engine::Object* trashParent) {
+    const engine::Ref<engine::Object> parent = trashParent;
+    if (!trashParent) co_return;
+    if (auto* h = trashParent->GetComponent<engine::Highlight>()) {
+        h->SetEnabled(false);
+        h->SetEnabled(true);
+    }
+    const int c = trashParent->transform().childCount();
+    const float pause = CargoSale::LaunchPause(c);
+    for (int i = c - 1; i >= 0 && parent; --i) {
+        if (i >= parent->transform().childCount()) continue;
+        engine::Object& child = parent->transform().GetChild(i)->gameObject();
+        if (!child.activeInHierarchy()) continue;
+        StartCoroutine(GoToSellPoint(&child));
+        co_await engine::WaitSeconds(pause);
+    }
+    CargoSale::CountRemaining();
+    co_await engine::WaitSeconds(CargoSale::kTruckCheckDelay);
+    TruckManager* trucks = TruckManager::scr.get();
+    if (trucks && trucks->BlendFill(0) == 100.0f) trucks->ChangeTruck();
+}
+
+engine::Task MetalSell::GoToSellPoint(engine::Object* bagObject) {
+    const engine::Ref<engine::Object> bag = bagObject;
+    engine::Vec3 startPos{0, 0, 0};
+    co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
+    CargoSale::PayCoins(kCoins);
+    CargoSale::AddCleared(1);
+    if (TruckManager* trucks = TruckManager::scr.get())
+        trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));
+    if (engine::Object* b = bag.get()) {
+        b->SetActive(false);
+        b->transform().SetParent(nullptr, true);
+    }
+    co_await engine::NextFrame();
+}
+
+CS_TYPE(MetalSell) { r.Field("sellPoint", &MetalSell::sellPoint); }
+
+}  // namespace game

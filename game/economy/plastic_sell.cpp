@@ -1,0 +1,98 @@
+#include "game/economy/plastic_sell.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/kits/off_screen_target.h"
+#include "engine/physics/collider.h"
+#include "engine/render/highlight.h"
+#include "game/boat/ship_manager.h"
+#include "game/economy/cargo_sale.h"
+#include "game/economy/truck_manager.h"
+#include "game/economy/upgrade_zone.h"
+#include "game/level/level_settings.h"
+#include "game/level/tutorial.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kCoins = 10;
+constexpr float kFill = 5;  // garbage truck fill per item, of 100
+
+void SetTarget(engine::Object* o, bool on) {
+    if (!o) return;
+    if (auto* target = o->GetComponent<engine::OffScreenTarget>()) target->SetEnabled(on);
+}
+
+void BlinkHighlight(engine::Object* o) {
+    if (!o) return;
+    if (auto* h = o->GetComponent<engine::Highlight>()) {
+        h->SetEnabled(false);
+        h->SetEnabled(true);
+    }
+}
+
+}  // namespace
+
+void PlasticSell::OnTriggerStay(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    ShipManager* ships = ShipManager::scr.get();
+    if (!ships || ships->currentCollect <= 0 || !CargoSale::BoatStopped()) return;
+    if (ships->ship != ShipManager::Ships::Collect) return;
+    TutorialStep();
+    ships->currentCollect = 0;
+    CargoSale::CheckSellPoint(*this, "PlasticSell", sellPoint.get());
+    StartCoroutine(SendWithTime());
+}
+
+// The first sale of the tutorial level hands over to the upgrade zone.
+void PlasticSell::TutorialStep() {
+    const Tutorial* hints = Tutorial::scr.get();
+    if (!hints || !Tutorial::IsShowing(hints->sellTutorial)) return;
+    Tutorial::Show(hints->sellTutorial, false);
+    Tutorial::Show(hints->upgradeTutorial, true);
+    if (UpgradeZone* zone = UpgradeZone::scr.get()) {
+        zone->ActivateUpgrade();
+        SetTarget(&zone->gameObject(), true);
+        Tutorial::Show(zone->canalBlock, true);
+    }
+    if (const LevelSettings* level = LevelSettings::scr.get()) SetTarget(level->tutorialTarget, false);
+}
+
+engine::Task PlasticSell::SendWithTime() {
+    ShipManager* ships = ShipManager::scr.get();
+    const engine::Ref<engine::Object> parent = ships ? ships->trashParent.get() : nullptr;
+    BlinkHighlight(parent);
+    // The child count is read again at every step: items may join the deck during the walk.
+    for (int i = 0; parent && i < parent->transform().childCount(); ++i) {
+        engine::Object& child = parent->transform().GetChild(i)->gameObject();
+        if (!child.activeInHierarchy()) continue;
+        StartCoroutine(GoToSellPoint(&child));
+        if (!parent) break;
+        co_await engine::WaitSeconds(CargoSale::LaunchPause(parent->transform().childCount()));
+    }
+    CargoSale::CountRemaining();
+    co_await engine::WaitSeconds(CargoSale::kTruckCheckDelay);
+    TruckManager* trucks = TruckManager::scr.get();
+    if (trucks && trucks->BlendFill(0) == 100.0f) trucks->ChangeTruck();
+}
+
+engine::Task PlasticSell::GoToSellPoint(engine::Object* bagObject) {
+    const engine::Ref<engine::Object> bag = bagObject;
+    engine::Vec3 startPos{0, 0, 0};
+    co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
+    CargoSale::PayCoins(kCoins);
+    CargoSale::AddCleared(1);
+    if (TruckManager* trucks = TruckManager::scr.get())
+        trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));
+    if (engine::Object* b = bag.get()) {
+        b->SetActive(false);
+        b->transform().SetPosition(startPos);
+    }
+    co_await engine::NextFrame();
+}
+
+CS_TYPE(PlasticSell) { r.Field("sellPoint", &PlasticSell::sellPoint); }
+
+}  // namespace game

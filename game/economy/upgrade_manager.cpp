@@ -1,0 +1,307 @@
+#include "game/economy/upgrade_manager.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider_shapes.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/boat/ship_manager.h"
+#include "game/framework/sa.h"
+#include "game/framework/save_data.h"
+#include "game/level/global_settings.h"
+
+// NOTE: the vacuum's particle effect and the mesh-painting brush come with the oil work; until
+// then a range step of the oil pumper grows only the vacuum.
+#if __has_include("game/boat/vacuum_vfx.h") && __has_include("game/boat/vacuum_vfx.cpp")
+#include "game/boat/vacuum_vfx.h"
+#define CS_ECONOMY_HAS_VACUUM_VFX 1
+#endif
+
+namespace game {
+namespace {
+
+using engine::Object;
+using engine::Vec3;
+using Ships = ShipManager::Ships;
+
+constexpr int32_t kBaseCapacity = 10;     // oil pumper and magnet start here
+constexpr int32_t kBaseCapacitySaw = 20;
+constexpr int32_t kRoundMagnetRange = 5;  // from this range the round magnet / double saw
+
+int32_t Saturate(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+SaveData& Data() {
+    if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
+    return *SA::SaveData;
+}
+
+void Show(Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetFill(engine::Image* bar, float fill) {
+    if (bar) bar->fillAmount = fill;
+}
+
+void SetText(engine::Text* label, int32_t value) {
+    if (label) label->text = std::to_string(value);
+}
+
+void GrowScale(Object* o, Vec3 by) {
+    if (o) o->transform().SetLocalScale(o->transform().localScale() + by);
+}
+
+void GrowBox(Object* o, Vec3 by) {
+    if (!o) return;
+    if (auto* box = o->GetComponent<engine::BoxCollider>()) box->SetSize(box->size + by);
+}
+
+Object* FirstChild(Object* o) {
+    if (!o || o->transform().childCount() == 0) return nullptr;
+    return &o->transform().GetChild(0)->gameObject();
+}
+
+ShipManager* CurrentShips() { return ShipManager::scr.get(); }
+
+}  // namespace
+
+engine::Ref<UpgradeManager> UpgradeManager::scr;
+
+void UpgradeManager::Awake() { scr = this; }
+
+void UpgradeManager::Start() {
+    if (SA::GetLevel() == 0) Show(tutorialHand, true);
+    CheckUpgrades();
+}
+
+void UpgradeManager::OnEnable() { CheckUpgrades(); }
+
+void UpgradeManager::CheckUpgrades() {
+    const SaveData& d = Data();
+    const ShipManager* ships = CurrentShips();
+    const int type = ships ? static_cast<int>(ships->ship) : -1;
+    switch (type) {
+        case static_cast<int>(Ships::Collect):
+            RangePart(d.rangeCollect, true);
+            break;
+        case static_cast<int>(Ships::OilPumper):
+            ShowIcons(0);
+            CapacityPart(d.capacityOil, kBaseCapacity);
+            RangePart(d.rangeOil, false);
+            break;
+        case static_cast<int>(Ships::Magnet):
+            ShowIcons(1);
+            CapacityPart(d.capacityMagnet, kBaseCapacity);
+            RangePart(d.rangeMagnet, true);
+            break;
+        case static_cast<int>(Ships::Saw):
+            ShowIcons(2);
+            CapacityPart(d.capacitySaw, kBaseCapacitySaw);
+            RangePart(d.rangeSaw, false);
+            break;
+        default:
+            break;
+    }
+    Buttons();
+}
+
+void UpgradeManager::CapacityPart(int32_t capacity, int32_t base) {
+    if (capacityIncreaseAmount <= 0 && !warnedIncrease) {
+        warnedIncrease = true;
+        engine::Log::Warning(gameObject().Path() + ": UpgradeManager.capacityIncreaseAmount is " +
+                             std::to_string(capacityIncreaseAmount) +
+                             ", must be above 0; the capacity upgrade is shown as maxed");
+    }
+    if (CapacityMaxed(capacity, base, capacityIncreaseAmount)) {
+        canUpgradeCapacity = false;
+        SetFill(capacityFill, 1);
+        Show(capacityMaxButton, true);
+        return;
+    }
+    const int32_t level = CapacityLevel(capacity, base, capacityIncreaseAmount);
+    Show(capacityMaxButton, false);
+    capacityPrice = Price(level);
+    SetText(capacityPriceText, capacityPrice);
+    SetFill(capacityFill, static_cast<float>(level) / kMaxLevel);
+    canUpgradeCapacity = true;
+}
+
+void UpgradeManager::RangePart(int32_t range, bool fillAtMax) {
+    if (range >= kMaxLevel) {
+        Show(rangeMaxButton, true);
+        canUpgradeRange = false;
+        if (fillAtMax) SetFill(rangeFill, 1);
+        return;
+    }
+    Show(rangeMaxButton, false);
+    rangePrice = Price(range);
+    SetText(rangePriceText, rangePrice);
+    SetFill(rangeFill, static_cast<float>(range) / kMaxLevel);
+    canUpgradeRange = true;
+}
+
+// The prices as they stand: a maxed part keeps the price of its last step.
+void UpgradeManager::Buttons() {
+    const int32_t coins = Data().coins;
+    Show(capacityGreenButton, coins >= capacityPrice);
+    Show(capacityGrayButton, coins < capacityPrice);
+    Show(rangeGreenButton, coins >= rangePrice);
+    Show(rangeGrayButton, coins < rangePrice);
+}
+
+void UpgradeManager::ShowIcons(int k) {
+    const size_t i = static_cast<size_t>(k);
+    const bool haveRange = i < rangeIcons.size();
+    const bool haveCapacity = i < capacityIcons.size();
+    if (haveRange && rangeIcon) rangeIcon->sprite = rangeIcons[i];
+    if (haveCapacity && capacityIcon) capacityIcon->sprite = capacityIcons[i];
+    if ((haveRange && haveCapacity) || warnedIcons) return;
+    warnedIcons = true;
+    engine::Log::Warning(gameObject().Path() + ": UpgradeManager." +
+                         (haveRange ? "capacityIcons" : "rangeIcons") + " has no entry " +
+                         std::to_string(k) + " (needs 3); the icon is left as it is");
+}
+
+void UpgradeManager::UpgradeCapacity() {
+    if (!canUpgradeCapacity) return;
+    SaveData& d = Data();
+    const ShipManager* ships = CurrentShips();
+    int32_t* capacity = nullptr;
+    switch (ships ? static_cast<int>(ships->ship) : -1) {
+        case static_cast<int>(Ships::Collect): capacity = &d.capacityCollect; break;
+        case static_cast<int>(Ships::OilPumper): capacity = &d.capacityOil; break;
+        case static_cast<int>(Ships::Magnet): capacity = &d.capacityMagnet; break;
+        case static_cast<int>(Ships::Saw): capacity = &d.capacitySaw; break;
+        default: break;
+    }
+    if (capacity) *capacity = Saturate(int64_t{*capacity} + capacityIncreaseAmount);
+    Charge(capacityPrice);
+}
+
+void UpgradeManager::UpgradeRange() {
+    if (!canUpgradeRange) return;
+    SaveData& d = Data();
+    ShipManager* ships = CurrentShips();
+    switch (ships ? static_cast<int>(ships->ship) : -1) {
+        case static_cast<int>(Ships::Collect):
+            if (d.rangeCollect >= kMaxLevel) break;
+            GrowScale(ships->plasticCollector, Vec3(0, 0, 0.1f));
+            ++d.rangeCollect;
+            break;
+        case static_cast<int>(Ships::OilPumper):
+            if (d.rangeOil >= kMaxLevel) break;
+            ++d.rangeOil;
+            GrowScale(ships->vacuum, Vec3(0.2f, 0, 0));
+            // NOTE: the vacuum's sphere brush (x = vacuum scale x × 2.8, 1.2, 1) is sized here
+            // once the painting toolkit is in.
+#ifdef CS_ECONOMY_HAS_VACUUM_VFX
+            if (VacuumVFX* vfx = VacuumVFX::scr) vfx->ChangeScale();
+#endif
+            break;
+        case static_cast<int>(Ships::Magnet):
+            if (d.rangeMagnet >= kMaxLevel) break;
+            if (d.rangeMagnet < kRoundMagnetRange) {
+                GrowScale(ships->magnet, Vec3(0.1f));
+                GrowBox(FirstChild(ships->magnet), Vec3(0.1f));
+            } else {
+                GrowScale(ships->magnetRound, Vec3(0.1f));
+                GrowBox(ships->magnetRoundPiece, Vec3(0.2f));
+                if (ships->magnetRoundPiece && ships->magnetRound)
+                    ships->magnetRoundPiece->transform().SetLocalScale(
+                        ships->magnetRound->transform().localScale());
+            }
+            if (++d.rangeMagnet >= kRoundMagnetRange) {
+                Show(ships->magnet, false);
+                Show(ships->magnetRoundPiece, true);
+            }
+            break;
+        case static_cast<int>(Ships::Saw):
+            if (d.rangeSaw >= kMaxLevel) break;
+            GrowScale(d.rangeSaw < kRoundMagnetRange ? ships->saw.get() : ships->doubleSaw.get(),
+                      Vec3(0.05f));
+            if (++d.rangeSaw >= kRoundMagnetRange) {
+                Show(ships->saw, false);
+                Show(ships->doubleSaw, true);
+            }
+            break;
+        default:
+            break;
+    }
+    Charge(rangePrice);
+}
+
+void UpgradeManager::UpgradePlastic() {
+    if (!canUpgradeRange) return;
+    SaveData& d = Data();
+    d.capacityCollect = Saturate(int64_t{d.capacityCollect} + capacityIncreaseAmount);
+    if (const ShipManager* ships = CurrentShips()) GrowScale(ships->plasticCollector, Vec3(0.05f, 0, 0.1f));
+    d.rangeCollect = Saturate(int64_t{d.rangeCollect} + 1);
+    Charge(rangePrice);
+}
+
+// No coin test here: only the green button, shown when the coins cover the price, buys.
+void UpgradeManager::Charge(int32_t price) {
+    SaveData& d = Data();
+    d.coins = Saturate(int64_t{d.coins} - price);
+    SA::Save();
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(d.coins);
+    CheckUpgrades();
+}
+
+int32_t UpgradeManager::Price(int32_t level) {
+    const double price = std::pow(2.0, static_cast<double>(level)) * 10 * 3;
+    if (price >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(price);
+}
+
+int32_t UpgradeManager::CapacityLevel(int32_t capacity, int32_t base, int32_t inc) {
+    if (inc <= 0) return kMaxLevel;
+    return Saturate((int64_t{capacity} - base) / inc);
+}
+
+bool UpgradeManager::CapacityMaxed(int32_t capacity, int32_t base, int32_t inc) {
+    if (inc <= 0) return true;
+    return int64_t{capacity} >= int64_t{inc} * kMaxLevel + base;
+}
+
+void UpgradeManager::ResetStatics() { scr.Reset(); }
+
+CS_TYPE(UpgradeManager) {
+    r.Field("capacityIncreaseAmount", &UpgradeManager::capacityIncreaseAmount);
+    r.Field("canUpgradeCapacity", &UpgradeManager::canUpgradeCapacity);
+    r.Field("canUpgradeRange", &UpgradeManager::canUpgradeRange);
+    r.Field("rangeFill", &UpgradeManager::rangeFill);
+    r.Field("capacityFill", &UpgradeManager::capacityFill);
+    r.Field("rangePriceText", &UpgradeManager::rangePriceText);
+    r.Field("capacityPriceText", &UpgradeManager::capacityPriceText);
+    r.Field("rangePrice", &UpgradeManager::rangePrice);
+    r.Field("capacityPrice", &UpgradeManager::capacityPrice);
+    r.Field("rangeMaxButton", &UpgradeManager::rangeMaxButton);
+    r.Field("rangeGrayButton", &UpgradeManager::rangeGrayButton);
+    r.Field("rangeGreenButton", &UpgradeManager::rangeGreenButton);
+    r.Field("capacityMaxButton", &UpgradeManager::capacityMaxButton);
+    r.Field("capacityGrayButton", &UpgradeManager::capacityGrayButton);
+    r.Field("capacityGreenButton", &UpgradeManager::capacityGreenButton);
+    r.Field("rangeIcons", &UpgradeManager::rangeIcons);
+    r.Field("capacityIcons", &UpgradeManager::capacityIcons);
+    r.Field("rangeIcon", &UpgradeManager::rangeIcon);
+    r.Field("capacityIcon", &UpgradeManager::capacityIcon);
+    r.Field("tutorialHand", &UpgradeManager::tutorialHand);
+    r.Method("CheckUpgrades", &UpgradeManager::CheckUpgrades);
+    r.Method("UpgradeCapacity", &UpgradeManager::UpgradeCapacity);
+    r.Method("UpgradeRange", &UpgradeManager::UpgradeRange);
+    r.Method("UpgradePlastic", &UpgradeManager::UpgradePlastic);
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/economy/upgrade_zone.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/canvas.h"
+#include "game/boat/ship_manager.h"
+#include "game/economy/cargo_sale.h"
+#include "game/level/global_settings.h"
+#include "game/level/tutorial.h"
+
+namespace game {
+namespace {
+
+void Show(engine::Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+bool CollectorShip() {
+    const ShipManager* ships = ShipManager::scr.get();
+    return ships && ships->ship == ShipManager::Ships::Collect;
+}
+
+}  // namespace
+
+engine::Ref<UpgradeZone> UpgradeZone::scr;
+
+void UpgradeZone::Awake() { scr = this; }
+
+void UpgradeZone::OnTriggerStay(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player") || !CargoSale::BoatStopped() || !canUse) return;
+    const GlobalSettings* hud = GlobalSettings::scr.get();
+    canUse = false;
+    if (!CollectorShip()) {
+        if (hud) Show(hud->UpgradeCanvas, true);
+        return;
+    }
+    if (hud) Show(hud->UpgradeCanvasPlastic, true);
+    const Tutorial* hints = Tutorial::scr.get();
+    if (!hints || !Tutorial::IsShowing(hints->upgradeTutorial)) return;
+    Show(canalBlock, false);
+    Tutorial::Show(hints->upgradeTutorial, false);
+    Tutorial::Show(hints->sellArrow, false);
+}
+
+void UpgradeZone::OnTriggerExit(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    if (const GlobalSettings* hud = GlobalSettings::scr.get()) {
+        Show(hud->UpgradeCanvas, false);
+        Show(hud->UpgradeCanvasPlastic, false);
+    }
+    canUse = true;
+}
+
+// The first level's zone is authored switched off until the sell tutorial reaches it.
+void UpgradeZone::ActivateUpgrade() {
+    if (auto* volume = GetComponent<engine::Collider>()) volume->SetEnabled(true);
+    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->SetEnabled(true);
+}
+
+void UpgradeZone::ResetStatics() { scr.Reset(); }
+
+CS_TYPE(UpgradeZone) {
+    r.Field("canalBlock", &UpgradeZone::canalBlock);
+    r.Method("ActivateUpgrade", &UpgradeZone::ActivateUpgrade);
+}
+
+}  // namespace game

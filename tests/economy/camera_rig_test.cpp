@@ -1,0 +1,128 @@
+// The camera rigs: the player view's eased follow offset, the sell view switched by a station
+// and the field of view held across screen shapes.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "economy_scene.h"
+#include "engine/kits/virtual_camera.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "game/economy/fov_scaler.h"
+#include "game/economy/sell_camera.h"
+
+namespace {
+
+using engine::Vec3;
+using game::FOVScaler;
+using game::VirtualCameras;
+using testing_support::TestWorld;
+
+TEST(CameraRigTest, OffsetEasesByTwiceTheFrameTimeAndSnapsFromHalfASecond) {
+    const Vec3 goal(7.5f, 80, -40);
+    Vec3 o(0, 0, 0);
+    for (int i = 0; i < 12; ++i) o = VirtualCameras::EaseOffset(o, 1, 1.0f / 60);
+    // About a third of the way in 12 frames at 60 per second.
+    EXPECT_NEAR(o.y / 80, 1 - std::pow(1 - 2.0f / 60, 12.0f), 1e-5);
+    EXPECT_NEAR(o.y / 80, 0.334f, 0.002f);
+    const struct {
+        float dt;
+        Vec3 expected;
+    } cases[] = {{0.5f, goal}, {2.0f, goal}, {0.0f, Vec3(1, 2, 3)}, {-1.0f, Vec3(1, 2, 3)}};
+    for (const auto& c : cases) {
+        const Vec3 r = VirtualCameras::EaseOffset(Vec3(1, 2, 3), 1, c.dt);
+        EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.dt;
+        EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.dt;
+        EXPECT_FLOAT_EQ(r.z, c.expected.z) << c.dt;
+    }
+}
+
+struct Views : ::testing::Test {
+    TestWorld w;
+    void SetUp() override {
+        economy_test::FreshSave();
+        ASSERT_TRUE(economy_test::LoadSellScene(w, "Collect", R"(
+  {"name": "Views", "components": [{"type": "VirtualCameras", "playerCam": "Views/Player",
+     "sellCam": "Views/Sell", "endCam": "Views/End", "tutorialCam": "Views/Tutorial"}],
+   "children": [
+     {"name": "Player", "components": [{"type": "VirtualCamera", "followOffset": [0, 0, 0]}]},
+     {"name": "Sell", "active": false, "components": [{"type": "VirtualCamera", "priority": 20}]},
+     {"name": "End", "active": false}, {"name": "Tutorial", "active": false}]},
+  {"name": "SellView", "position": [20, 0, 0], "components": [
+     {"type": "BoxCollider", "isTrigger": true, "size": [10, 1, 10]}, {"type": "SellCamera"}]},
+  {"name": "Log", "position": [0, 0, 50], "components": [{"type": "BoxCollider"}]})"));
+    }
+    engine::VirtualCamera& player() { return *w.Get<engine::VirtualCamera>("Views/Player"); }
+    bool SellShown() { return w.Find("Views/Sell")->activeSelf(); }
+};
+
+TEST_F(Views, ThePlayerViewLeadsAlongTheLastStickValue) {
+    EXPECT_EQ(VirtualCameras::scr->playerCam.get(), w.Find("Views/Player"));
+    EXPECT_EQ(player().follow.get(), w.Find("Boat")) << "the boat made itself the target";
+    game::CharacterMove::scr->moveDir = Vec3(-1, 0, 0.5f);
+    w.Step(600, 1.0f / 60);
+    EXPECT_NEAR(player().followOffset.x, -7.5f, 1e-3f);
+    EXPECT_NEAR(player().followOffset.y, 80, 1e-3f);
+    EXPECT_NEAR(player().followOffset.z, -40, 1e-3f);
+}
+
+TEST_F(Views, TheSellViewShowsOnlyForTheStoppedBoat) {
+    auto* station = w.Get<game::SellCamera>("SellView");
+    engine::Collider& boat = *w.Get<engine::Collider>("Boat");
+    engine::Collider& log = *w.Get<engine::Collider>("Log");
+
+    game::CharacterMove::scr->isRunning = true;
+    station->OnTriggerStay(boat);
+    EXPECT_FALSE(SellShown()) << "driving through";
+    game::CharacterMove::scr->isRunning = false;
+    station->OnTriggerStay(log);
+    EXPECT_FALSE(SellShown()) << "not the boat";
+    station->OnTriggerStay(boat);
+    EXPECT_TRUE(SellShown());
+    station->OnTriggerExit(log);
+    EXPECT_FALSE(SellShown()) << "any collider leaving ends it";
+    station->OnTriggerStay(boat);
+    EXPECT_TRUE(SellShown()) << "the boat's next stay brings it back";
+    station->OnTriggerExit(boat);
+    EXPECT_FALSE(SellShown());
+    station->OnTriggerExit(boat);
+    EXPECT_FALSE(station->IsInside());
+}
+
+TEST(FovScalerTest, TheHorizontalFieldIsHeldOnNarrowScreensOnly) {
+    const struct {
+        float width, height, vertical;
+    } cases[] = {{9, 16, 60.0f}, {3, 4, 60.0f}, {16, 9, 60.0f}, {9, 18, 66.0f}, {9, 19.5f, 70.3f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(FOVScaler::VerticalFov(35.98339f, c.width / c.height, FOVScaler::kDefaultAspect),
+                    c.vertical, 0.05f)
+            << c.width << ":" << c.height;
+    }
+}
+
+TEST(FovScalerTest, FixesTheMainCameraAtStartAndEveryFrameOnlyWhenAsked) {
+    const struct {
+        const char* flags;
+        float atStart, afterResize;
+    } cases[] = {
+        {R"("updateInEditor": false)", 66.0f, 66.0f},
+        {R"("updateInEditor": true)", 66.0f, 70.3f},
+        {R"("isVirtualCamera": true, "updateInEditor": true)", 45.0f, 45.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        TestWorld w;
+        w.world().input().screenSize = {450, 900};
+        ASSERT_TRUE(w.Load(std::string(R"({"objects": [{"name": "Cam", "tag": "MainCamera",
+            "components": [{"type": "Camera", "fieldOfView": 45}, {"type": "FOVScaler", )") +
+                           c.flags + "}]}]}"));
+        w.Step(1);
+        auto* cam = w.Get<engine::Camera>("Cam");
+        EXPECT_NEAR(cam->fieldOfView, c.atStart, 0.05f);
+        w.world().input().screenSize = {450, 975};
+        w.Step(1);
+        EXPECT_NEAR(cam->fieldOfView, c.afterResize, 0.05f);
+    }
+}
+
+}  // namespace
