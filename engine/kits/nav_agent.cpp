@@ -1,12 +1,12 @@
 #include "engine/kits/nav_agent.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/kits/nav_mesh_surface.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {

@@ -2,20 +2,20 @@
 // A navigation agent: given a destination it asks the current navigation surface for a path
 // and moves its object along it each frame, turning towards where it goes.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/kits/nav_mesh.h"
+
+#include <vector>
 
 namespace engine {
 
 class NavAgent : public Behaviour {
 public:
-    float speed = 3.5f;            ///< World units per second. Default 3.5.
-    float angularSpeed = 120;      ///< Degrees per second of turning. Default 120.
-    float stoppingDistance = 0.1f; ///< Arrived within this distance of the destination.
-    bool updateRotation = true;    ///< Face the direction of travel.
+    float speed = 3.5f;             ///< World units per second. Default 3.5.
+    float angularSpeed = 120;       ///< Degrees per second of turning. Default 120.
+    float stoppingDistance = 0.1f;  ///< Arrived within this distance of the destination.
+    bool updateRotation = true;     ///< Face the direction of travel.
 
     /// Plans a path to `target` on the current surface. False (and no path) when there is no
     /// surface or the target is unreachable from here; a partial path still counts as true.

@@ -1,34 +1,48 @@
 // The Recast/Detour backend of the navigation mesh: the only file that includes them.
 #include "engine/kits/nav_mesh.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "engine/kits/outline_triangulate.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
-#include "engine/kits/outline_triangulate.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
 
-constexpr int kMaxGridSide = 4096;     // cells per side of the build grid
-constexpr float kCellHeight = 0.2f;    // vertical resolution; the water is flat
+constexpr int kMaxGridSide = 4096;   // cells per side of the build grid
+constexpr float kCellHeight = 0.2f;  // vertical resolution; the water is flat
 constexpr int kVertsPerPoly = 6;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
 constexpr unsigned short kWaterFlag = 1;
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
-struct NavFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourFree {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+struct NavFree {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct QueryFree {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
 
 bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -111,131 +125,174 @@ NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 bool NavMesh::valid() const { return impl_ && impl_->query; }
 int NavMesh::polygonCount() const { return impl_ ? impl_->polys : 0; }
 
-bool NavMesh::Build(const NavMeshBuildInput& in, std::string& error) {
-    impl_.reset();
-    if (!CheckInput(in, error)) return false;
-    rcContext ctx(false);
-    const float cs = in.cellSize;
-    const int radiusCells = static_cast<int>(std::ceil(in.agentRadius / cs));
-    const float pad = cs * 2;
+namespace {
 
-    // Bounds of the water in x/z, around the mesh height.
-    float bmin[3] = {std::numeric_limits<float>::max(), in.height - 1,
-                     std::numeric_limits<float>::max()};
-    float bmax[3] = {std::numeric_limits<float>::lowest(), in.height + 1,
-                     std::numeric_limits<float>::lowest()};
+// What the Recast stages hand on to each other; the library's own free functions release it.
+struct Stages {
+    rcContext ctx{false};
+    float bmin[3] = {};
+    float bmax[3] = {};
+    int width = 0, depth = 0;
+    std::unique_ptr<rcCompactHeightfield, CompactFree> chf;
+    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh;
+    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh;
+};
+
+constexpr int kWalkableHeight = 2;  // cells; the water has no ceilings
+constexpr int kWalkableClimb = 1;
+
+// Bounds of the water in x/z around the mesh height, and a grid that is not too large.
+bool PlanGrid(const NavMeshBuildInput& in, Stages& st, std::string& error) {
+    const float pad = in.cellSize * 2;
+    st.bmin[0] = st.bmin[2] = std::numeric_limits<float>::max();
+    st.bmax[0] = st.bmax[2] = std::numeric_limits<float>::lowest();
+    st.bmin[1] = in.height - 1;
+    st.bmax[1] = in.height + 1;
     for (const auto& o : in.walkable) {
         for (Vec2 p : o) {
-            bmin[0] = std::min(bmin[0], p.x - pad);
-            bmin[2] = std::min(bmin[2], p.y - pad);
-            bmax[0] = std::max(bmax[0], p.x + pad);
-            bmax[2] = std::max(bmax[2], p.y + pad);
+            st.bmin[0] = std::min(st.bmin[0], p.x - pad);
+            st.bmin[2] = std::min(st.bmin[2], p.y - pad);
+            st.bmax[0] = std::max(st.bmax[0], p.x + pad);
+            st.bmax[2] = std::max(st.bmax[2], p.y + pad);
         }
     }
-    const double cellsX = (double{bmax[0]} - bmin[0]) / cs;
-    const double cellsZ = (double{bmax[2]} - bmin[2]) / cs;
+    const double cellsX = (double{st.bmax[0]} - st.bmin[0]) / in.cellSize;
+    const double cellsZ = (double{st.bmax[2]} - st.bmin[2]) / in.cellSize;
     if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide)) {
-        error = "the water area needs a grid of " + std::to_string(static_cast<long long>(
-                    std::min(cellsX, 1e12))) + " x " +
-                std::to_string(static_cast<long long>(std::min(cellsZ, 1e12))) +
+        const auto n = [](double v) {
+            return std::to_string(static_cast<long long>(std::min(v, 1e12)));
+        };
+        error = "the water area needs a grid of " + n(cellsX) + " x " + n(cellsZ) +
                 " cells, more than " + std::to_string(kMaxGridSide) + " per side: raise cellSize";
         return false;
     }
-    int w = 0, h = 0;
-    rcCalcGridSize(bmin, bmax, cs, &w, &h);
+    if (!(in.agentRadius / in.cellSize <= kMaxGridSide)) {
+        error = "agentRadius is wider than the water area's grid";
+        return false;
+    }
+    rcCalcGridSize(st.bmin, st.bmax, in.cellSize, &st.width, &st.depth);
+    return true;
+}
 
-    // Rasterize the water.
+// Rasterizes the water, cuts the obstacles and keeps the agent's clearance from every edge.
+bool BuildField(const NavMeshBuildInput& in, Stages& st, std::string& error) {
     std::vector<float> verts;
     std::vector<int> tris;
     for (const auto& o : in.walkable) AddOutlineTriangles(o, in.height, verts, tris);
     const int triCount = static_cast<int>(tris.size() / 3);
     std::vector<unsigned char> areas(static_cast<size_t>(triCount), RC_WALKABLE_AREA);
     std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, w, h, bmin, bmax, cs, kCellHeight) ||
-        !rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                              areas.data(), triCount, *hf, 1)) {
+    if (!hf ||
+        !rcCreateHeightfield(&st.ctx, *hf, st.width, st.depth, st.bmin, st.bmax, in.cellSize,
+                             kCellHeight) ||
+        !rcRasterizeTriangles(&st.ctx, verts.data(), static_cast<int>(verts.size() / 3),
+                              tris.data(), areas.data(), triCount, *hf, 1)) {
         error = "rasterizing the water area failed";
         return false;
     }
-    const int walkableHeight = 2, walkableClimb = 1;
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *hf, *chf)) {
+    st.chf.reset(rcAllocCompactHeightfield());
+    if (!st.chf ||
+        !rcBuildCompactHeightfield(&st.ctx, kWalkableHeight, kWalkableClimb, *hf, *st.chf)) {
         error = "building the compact heightfield failed";
         return false;
     }
-    hf.reset();
-
     // Obstacles are cut before eroding, so the clearance holds around them too.
     for (const auto& o : in.obstacles) {
         for (const auto& t : TriangulateOutline(o)) {
             float tri[9];
             for (int k = 0; k < 3; ++k) {
-                tri[k * 3 + 0] = o[static_cast<size_t>(t[k])].x;
+                const Vec2 p = o[static_cast<size_t>(t[k])];
+                tri[k * 3 + 0] = p.x;
                 tri[k * 3 + 1] = in.height;
-                tri[k * 3 + 2] = o[static_cast<size_t>(t[k])].y;
+                tri[k * 3 + 2] = p.y;
             }
-            rcMarkConvexPolyArea(&ctx, tri, 3, in.height - 1, in.height + 1, RC_NULL_AREA, *chf);
+            rcMarkConvexPolyArea(&st.ctx, tri, 3, in.height - 1, in.height + 1, RC_NULL_AREA,
+                                 *st.chf);
         }
     }
-    if (radiusCells > 0 && !rcErodeWalkableArea(&ctx, radiusCells, *chf)) {
+    const int radiusCells = static_cast<int>(std::ceil(in.agentRadius / in.cellSize));
+    if (radiusCells > 0 && !rcErodeWalkableArea(&st.ctx, radiusCells, *st.chf)) {
         error = "eroding the water area failed";
         return false;
     }
+    return true;
+}
 
-    // Regions, contours and polygons.
+// Regions, contours and convex polygons of what is left.
+bool BuildPolygons(const NavMeshBuildInput& in, Stages& st, std::string& error) {
     std::unique_ptr<rcContourSet, ContourFree> cset(rcAllocContourSet());
-    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
-    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
-    const int maxEdge = static_cast<int>(12.0f / cs);
-    if (!cset || !pmesh || !dmesh || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, 8, 400) ||
-        !rcBuildContours(&ctx, *chf, 1.3f, maxEdge, *cset) ||
-        !rcBuildPolyMesh(&ctx, *cset, kVertsPerPoly, *pmesh) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * 6, kCellHeight, *dmesh)) {
+    st.pmesh.reset(rcAllocPolyMesh());
+    st.dmesh.reset(rcAllocPolyMeshDetail());
+    const int maxEdge = static_cast<int>(std::min(12.0f / in.cellSize, 1e6f));
+    if (!cset || !st.pmesh || !st.dmesh || !rcBuildDistanceField(&st.ctx, *st.chf) ||
+        !rcBuildRegions(&st.ctx, *st.chf, 0, 8, 400) ||
+        !rcBuildContours(&st.ctx, *st.chf, 1.3f, maxEdge, *cset) ||
+        !rcBuildPolyMesh(&st.ctx, *cset, kVertsPerPoly, *st.pmesh) ||
+        !rcBuildPolyMeshDetail(&st.ctx, *st.pmesh, *st.chf, in.cellSize * 6, kCellHeight,
+                               *st.dmesh)) {
         error = "building the navigation polygons failed (too many vertices?)";
         return false;
     }
-    if (pmesh->npolys == 0) {
+    if (st.pmesh->npolys == 0) {
         error = "no water is left once agentRadius is kept from the edges";
         return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = kWaterFlag;
+    for (int i = 0; i < st.pmesh->npolys; ++i) st.pmesh->flags[i] = kWaterFlag;
+    return true;
+}
 
-    // Detour tile.
+// The Detour tile and its query; the mesh owns the tile data once it is loaded.
+std::unique_ptr<dtNavMesh, NavFree> MakeTile(const NavMeshBuildInput& in, const Stages& st,
+                                             std::string& error) {
+    const rcPolyMesh& pm = *st.pmesh;
+    const rcPolyMeshDetail& dm = *st.dmesh;
     dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = walkableHeight * kCellHeight;
+    params.verts = pm.verts;
+    params.vertCount = pm.nverts;
+    params.polys = pm.polys;
+    params.polyAreas = pm.areas;
+    params.polyFlags = pm.flags;
+    params.polyCount = pm.npolys;
+    params.nvp = pm.nvp;
+    params.detailMeshes = dm.meshes;
+    params.detailVerts = dm.verts;
+    params.detailVertsCount = dm.nverts;
+    params.detailTris = dm.tris;
+    params.detailTriCount = dm.ntris;
+    params.walkableHeight = kWalkableHeight * kCellHeight;
     params.walkableRadius = in.agentRadius;
-    params.walkableClimb = walkableClimb * kCellHeight;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cs;
+    params.walkableClimb = kWalkableClimb * kCellHeight;
+    rcVcopy(params.bmin, pm.bmin);
+    rcVcopy(params.bmax, pm.bmax);
+    params.cs = in.cellSize;
     params.ch = kCellHeight;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         error = "creating the navigation tile failed";
-        return false;
+        return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
-    impl->mesh.reset(dtAllocNavMesh());
-    if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    std::unique_ptr<dtNavMesh, NavFree> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
         error = "loading the navigation tile failed";
-        return false;
+        return nullptr;
     }
+    return mesh;
+}
+
+}  // namespace
+
+bool NavMesh::Build(const NavMeshBuildInput& in, std::string& error) {
+    impl_.reset();
+    Stages st;
+    if (!CheckInput(in, error) || !PlanGrid(in, st, error) || !BuildField(in, st, error) ||
+        !BuildPolygons(in, st, error))
+        return false;
+    auto impl = std::make_unique<Impl>();
+    impl->mesh = MakeTile(in, st, error);
+    if (!impl->mesh) return false;
     impl->query.reset(dtAllocNavMeshQuery());
     if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), 2048))) {
         error = "making the path query failed";
@@ -243,7 +300,7 @@ bool NavMesh::Build(const NavMeshBuildInput& in, std::string& error) {
     }
     impl->filter.setIncludeFlags(kWaterFlag);
     impl->height = in.height;
-    impl->polys = pmesh->npolys;
+    impl->polys = st.pmesh->npolys;
     impl_ = std::move(impl);
     return true;
 }
@@ -266,14 +323,15 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& out, float snap) const {
     if (!m.Nearest(from, snap, startRef, start) || !m.Nearest(to, snap, endRef, end)) return false;
     dtPolyRef polys[kMaxPathPolys];
     int polyCount = 0;
-    const dtStatus status =
-        m.query->findPath(startRef, endRef, start, end, &m.filter, polys, &polyCount, kMaxPathPolys);
+    const dtStatus status = m.query->findPath(startRef, endRef, start, end, &m.filter, polys,
+                                              &polyCount, kMaxPathPolys);
     if (dtStatusFailed(status) || polyCount <= 0) return false;
     out.complete = polys[polyCount - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
     if (!out.complete) {
         // Ends at the reachable point nearest the target.
         float closest[3];
-        if (dtStatusSucceed(m.query->closestPointOnPoly(polys[polyCount - 1], end, closest, nullptr)))
+        if (dtStatusSucceed(
+                m.query->closestPointOnPoly(polys[polyCount - 1], end, closest, nullptr)))
             rcVcopy(end, closest);
     }
     float corners[kMaxCorners * 3];

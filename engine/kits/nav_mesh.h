@@ -2,11 +2,11 @@
 // A navigation mesh of the water plane, built from walkable outlines minus obstacles, and the
 // path queries on it. Heights do not take part: paths run at the height of the build input.
 
+#include "engine/core/math.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 
@@ -16,8 +16,8 @@ struct NavMeshBuildInput {
     std::vector<std::vector<Vec2>> walkable;
     /// Areas cut out of the walkable ones (banks, piers, islands); closed outlines.
     std::vector<std::vector<Vec2>> obstacles;
-    float height = 0;        ///< World y of the mesh and of returned paths.
-    float cellSize = 0.3f;   ///< Grid resolution in world units, > 0. Default 0.3.
+    float height = 0;          ///< World y of the mesh and of returned paths.
+    float cellSize = 0.3f;     ///< Grid resolution in world units, > 0. Default 0.3.
     float agentRadius = 0.6f;  ///< Distance kept from every edge, world units, >= 0.
 };
 

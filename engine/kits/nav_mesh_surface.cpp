@@ -1,10 +1,10 @@
 #include "engine/kits/nav_mesh_surface.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+
+#include <string>
 
 namespace engine {
 namespace {
@@ -21,8 +21,8 @@ std::vector<Vec2> BoxOutline(const Transform& t, const NavBox& b) {
     const float c = std::cos(rad), s = std::sin(rad);
     const Vec2 half = b.size * 0.5f;
     // A yaw turns +x towards -z, as a rotation about up does.
-    const Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y},
-                             {-half.x, half.y}};
+    const Vec2 corners[4] = {
+        {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     std::vector<Vec2> out;
     for (Vec2 k : corners) {
         const Vec2 turned{k.x * c + k.y * s, -k.x * s + k.y * c};

@@ -3,12 +3,12 @@
 // plane (its position, yaw and scale apply), minus obstacle boxes. Builds its navigation mesh
 // when created and becomes the surface that agents and the autopilot query.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/kits/nav_mesh.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -25,12 +25,12 @@ public:
     /// The surface built most recently and still alive; null when there is none.
     static NavMeshSurface* Current();
 
-    std::vector<NavBox> walkableBoxes;   ///< Water areas as boxes.
+    std::vector<NavBox> walkableBoxes;  ///< Water areas as boxes.
     /// Water areas as closed local (x, z) outlines.
     std::vector<std::vector<Vec2>> walkableOutlines;
-    std::vector<NavBox> obstacleBoxes;   ///< Cut out of the water areas.
-    float cellSize = 0.3f;               ///< Grid resolution, world units. Default 0.3.
-    float agentRadius = 0.6f;            ///< Clearance from the banks. Default 0.6.
+    std::vector<NavBox> obstacleBoxes;  ///< Cut out of the water areas.
+    float cellSize = 0.3f;              ///< Grid resolution, world units. Default 0.3.
+    float agentRadius = 0.6f;           ///< Clearance from the banks. Default 0.6.
 
     /// Builds the mesh and becomes Current.
     void Awake();

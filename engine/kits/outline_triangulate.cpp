@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Inside or on the edges of the counter-clockwise triangle abc.
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
@@ -66,7 +68,8 @@ std::vector<std::array<int, 3>> TriangulateOutline(const std::vector<Vec2>& poin
         }
         if (clipped) continue;
         // No ear: a self-crossing or degenerate rest; fan it so it is not lost.
-        for (size_t i = 1; i + 1 < ring.size(); ++i) tris.push_back({ring[0], ring[i], ring[i + 1]});
+        for (size_t i = 1; i + 1 < ring.size(); ++i)
+            tris.push_back({ring[0], ring[i], ring[i + 1]});
         return tris;
     }
     if (ring.size() == 3) tris.push_back({ring[0], ring[1], ring[2]});

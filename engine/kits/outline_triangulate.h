@@ -1,10 +1,10 @@
 #pragma once
 // Triangles of a simple closed outline (convex or not) by ear clipping.
 
+#include "engine/core/math.h"
+
 #include <array>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -6,8 +6,7 @@
 #include "game/framework/sa.h"
 
 // Each piece joins once its header and its source are both there (see the header).
-#if __has_include("game/level/global_settings.h") && \
-    __has_include("game/level/global_settings.cpp")
+#if __has_include("game/level/global_settings.h") && __has_include("game/level/global_settings.cpp")
 #include "game/level/global_settings.h"
 #define CS_BOAT_HAS_GLOBAL_SETTINGS 1
 #endif
@@ -19,13 +18,12 @@
 #include "game/level/tutorial.h"
 #define CS_BOAT_HAS_TUTORIAL 1
 #endif
-#if __has_include("game/economy/truck_manager.h") && \
-    __has_include("game/economy/truck_manager.cpp")
+#if __has_include("game/economy/truck_manager.h") && __has_include("game/economy/truck_manager.cpp")
 #include "game/economy/truck_manager.h"
 #define CS_BOAT_HAS_TRUCK_MANAGER 1
 #endif
 #if __has_include("game/economy/virtual_cameras.h") && \
-    __has_include("game/economy/virtual_cameras.cpp")
+                  __has_include("game/economy/virtual_cameras.cpp")
 #include "game/economy/virtual_cameras.h"
 #define CS_BOAT_HAS_VIRTUAL_CAMERAS 1
 #endif
@@ -79,10 +77,14 @@ engine::Object* TutorialHint([[maybe_unused]] Hint hint) {
     Tutorial* t = Tutorial::scr;
     if (!t) return nullptr;
     switch (hint) {
-        case Hint::collect: return t->collectTutorial;
-        case Hint::sell: return t->sellTutorial;
-        case Hint::sellArrow: return t->sellArrow;
-        case Hint::ship: return t->shipTutorial;
+        case Hint::collect:
+            return t->collectTutorial;
+        case Hint::sell:
+            return t->sellTutorial;
+        case Hint::sellArrow:
+            return t->sellArrow;
+        case Hint::ship:
+            return t->shipTutorial;
     }
 #endif
     return nullptr;

@@ -3,11 +3,11 @@
 // link reads as "absent" until both the header and the source of its class are in the tree,
 // so the boat builds and runs ahead of them.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 class Object;

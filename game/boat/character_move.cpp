@@ -1,11 +1,13 @@
 #include "game/boat/character_move.h"
 
-#include <cmath>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
+#include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
+#include "game/ui/panel_manager.h"
+
+#include <cmath>
 
 namespace game {
 namespace {
@@ -20,19 +22,32 @@ engine::Ref<CharacterMove> CharacterMove::scr;
 void CharacterMove::Awake() {
     scr = this;
     rb = GetComponent<engine::Rigidbody>();
-    // NOTE: the floating joystick is looked up here once the interface kit has it.
-    HookPress();
+    SetJoystick(engine::FindObjectOfType<engine::FloatingJoystick>());
 }
 
-engine::FloatingJoystick* CharacterMove::joystickControl() const { return nullptr; }
+void CharacterMove::Start() {
+    if (!joystick) SetJoystick(engine::FindObjectOfType<engine::FloatingJoystick>());
+}
 
-void CharacterMove::SetJoystick(engine::FloatingJoystick* /*control*/) { HookPress(); }
+void CharacterMove::OnDestroy() { SetJoystick(nullptr); }
 
-void CharacterMove::HookPress() {}
+engine::FloatingJoystick* CharacterMove::joystickControl() const { return joystick; }
+
+void CharacterMove::SetJoystick(engine::FloatingJoystick* control) {
+    if (engine::FloatingJoystick* old = joystick; old && pressListener)
+        old->onPointerDown.RemoveListener(pressListener);
+    pressListener = 0;
+    joystick = control;
+    if (!control) return;
+    // Every press asks; the hub starts the game only once per level.
+    pressListener = control->onPointerDown.AddListener([] {
+        if (PanelManager* panels = PanelManager::manager) panels->StartGame();
+    });
+}
 
 void CharacterMove::FixedUpdate() {
-    // NOTE: axes read 0 until the floating joystick is in the tree.
-    Steer(0, 0);
+    const engine::FloatingJoystick* stick = joystick;
+    Steer(stick ? stick->Horizontal() : 0, stick ? stick->Vertical() : 0);
 }
 
 void CharacterMove::Steer(float h, float v) {

@@ -6,6 +6,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
+#include <cstdint>
+
 namespace engine {
 class FloatingJoystick;
 class Rigidbody;
@@ -29,6 +31,9 @@ public:
 
     /// Stores itself in `scr`, finds the first joystick of the scene and the rigid body.
     void Awake();
+    /// Looks for the joystick again if the scene made it after the boat.
+    void Start();
+    void OnDestroy();
     /// Joystick axes to velocity and heading.
     void FixedUpdate();
     /// One physics step of steering with horizontal axis `h` and vertical axis `v`: both
@@ -38,7 +43,8 @@ public:
 
     /// The joystick found at creation; null when the scene has none.
     engine::FloatingJoystick* joystickControl() const;
-    /// Uses `control` instead of the one found at creation (tests, set-up code).
+    /// Uses `control` instead of the one found at creation; each of its presses calls
+    /// StartGame of the panel manager.
     void SetJoystick(engine::FloatingJoystick* control);
 
     /// Forgets `scr` (tests).
@@ -46,8 +52,7 @@ public:
 
 private:
     engine::Ref<engine::FloatingJoystick> joystick;
-    bool pressHooked = false;  // the joystick's press already starts the game
-    void HookPress();
+    uint64_t pressListener = 0;  // on joystick's onPointerDown; 0 when none
 };
 
 }  // namespace game

@@ -1,8 +1,5 @@
 #include "game/boat/collect_zone_check.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -11,6 +8,9 @@
 #include "game/boat/collectable_thrash.h"
 #include "game/boat/ship_manager.h"
 #include "game/framework/save_data.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace game {
 namespace {

@@ -1,13 +1,13 @@
 #include "game/boat/end_game_boats.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/kits/nav_agent.h"
 #include "game/boat/boat_links.h"
+
+#include <string>
 
 namespace game {
 

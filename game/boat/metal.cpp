@@ -1,7 +1,5 @@
 #include "game/boat/metal.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
@@ -10,6 +8,8 @@
 #include "game/boat/boat_links.h"
 #include "game/boat/ship_manager.h"
 #include "game/framework/save_data.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/boat/random_trash.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
+
+#include <string>
 
 namespace game {
 

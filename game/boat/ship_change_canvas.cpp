@@ -1,12 +1,12 @@
 #include "game/boat/ship_change_canvas.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "game/boat/boat_links.h"
 #include "game/framework/save_data.h"
+
+#include <string>
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // The ship-changer canvas: shows the panel of buttons that fits the level's ship amount, and
 // a pointing hand on the second level.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+
+#include <vector>
 
 namespace game {
 

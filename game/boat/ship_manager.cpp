@@ -1,8 +1,5 @@
 #include "game/boat/ship_manager.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -11,6 +8,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/boat/boat_links.h"
 #include "game/framework/save_data.h"
+
+#include <algorithm>
+#include <string>
 
 // NOTE: the vacuum's particle effect and the mesh-painting toolkit come with the oil work;
 // until then the oil pumper sizes only its vacuum and nothing paints.
@@ -128,29 +128,34 @@ void ShipManager::SizeTool(Ships type, int32_t r) {
 #endif
             return;
         case Ships::Magnet:
-            if (r < 5) {
-                SetScale(magnet, Vec3(0.55f + 0.1f * F(r)));
-                SetBox(FirstChild(magnet), Vec3(4 + 0.1f * F(r), 30 + 0.1f * F(r), 4 + 0.1f * F(r)));
-                return;
-            }
-            {
-                const float d = F(r - 5);
-                SetScale(magnetRound, Vec3(1.75f + 0.1f * d));
-                SetBox(magnetRoundPiece, Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
-                Show(magnet, false);
-                Show(magnetRoundPiece, true);
-            }
-            return;
+            return SizeMagnet(r);
         case Ships::Saw:
-            if (r < 5) {
-                SetScale(saw, Vec3(1.25f + 0.05f * F(r)));
-                return;
-            }
-            Show(saw, false);
-            Show(doubleSaw, true);
-            SetScale(doubleSaw, Vec3(1.75f + 0.05f * F(r - 5)));
-            return;
+            return SizeSaw(r);
     }
+}
+
+void ShipManager::SizeMagnet(int32_t r) {
+    if (r < 5) {
+        const float g = 0.1f * F(r);
+        SetScale(magnet, Vec3(0.55f + g));
+        SetBox(FirstChild(magnet), Vec3(4 + g, 30 + g, 4 + g));
+        return;
+    }
+    const float d = F(r - 5);
+    SetScale(magnetRound, Vec3(1.75f + 0.1f * d));
+    SetBox(magnetRoundPiece, Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
+    Show(magnet, false);
+    Show(magnetRoundPiece, true);
+}
+
+void ShipManager::SizeSaw(int32_t r) {
+    if (r < 5) {
+        SetScale(saw, Vec3(1.25f + 0.05f * F(r)));
+        return;
+    }
+    Show(saw, false);
+    Show(doubleSaw, true);
+    SetScale(doubleSaw, Vec3(1.75f + 0.05f * F(r - 5)));
 }
 
 void ShipManager::PickTruck(Ships type) {
@@ -172,8 +177,7 @@ void ShipManager::UpdateFullLoad() {
     if (k < 0 || k > 3) return;
     const SaveData& d = Data();
     const int32_t counter[4] = {currentCollect, currentOil, currentMagnet, currentSaw};
-    const int32_t capacity[4] = {d.capacityCollect, d.capacityOil, d.capacityMagnet,
-                                 d.capacitySaw};
+    const int32_t capacity[4] = {d.capacityCollect, d.capacityOil, d.capacityMagnet, d.capacitySaw};
     Object* owner[4] = {plasticCollector, ParentOf(vacuum), magnetMachine, ParentOf(saw)};
     const bool full = counter[k] >= capacity[k];
     Show(boat_links::FullText(), full);

@@ -3,11 +3,11 @@
 // cargo is stacked on deck and the tool objects. Applies a ship type (hull, tool size by the
 // saved range, matching truck), shows the full-load hint every frame and draws the oil bag.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -86,6 +86,8 @@ private:
 
     void ShowSideShips(int hidden);
     void SizeTool(Ships type, int32_t range);
+    void SizeMagnet(int32_t range);
+    void SizeSaw(int32_t range);
     void PickTruck(Ships type);
     void UpdatePainter();
     void UpdateFullLoad();

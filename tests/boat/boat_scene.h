@@ -2,15 +2,15 @@
 // The boat as the level scene holds it, for the boat tests: hulls, side models, the four
 // tools, the deck holders, a hint per tutorial step and the level's progress holders.
 
-#include <memory>
-#include <string>
-
 #include "game/boat/character_move.h"
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+
+#include <memory>
+#include <string>
 
 namespace boat_test {
 
@@ -31,7 +31,8 @@ inline std::string BoatScene(const std::string& ship = "Collect",
                              const std::string& shipAmount = "four",
                              const std::string& extra = "") {
     return R"({"objects": [
-  {"name": "Level", "components": [{"type": "LevelSettings", "shipAmount": ")" + shipAmount +
+  {"name": "Level", "components": [{"type": "LevelSettings", "shipAmount": ")" +
+           shipAmount +
            R"("}]},
   {"name": "Hud", "components": [{"type": "GlobalSettings", "fullText": "Hud/Full"}],
    "children": [{"name": "Full", "active": false}]},
@@ -42,7 +43,8 @@ inline std::string BoatScene(const std::string& ship = "Collect",
   {"name": "Boat", "tag": "Player", "components": [
      {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [2, 1, 4]},
      {"type": "CharacterMove"},
-     {"type": "ShipManager", "ship": ")" + ship + R"(",
+     {"type": "ShipManager", "ship": ")" +
+           ship + R"(",
       "shipList": ["Boat/Hull0", "Boat/Hull1", "Boat/Hull2", "Boat/Hull3"],
       "sideShips": ["Boat/SideCollect", "Boat/SideMagnet", "Boat/SideSaw", "Boat/SideOil"],
       "trashParent": "Boat/Deck", "metalTrashParent": "Boat/Crane/Hold",
@@ -73,7 +75,8 @@ inline std::string BoatScene(const std::string& ship = "Collect",
      {"name": "OilBag", "components": [{"type": "SkinnedMeshRenderer", "mesh": "sphere",
        "blendShapes": [{"name": "filled", "scale": [1.3, 1.6, 1.3]},
                        {"name": "empty", "scale": [1, 0.2, 1]}]}]}
-   ]})" + (extra.empty() ? "" : ",\n" + extra) + R"(
+   ]})" + (extra.empty() ? "" : ",\n" + extra) +
+           R"(
 ]})";
 }
 

@@ -1,14 +1,16 @@
 // Boat steering: dead zone, stop without coasting, speed by deflection, the turn towards the
 // stick, and the follow camera.
+#include "engine/core/reflect.h"
+#include "engine/kits/floating_joystick.h"
+#include "engine/physics/rigidbody.h"
+#include "game/boat/camera_follow.h"
+
+#include "boat_scene.h"
+#include "support/test_world.h"
+#include "ui/ui_test_util.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "boat_scene.h"
-#include "engine/core/reflect.h"
-#include "engine/physics/rigidbody.h"
-#include "game/boat/camera_follow.h"
-#include "support/test_world.h"
 
 namespace {
 
@@ -50,9 +52,9 @@ TEST_F(Steering, DeadZoneAndSpeedByDeflection) {
         float h, v;
         bool running;
     };
-    const Case cases[] = {{0, 0, false},     {0.09f, -0.09f, false}, {0.1f, 0, true},
-                          {0, -0.1f, true},   {0.3f, 0, true},        {0, 0.0999f, false},
-                          {-1, 1, true},      {NAN, 1, false}};
+    const Case cases[] = {{0, 0, false},    {0.09f, -0.09f, false}, {0.1f, 0, true},
+                          {0, -0.1f, true}, {0.3f, 0, true},        {0, 0.0999f, false},
+                          {-1, 1, true},    {NAN, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + ", " + std::to_string(c.v));
         Hold(1, 0);  // moving before each case
@@ -90,6 +92,63 @@ TEST_F(Steering, TurnsTowardsTheStickByTenTimesTheStep) {
     EXPECT_NEAR(std::abs(glm::dot(heading(), want)), 1, 1e-5f);
     Hold(1, 0, 60);
     EXPECT_NEAR(std::abs(glm::dot(heading(), target)), 1, 1e-5f);
+}
+
+// The level's joystick over the whole screen, the menu and game panels, and the boat.
+std::string JoystickLevel() {
+    return boat_test::BoatScene("Collect", "four", R"(
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Joystick", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [1, 1, 1, 0]},
+      {"type": "FloatingJoystick", "background": "Canvas/Joystick/Background",
+       "handle": "Canvas/Joystick/Background/Handle"}],
+     "children": [{"name": "Background", "components": [{"type": "RectTransform",
+         "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}],
+       "children": [{"name": "Handle", "components": [{"type": "RectTransform",
+         "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]}]},
+  {"name": "UI", "children": [
+    {"name": "Manager", "components": [{"type": "PanelManager"}]},
+    {"name": "Menu", "components": [{"type": "PanelTypeHolder", "panelType": "menu"}]},
+    {"name": "Game", "components": [{"type": "PanelTypeHolder", "panelType": "game"}]}]})");
+}
+
+struct JoystickDriving : ui_test::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        boat_test::FreshSave();
+        LoadOrFail(JoystickLevel());
+        tw.Step(1, 0.02f);
+    }
+    engine::Vec3 velocity() { return tw.Get<engine::Rigidbody>("Boat")->velocity(); }
+};
+
+TEST_F(JoystickDriving, FirstPressStartsTheGameAndTheStickDrivesTheBoat) {
+    EXPECT_EQ(CharacterMove::scr->joystickControl(),
+              tw.Get<engine::FloatingJoystick>("Canvas/Joystick"));
+    EXPECT_FALSE(game::SA::IsGame());
+    EXPECT_TRUE(tw.Find("UI/Menu")->activeSelf());
+    tw.PointerDown(300, 400);
+    tw.Step(1, 0.02f);
+    EXPECT_TRUE(game::SA::IsGame());
+    EXPECT_FALSE(tw.Find("UI/Menu")->activeSelf());
+    EXPECT_TRUE(tw.Find("UI/Game")->activeSelf());
+    EXPECT_FALSE(CharacterMove::scr->isRunning);  // pressed, not yet dragged
+
+    tw.PointerMove(350, 400);  // half way to the rim: h = 0.5
+    tw.Step(2, 0.02f);
+    EXPECT_TRUE(CharacterMove::scr->isRunning);
+    EXPECT_NEAR(velocity().x, 0.5f * 12.5f * 0.02f, 1e-6f);
+    tw.PointerUp(350, 400);
+    tw.Step(1, 0.02f);
+    EXPECT_FALSE(CharacterMove::scr->isRunning);
+    EXPECT_EQ(velocity(), Vec3(0));
+
+    // A later press steers again but changes no panel.
+    tw.Find("UI/Menu")->SetActive(true);
+    tw.PointerDown(300, 400);
+    tw.Step(1, 0.02f);
+    EXPECT_TRUE(tw.Find("UI/Menu")->activeSelf());
 }
 
 TEST(CameraFollowTest, KeepsTheOffsetAfterAllUpdatesAndLeavesRotation) {

@@ -1,14 +1,14 @@
 // Plastic collection: the slot grid on deck, the acceptance rules of the suction zone, the
 // flight, the counts into the level's totals; the random variant of a piece of trash.
-#include <gtest/gtest.h>
-
-#include "boat_scene.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/boat/collect_zone_check.h"
 #include "game/boat/collectable_thrash.h"
+
+#include "boat_scene.h"
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,10 +23,10 @@ TEST(CollectTest, SlotGridAlternatesSidesInRowsOfRangePlusThree) {
         Vec3 range0, range1;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}, {0, 0, 0}},         {1, {1.75f, 0, 0}, {1.75f, 0, 0}},
+        {0, {0, 0, 0}, {0, 0, 0}},           {1, {1.75f, 0, 0}, {1.75f, 0, 0}},
         {2, {-1.75f, 0, 0}, {-1.75f, 0, 0}}, {3, {0, 0, 2}, {3.5f, 0, 0}},
-        {4, {-1.75f, 0, 2}, {0, 0, 2}},     {5, {1.75f, 0, 2}, {1.75f, 0, 2}},
-        {6, {0, 0, 4}, {-1.75f, 0, 2}},     {9, {0, 0, 6}, {1.75f, 0, 4}},
+        {4, {-1.75f, 0, 2}, {0, 0, 2}},      {5, {1.75f, 0, 2}, {1.75f, 0, 2}},
+        {6, {0, 0, 4}, {-1.75f, 0, 2}},      {9, {0, 0, 6}, {1.75f, 0, 4}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CollectZoneCheck::SlotPosition(c.n, 0), c.range0) << c.n;
@@ -138,7 +138,8 @@ TEST_F(Collecting, ItemsInTheSameStepTakeNextSlotsAndAResetStartsAtSlotZero) {
     engine::Transform& deck = w.Find("Boat/Deck")->transform();
     Vec3 start[4];
     for (int i = 0; i < 4; ++i)
-        start[i] = deck.InverseTransformPoint(w.Find("P" + std::to_string(i))->transform().position());
+        start[i] =
+            deck.InverseTransformPoint(w.Find("P" + std::to_string(i))->transform().position());
     Touch("P0");
     Touch("P1");
     Touch("P2");

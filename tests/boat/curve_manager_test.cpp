@@ -1,7 +1,7 @@
 // The quadratic arc used by every flight.
-#include <gtest/gtest.h>
-
 #include "game/boat/curve_manager.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The finale boats: they wait for the finish, then each sails once to a random end spot.
-#include <gtest/gtest.h>
-
-#include "boat_scene.h"
 #include "engine/kits/nav_agent.h"
 #include "engine/kits/nav_mesh_surface.h"
+
+#include "boat_scene.h"
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,13 +13,15 @@ using testing_support::TestWorld;
 
 std::string Finale(const std::string& spots) {
     return R"({"objects": [
-      {"name": "Level", "components": [{"type": "LevelSettings", "endSpots": )" + spots + R"(}],
+      {"name": "Level", "components": [{"type": "LevelSettings", "endSpots": )" +
+           spots + R"(}],
        "children": [{"name": "SpotA", "position": [-20, 0, 40]},
                     {"name": "SpotB", "position": [20, 0, 40]}]},
       {"name": "Hud", "components": [{"type": "GlobalSettings"}]},
       {"name": "Water", "components": [{"type": "NavMeshSurface", "cellSize": 0.5,
         "walkableBoxes": [{"center": [0, 20], "size": [60, 50]}]}]},
-      {"name": "Boat1", "components": [{"type": "NavAgent", "speed": 20}, {"type": "EndGameBoats"}]},
+      {"name": "Boat1", "components": [{"type": "NavAgent", "speed": 20},
+        {"type": "EndGameBoats"}]},
       {"name": "Boat2", "position": [4, 0, 0], "components": [{"type": "NavAgent", "speed": 20},
         {"type": "EndGameBoats"}]}]})";
 }

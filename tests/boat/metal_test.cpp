@@ -1,11 +1,12 @@
 // Metal collection: who may pick a piece up, the cluster's spread by load, the flight to the
 // magnet, and a full magnet.
-#include <gtest/gtest.h>
+#include "game/boat/metal.h"
+
+#include "engine/physics/collider.h"
 
 #include "boat_scene.h"
-#include "engine/physics/collider.h"
-#include "game/boat/metal.h"
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,8 +16,8 @@ using game::ShipManager;
 using testing_support::TestWorld;
 
 TEST(MetalTest, SpreadGrowsWithEveryFivePiecesUpToTen) {
-    const std::pair<int32_t, float> cases[] = {{1, 0.5f}, {4, 0.5f}, {5, 1},   {9, 1},
-                                               {10, 2},   {14, 2},   {49, 9},  {50, 10},
+    const std::pair<int32_t, float> cases[] = {{1, 0.5f}, {4, 0.5f},      {5, 1},  {9, 1},
+                                               {10, 2},   {14, 2},        {49, 9}, {50, 10},
                                                {60, 10},  {INT32_MAX, 10}};
     for (auto [m, b] : cases) EXPECT_EQ(Metal::Spread(m), b) << m;
 }

@@ -1,13 +1,14 @@
 // Ship changer stations and buttons, the changer canvas and the one-shot ship hint.
-#include <gtest/gtest.h>
+#include "game/boat/ship_changer.h"
 
-#include "boat_scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/boat/ship_change_canvas.h"
 #include "game/boat/ship_change_tutorlal_trigger.h"
-#include "game/boat/ship_changer.h"
+
+#include "boat_scene.h"
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

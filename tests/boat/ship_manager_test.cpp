@@ -1,12 +1,20 @@
 // Ship loadout: hulls and side models, tool sizes per saved range, the truck-free paths,
 // the full-load hint and outline, the collector's tutorial step and the oil bag.
-#include <gtest/gtest.h>
-
-#include "boat_scene.h"
+#include "engine/kits/virtual_camera.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/render/camera.h"
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/economy/truck_manager.h"
+
+#include "boat_scene.h"
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#if __has_include("game/economy/virtual_cameras.cpp")
+#include "game/economy/virtual_cameras.h"
+#define CS_TEST_HAS_VIRTUAL_CAMERAS 1
+#endif
 
 namespace {
 
@@ -89,7 +97,8 @@ TEST(ShipManagerTest, MagnetSwitchesToTheRoundMagnetFromRangeFive) {
         bool round;
         Vec3 box;
     };
-    const Case cases[] = {{4, false, {4.4f, 30.4f, 4.4f}}, {5, true, {2, 12, 2.65f}},
+    const Case cases[] = {{4, false, {4.4f, 30.4f, 4.4f}},
+                          {5, true, {2, 12, 2.65f}},
                           {7, true, {2.4f, 12.4f, 3.05f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.range);
@@ -188,9 +197,18 @@ TEST(ShipManagerTest, OilBagFillPeaksByCapacity) {
         int32_t n, c;
         float fill;
     };
-    const Case cases[] = {{10, 10, 30},  {5, 10, 15},  {50, 50, 50}, {90, 90, 70},
-                          {150, 150, 100}, {20, 10, 60}, {40, 10, 100}, {0, 10, 0},
-                          {11, 11, 31}, {-3, 10, 0}, {5, 0, 100}, {0, 0, 0},
+    const Case cases[] = {{10, 10, 30},
+                          {5, 10, 15},
+                          {50, 50, 50},
+                          {90, 90, 70},
+                          {150, 150, 100},
+                          {20, 10, 60},
+                          {40, 10, 100},
+                          {0, 10, 0},
+                          {11, 11, 31},
+                          {-3, 10, 0},
+                          {5, 0, 100},
+                          {0, 0, 0},
                           {INT32_MAX, INT32_MIN, 100}};
     for (const Case& c : cases)
         EXPECT_NEAR(ShipManager::OilBagFill(c.n, c.c), c.fill, 1e-4f) << c.n << " / " << c.c;
@@ -207,5 +225,67 @@ TEST(ShipManagerTest, ChangeOilBagWritesBothBlendShapes) {
     EXPECT_FLOAT_EQ(bag->GetBlendShapeWeight(0), 15);
     EXPECT_FLOAT_EQ(bag->GetBlendShapeWeight(1), 85);
 }
+
+// Trucks without their animation swap at once (and say so), which shows each send-off.
+const char* kTrucks = R"({"name": "Trucks", "components": [{"type": "TruckManager",
+    "truckList": ["Trucks/Garbage", "Trucks/Oil", "Trucks/Chips"]}],
+  "children": [{"name": "Garbage"}, {"name": "Oil", "active": false},
+               {"name": "Chips", "active": false}]})";
+
+int SendOffs(const TestWorld& w) {
+    int n = 0;
+    for (const std::string& l : w.log())
+        n += l.find("TruckManager.anim is missing") != std::string::npos;
+    return n;
+}
+
+TEST(ShipManagerTrucksTest, TruckFollowsTheShipTypeOnlyWhenItDiffers) {
+    struct Case {
+        const char* ship;
+        game::TruckManager::Trucks truck;
+        int sendOffs;
+    };
+    const Case cases[] = {{"Collect", game::TruckManager::Trucks::Garbage, 0},
+                          {"Magnet", game::TruckManager::Trucks::Garbage, 0},
+                          {"OilPumper", game::TruckManager::Trucks::Oil, 1},
+                          {"Saw", game::TruckManager::Trucks::Woodchips, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ship);
+        boat_test::FreshSave();
+        game::TruckManager::ResetStatics();
+        TestWorld w;
+        ASSERT_TRUE(w.Load(boat_test::BoatScene(c.ship, "four", kTrucks)));
+        w.Step();
+        EXPECT_EQ(game::TruckManager::scr->currentTruck, c.truck);
+        EXPECT_EQ(SendOffs(w), c.sendOffs);
+        // Re-applying the same type re-sizes the tools and leaves the truck alone.
+        w.Find("Boat/Collector")->transform().SetLocalScale(Vec3(9));
+        ShipManager::scr->ChangeShip();
+        EXPECT_EQ(SendOffs(w), c.sendOffs);
+        if (c.ship == std::string("Collect")) {
+            ExpectVec(w.Find("Boat/Collector")->transform().localScale(), {1, 0.59f, 1});
+        }
+    }
+}
+
+#ifdef CS_TEST_HAS_VIRTUAL_CAMERAS
+TEST(ShipManagerCameraTest, PlayerViewAndMainCameraStartOnTheBoat) {
+    boat_test::FreshSave();
+    game::VirtualCameras::ResetStatics();
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+      {"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Views", "components": [{"type": "VirtualCameras", "playerCam": "Views/Player"}],
+       "children": [{"name": "Player", "position": [0, 80, -40], "components": [
+         {"type": "VirtualCamera", "followOffset": [0, 80, -40]}]}]},
+      {"name": "Boat", "position": [5, 0, 7], "components": [{"type": "ShipManager"}]}]})"));
+    // The start step runs at the start of the first frame: look before anything else moves.
+    auto* ships = w.Get<ShipManager>("Boat");
+    ships->Start();
+    EXPECT_EQ(w.Find("Views/Player")->transform().position(), Vec3(5, 0, 7));
+    EXPECT_EQ(w.Find("Main")->transform().position(), Vec3(5, 0, 7));
+    EXPECT_EQ(w.Get<engine::VirtualCamera>("Views/Player")->follow.get(), w.Find("Boat"));
+}
+#endif
 
 }  // namespace

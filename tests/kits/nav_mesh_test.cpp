@@ -1,14 +1,15 @@
 // Navigation: outline triangulation, the mesh build and its errors, paths around obstacles,
 // partial paths, the authored surface and an agent sailing its path.
+#include "engine/kits/nav_mesh.h"
+
+#include "engine/kits/nav_agent.h"
+#include "engine/kits/nav_mesh_surface.h"
+#include "engine/kits/outline_triangulate.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/kits/nav_agent.h"
-#include "engine/kits/nav_mesh.h"
-#include "engine/kits/nav_mesh_surface.h"
-#include "engine/kits/outline_triangulate.h"
-#include "support/test_world.h"
 
 namespace {
 
@@ -38,8 +39,10 @@ TEST(OutlineTriangulateTest, CoversConvexAndConcaveOutlinesInEitherWinding) {
         size_t tris;
         float area;
     };
-    const Case cases[] = {{"square", Rect(0, 0, 2, 2), 2, 4}, {"ell", ell, 4, 6},
-                          {"ell clockwise", ellCw, 4, 6},     {"duplicates", dup, 2, 4},
+    const Case cases[] = {{"square", Rect(0, 0, 2, 2), 2, 4},
+                          {"ell", ell, 4, 6},
+                          {"ell clockwise", ellCw, 4, 6},
+                          {"duplicates", dup, 2, 4},
                           {"two points", {{0, 0}, {1, 1}}, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +84,8 @@ TEST(NavMeshTest, PathGoesAroundTheWallThroughTheGap) {
     // No part of any leg crosses the wall.
     for (size_t i = 1; i < path.corners.size(); ++i) {
         for (int k = 0; k <= 50; ++k) {
-            const Vec3 p = engine::Lerp(path.corners[i - 1], path.corners[i], 0.02f * static_cast<float>(k));
+            const Vec3 p =
+                engine::Lerp(path.corners[i - 1], path.corners[i], 0.02f * static_cast<float>(k));
             EXPECT_FALSE(InsideWall(p)) << p.x << ", " << p.z;
         }
     }
@@ -127,6 +131,9 @@ TEST(NavMeshTest, BadInputIsRefusedWithAReason) {
         {"huge", with([](NavMeshBuildInput& i) { i.walkable[0] = Rect(-1e7f, 0, 1e7f, 1); }),
          "raise cellSize"},
         {"eroded away", with([](NavMeshBuildInput& i) { i.agentRadius = 6; }), "no water"},
+        {"radius overflow", with([](NavMeshBuildInput& i) { i.agentRadius = 1e30f; }),
+         "agentRadius is wider"},
+        {"tiny cells", with([](NavMeshBuildInput& i) { i.cellSize = 1e-30f; }), "raise cellSize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
