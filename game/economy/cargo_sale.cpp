@@ -1,9 +1,5 @@
 #include "game/economy/cargo_sale.h"
 
-#include <algorithm>
-#include <memory>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -12,6 +8,10 @@
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/trash_counter.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
 
 namespace game::CargoSale {
 

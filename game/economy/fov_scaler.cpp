@@ -1,10 +1,10 @@
 #include "game/economy/fov_scaler.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace game {
 namespace {

@@ -1,7 +1,5 @@
 #include "game/economy/log_sell.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
@@ -9,11 +7,13 @@
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
-constexpr int32_t kCoins = 20;         // a bag stands for two logs
-constexpr float kLoadStep = 0.05f;     // wood-chip load per bag
+constexpr int32_t kCoins = 20;      // a bag stands for two logs
+constexpr float kLoadStep = 0.05f;  // wood-chip load per bag
 constexpr float kLoadMin = 0.15f;
 constexpr float kLoadMax = 1.15f;
 constexpr float kLoadFull = 1.0f;
@@ -53,9 +53,8 @@ engine::Task LogSell::SendWithTime() {
         engine::Object* bag = ships->sawBags[i].get();
         if (!bag || !bag->activeInHierarchy()) continue;
         StartCoroutine(GoToSellPoint(bag));
-        co_await engine::WaitSeconds(
-            CargoSale::LaunchPause(static_cast<int32_t>(std::min<size_t>(
-                ships->sawBags.size(), static_cast<size_t>(INT32_MAX)))));
+        co_await engine::WaitSeconds(CargoSale::LaunchPause(static_cast<int32_t>(
+            std::min<size_t>(ships->sawBags.size(), static_cast<size_t>(INT32_MAX)))));
     }
     if (ShipManager* ships = ShipManager::scr.get()) {
         while (!ships->logHolder.empty()) {

@@ -1,7 +1,5 @@
 #include "game/economy/metal_sell.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
@@ -9,6 +7,8 @@
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
+
+#include <algorithm>
 
 namespace game {
 

@@ -1,7 +1,5 @@
 #include "game/economy/plastic_sell.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/kits/off_screen_target.h"
@@ -13,6 +11,8 @@
 #include "game/economy/upgrade_zone.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -57,7 +57,8 @@ void PlasticSell::TutorialStep() {
         SetTarget(&zone->gameObject(), true);
         Tutorial::Show(zone->canalBlock, true);
     }
-    if (const LevelSettings* level = LevelSettings::scr.get()) SetTarget(level->tutorialTarget, false);
+    if (const LevelSettings* level = LevelSettings::scr.get())
+        SetTarget(level->tutorialTarget, false);
 }
 
 engine::Task PlasticSell::SendWithTime() {

@@ -1,12 +1,12 @@
 #include "game/economy/truck_manager.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
+
+#include <string>
 
 namespace game {
 namespace {
@@ -79,9 +79,9 @@ engine::SkinnedMeshRenderer* TruckManager::Blend(int index) {
     if (!warnedBlends) {
         warnedBlends = true;
         engine::Log::Warning(gameObject().Path() + ": TruckManager.truckBlends has no entry " +
-                             std::to_string(index) + " (has " +
-                             std::to_string(truckBlends.size()) + ", needs " +
-                             std::to_string(kBlendCount) + "); that load is not shown");
+                             std::to_string(index) + " (has " + std::to_string(truckBlends.size()) +
+                             ", needs " + std::to_string(kBlendCount) +
+                             "); that load is not shown");
     }
     return nullptr;
 }

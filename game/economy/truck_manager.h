@@ -3,11 +3,11 @@
 // ship type shown. A full truck, or a change to a ship served by another truck, sends it off
 // in the "Leave" animation, which calls ChangeType while the truck is away.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 class Animator;

@@ -1,10 +1,5 @@
 #include "game/economy/upgrade_manager.h"
 
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -15,6 +10,11 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
 
 // NOTE: the vacuum's particle effect and the mesh-painting brush come with the oil work; until
 // then a range step of the oil pumper grows only the vacuum.
@@ -30,7 +30,7 @@ using engine::Object;
 using engine::Vec3;
 using Ships = ShipManager::Ships;
 
-constexpr int32_t kBaseCapacity = 10;     // oil pumper and magnet start here
+constexpr int32_t kBaseCapacity = 10;  // oil pumper and magnet start here
 constexpr int32_t kBaseCapacitySaw = 20;
 constexpr int32_t kRoundMagnetRange = 5;  // from this range the round magnet / double saw
 
@@ -69,6 +69,15 @@ void GrowBox(Object* o, Vec3 by) {
 Object* FirstChild(Object* o) {
     if (!o || o->transform().childCount() == 0) return nullptr;
     return &o->transform().GetChild(0)->gameObject();
+}
+
+// The saved capacity of a ship type (Ships value), or null for another value.
+int32_t* CapacityOf(SaveData& d, int type) {
+    static constexpr int32_t SaveData::*kCapacity[] = {
+        &SaveData::capacityCollect, &SaveData::capacityOil, &SaveData::capacityMagnet,
+        &SaveData::capacitySaw};
+    if (type < 0 || type > 3) return nullptr;
+    return &(d.*kCapacity[type]);
 }
 
 ShipManager* CurrentShips() { return ShipManager::scr.get(); }
@@ -176,14 +185,7 @@ void UpgradeManager::UpgradeCapacity() {
     if (!canUpgradeCapacity) return;
     SaveData& d = Data();
     const ShipManager* ships = CurrentShips();
-    int32_t* capacity = nullptr;
-    switch (ships ? static_cast<int>(ships->ship) : -1) {
-        case static_cast<int>(Ships::Collect): capacity = &d.capacityCollect; break;
-        case static_cast<int>(Ships::OilPumper): capacity = &d.capacityOil; break;
-        case static_cast<int>(Ships::Magnet): capacity = &d.capacityMagnet; break;
-        case static_cast<int>(Ships::Saw): capacity = &d.capacitySaw; break;
-        default: break;
-    }
+    int32_t* capacity = CapacityOf(d, ships ? static_cast<int>(ships->ship) : -1);
     if (capacity) *capacity = Saturate(int64_t{*capacity} + capacityIncreaseAmount);
     Charge(capacityPrice);
 }
@@ -244,7 +246,8 @@ void UpgradeManager::UpgradePlastic() {
     if (!canUpgradeRange) return;
     SaveData& d = Data();
     d.capacityCollect = Saturate(int64_t{d.capacityCollect} + capacityIncreaseAmount);
-    if (const ShipManager* ships = CurrentShips()) GrowScale(ships->plasticCollector, Vec3(0.05f, 0, 0.1f));
+    if (const ShipManager* ships = CurrentShips())
+        GrowScale(ships->plasticCollector, Vec3(0.05f, 0, 0.1f));
     d.rangeCollect = Saturate(int64_t{d.rangeCollect} + 1);
     Charge(rangePrice);
 }

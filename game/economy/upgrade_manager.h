@@ -3,12 +3,12 @@
 // capacity or range step for the current ship type. Each purchase changes the save record,
 // grows the live tool when the range rises, takes the price off the coins and saves.
 
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/behaviour.h"
-#include "engine/core/handle.h"
 
 namespace engine {
 class Image;

@@ -1,7 +1,5 @@
 #include "game/economy/virtual_cameras.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -9,11 +7,13 @@
 #include "engine/kits/virtual_camera.h"
 #include "game/boat/character_move.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
-constexpr float kEaseRate = 2.0f;    // share of the gap closed per second, before the clamp
-constexpr float kLeadX = 7.5f;       // sideways lead per unit of the stick's horizontal value
+constexpr float kEaseRate = 2.0f;  // share of the gap closed per second, before the clamp
+constexpr float kLeadX = 7.5f;     // sideways lead per unit of the stick's horizontal value
 constexpr float kOffsetY = 80.0f;
 constexpr float kOffsetZ = -40.0f;
 

@@ -1,15 +1,15 @@
 // The camera rigs: the player view's eased follow offset, the sell view switched by a station
 // and the field of view held across screen shapes.
-#include <cmath>
-
-#include <gtest/gtest.h>
-
-#include "economy_scene.h"
 #include "engine/kits/virtual_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "game/economy/fov_scaler.h"
 #include "game/economy/sell_camera.h"
+
+#include "economy_scene.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -94,8 +94,9 @@ TEST(FovScalerTest, TheHorizontalFieldIsHeldOnNarrowScreensOnly) {
         float width, height, vertical;
     } cases[] = {{9, 16, 60.0f}, {3, 4, 60.0f}, {16, 9, 60.0f}, {9, 18, 66.0f}, {9, 19.5f, 70.3f}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(FOVScaler::VerticalFov(35.98339f, c.width / c.height, FOVScaler::kDefaultAspect),
-                    c.vertical, 0.05f)
+        EXPECT_NEAR(
+            FOVScaler::VerticalFov(35.98339f, c.width / c.height, FOVScaler::kDefaultAspect),
+            c.vertical, 0.05f)
             << c.width << ":" << c.height;
     }
 }

@@ -1,21 +1,22 @@
 // Selling cargo at the stations: when a sale starts, the launch pauses, the coins and the
 // cleared total paid on arrival, the truck fills and the departure of a full truck.
-#include <climits>
-#include <string>
-#include <vector>
+#include "game/economy/cargo_sale.h"
 
-#include <gtest/gtest.h>
-
-#include "economy_scene.h"
 #include "engine/core/object.h"
 #include "engine/kits/animator.h"
 #include "engine/kits/off_screen_target.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
-#include "game/economy/cargo_sale.h"
 #include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
+
+#include "economy_scene.h"
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +29,8 @@ using testing_support::TestWorld;
 constexpr float kDt = 0.002f;  // fine frames, so launch pauses can be told apart
 
 TEST(CargoSaleTest, LaunchPauseIsTwoHundredthsUpToFiveObjects) {
-    const std::pair<int32_t, float> cases[] = {{0, 0.01f}, {1, 0.02f}, {3, 0.02f},
-                                               {5, 0.02f}, {6, 0.01f}, {8, 0.01f},
+    const std::pair<int32_t, float> cases[] = {{0, 0.01f},         {1, 0.02f}, {3, 0.02f},
+                                               {5, 0.02f},         {6, 0.01f}, {8, 0.01f},
                                                {INT32_MAX, 0.01f}, {-1, 0.01f}};
     for (auto [n, pause] : cases) EXPECT_FLOAT_EQ(game::CargoSale::LaunchPause(n), pause) << n;
 }
@@ -177,7 +178,9 @@ TEST(CargoSaleTest, TheGarbageTruckLeavesAtTheEndOfTheSaleThatFillsIt) {
         ASSERT_TRUE(economy_test::LoadSellScene(fresh, "Collect"));
         auto* deck = fresh.Find("Boat/Deck");
         for (int i = 0; i < c.items; ++i)
-            engine::CreateObject("I" + std::to_string(i))->transform().SetParent(&deck->transform());
+            engine::CreateObject("I" + std::to_string(i))
+                ->transform()
+                .SetParent(&deck->transform());
         ShipManager::scr->currentCollect = c.items;
         fresh.Get<game::PlasticSell>("PlasticStation")
             ->OnTriggerStay(*fresh.Get<engine::Collider>("Boat"));

@@ -3,15 +3,16 @@
 // leave animation, a sell station per cargo, the upgrade zone and canvases, the coin label and
 // the views.
 
-#include <string>
-
-#include "boat/boat_scene.h"
 #include "engine/ui/text.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/economy/upgrade_zone.h"
 #include "game/economy/virtual_cameras.h"
+
+#include "boat/boat_scene.h"
 #include "support/test_world.h"
+
+#include <string>
 
 namespace economy_test {
 

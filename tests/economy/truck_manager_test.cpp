@@ -1,12 +1,12 @@
 // The trucks: which one is shown and emptied per kind, the leave animation that swaps them by
 // calling ChangeType by name, and the departures the ship changes cause.
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "economy_scene.h"
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
+
+#include "economy_scene.h"
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

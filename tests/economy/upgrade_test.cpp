@@ -1,17 +1,17 @@
 // Upgrades: prices by level, the bars and buttons a canvas shows, each purchase's effect on the
 // save record and the tools, the maxima, and the zone that opens the canvases.
-#include <climits>
-#include <filesystem>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "economy_scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+
+#include "economy_scene.h"
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -30,11 +30,21 @@ void ExpectVec(Vec3 got, Vec3 want, const char* what) {
 }
 
 TEST(UpgradePriceTest, DoublesFromThirtyAndSaturates) {
-    const std::pair<int32_t, int32_t> cases[] = {
-        {0, 30},     {1, 60},     {2, 120},         {3, 240},     {4, 480},
-        {5, 960},    {6, 1920},   {7, 3840},        {8, 7680},    {9, 15360},
-        {26, 2013265920},         {27, INT32_MAX},  {INT32_MAX, INT32_MAX},
-        {-1, 15},    {INT32_MIN, 0}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 30},
+                                                 {1, 60},
+                                                 {2, 120},
+                                                 {3, 240},
+                                                 {4, 480},
+                                                 {5, 960},
+                                                 {6, 1920},
+                                                 {7, 3840},
+                                                 {8, 7680},
+                                                 {9, 15360},
+                                                 {26, 2013265920},
+                                                 {27, INT32_MAX},
+                                                 {INT32_MAX, INT32_MAX},
+                                                 {-1, 15},
+                                                 {INT32_MIN, 0}};
     for (auto [level, price] : cases) EXPECT_EQ(UpgradeManager::Price(level), price) << level;
 }
 
@@ -43,9 +53,14 @@ TEST(UpgradePriceTest, CapacityLevelsAndMaximaPerBase) {
         int32_t capacity, base, inc, level;
         bool maxed;
     } cases[] = {
-        {10, 10, 5, 0, false},  {55, 10, 5, 9, false},  {60, 10, 5, 10, true},
-        {65, 20, 5, 9, false},  {70, 20, 5, 10, true},  {12, 10, 5, 0, false},
-        {10, 10, INT32_MAX, 0, false},                   {INT32_MAX, 10, 5, 429496727, true},
+        {10, 10, 5, 0, false},
+        {55, 10, 5, 9, false},
+        {60, 10, 5, 10, true},
+        {65, 20, 5, 9, false},
+        {70, 20, 5, 10, true},
+        {12, 10, 5, 0, false},
+        {10, 10, INT32_MAX, 0, false},
+        {INT32_MAX, 10, 5, 429496727, true},
         {INT32_MIN, 20, 5, -429496733, false},
     };
     for (const auto& c : cases) {
