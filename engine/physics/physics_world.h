@@ -57,7 +57,7 @@ private:
 
     static constexpr int32_t kStatic = -1;
 
-    // About 150 bytes.
+    // About 160 bytes.
     struct ColliderRec {
         Collider* collider = nullptr;  // null: a free slot
         uint64_t order = 0;            // enable sequence
