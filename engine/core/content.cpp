@@ -57,11 +57,16 @@ struct Place {
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
+/// The key that names a component's type in a components entry: "component" when present
+/// (so that a field called "type" can be authored), else "type".
+const char* TypeKey(const json& c) { return c.contains("component") ? "component" : "type"; }
+
 void ReadComponentFields(Behaviour& b, const json& spec, LoadContext& ctx, bool patch) {
     const TypeInfo& t = b.type();
+    const std::string typeKey = patch ? "" : TypeKey(spec);
     for (auto it = spec.begin(); it != spec.end(); ++it) {
         const std::string& key = it.key();
-        if (!patch && key == "type") continue;
+        if (key == typeKey) continue;
         ctx.field = t.name + "." + key;
         if (key == "enabled") {
             if (!it->is_boolean()) {
@@ -86,11 +91,11 @@ void AddComponents(Object& o, const json& list, LoadContext& ctx) {
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         ctx.field = "components[" + std::to_string(i) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            ctx.Error("a component needs a \"type\" name");
+        if (!c.is_object() || !c.contains(TypeKey(c)) || !c[TypeKey(c)].is_string()) {
+            ctx.Error("a component needs a \"type\" (or \"component\") name");
             continue;
         }
-        const std::string type = c["type"].get<std::string>();
+        const std::string type = c[TypeKey(c)].get<std::string>();
         const TypeInfo* info = Types::Find(type);
         if (!info || info->isAsset || !info->create) {
             ctx.Error("unknown component type \"" + type + "\"");

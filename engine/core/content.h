@@ -5,6 +5,7 @@
 //               "position": [x, y, z], "rotation": [x, y, z] (Euler degrees),
 //               "scale": [x, y, z] or a number,
 //               "components": [{"type": "ShipManager", "enabled": true, <fields>}],
+//               (a component with a field called "type" is named by "component" instead)
 //               "children": [<object>...]}
 // An instance: {"template": "Boats/Truck", <any object key>,
 //               "overrides": {"Child/Path": {<object keys>, "components":

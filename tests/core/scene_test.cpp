@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TemplateField", R"({"objects": [{"template": "Boat",
                    "overrides": {"Deck": {"components": {"Counter": {"value": 1}}}}}]})",
                   "Boat/Deck: Counter: no component of this type to override"},
+        ErrorCase{"NoTypeName", R"({"objects": [{"name": "A", "components": [{"value": 1}]}]})",
+                  "<text>: A: components[0]: a component needs a \"type\""},
         ErrorCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})",
                   "<text>: A: layer: layer must be 0..31"},
         ErrorCase{"NotJson", R"({"objects": [)", "<text>: not valid JSON"}),
