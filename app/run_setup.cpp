@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
+#include "engine/kits/scene_systems.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/data_dir.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
@@ -29,7 +31,10 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
     config.seed = o.seed;
     auto world = std::make_unique<engine::World>(config);
     engine::Screen::SetResolution(o.width, o.height);
-    // The interface lays out and takes pointer input in headless runs too.
+    // Animators, particles and cameras step in the frame's own slots; the interface lays
+    // out and takes pointer input in headless runs too.
+    engine::PhysicsSystem::Of(*world);
+    engine::AddSceneSystems(*world);
     engine::UISystem::Ensure();
     engine::SetTextShaper(std::make_unique<engine::FontShaper>(config.assetsDir + "/resources"));
     return world;

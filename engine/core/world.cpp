@@ -71,6 +71,12 @@ World* World::Current() { return gCurrent; }
 
 Scene& World::persistentScene() { return *scenes_.front(); }
 
+template <class F>
+void World::ForEachSystem(F&& f) {
+    // By index: a hook may add a system (modules add theirs on first use).
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+}
+
 void World::Frame(float realDt) {
     gCurrent = this;
     WorldState& s = *state_;
@@ -83,7 +89,7 @@ void World::Frame(float realDt) {
     t.time += t.deltaTime;
 
     // 1. Input was fed in by the runner; systems turn it into pointer events.
-    for (auto& sys : systems_) sys->BeginFrame();
+    ForEachSystem([](System& sys) { sys.BeginFrame(); });
     // 2. Start steps.
     WI::RunPendingStarts();
     // 3. Physics steps.
@@ -95,7 +101,7 @@ void World::Frame(float realDt) {
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
             RunStepList(s.fixedUpdate, Step::FixedUpdate);
-            for (auto& sys : systems_) sys->PhysicsStep(t.fixedDeltaTime);
+            ForEachSystem([&](System& sys) { sys.PhysicsStep(t.fixedDeltaTime); });
             t.fixedTime += t.fixedDeltaTime;
             s.fixedAccumulator -= t.fixedDeltaTime;
             t.inFixedStep = false;
@@ -112,12 +118,12 @@ void World::Frame(float realDt) {
     WI::RunTasks();
     WI::RunDelayed();
     // 6. Animators and particles.
-    for (auto& sys : systems_) sys->Animate(t.deltaTime);
+    ForEachSystem([&](System& sys) { sys.Animate(t.deltaTime); });
     // 7. After all updates.
     RunStepList(s.lateUpdate, Step::LateUpdate);
-    for (auto& sys : systems_) sys->AfterLateUpdate();
+    ForEachSystem([](System& sys) { sys.AfterLateUpdate(); });
     // 8. Render, destruction, scene change.
-    for (auto& sys : systems_) sys->Render();
+    ForEachSystem([](System& sys) { sys.Render(); });
     WI::RunDestroyQueue();
     WI::RunSceneLoads();
     input_.EndFrame();

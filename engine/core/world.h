@@ -84,6 +84,8 @@ public:
 
 private:
     friend struct WorldInternal;
+    template <class F>
+    void ForEachSystem(F&& f);
     WorldConfig config_;
     TimeState time_;
     InputState input_;

@@ -172,7 +172,7 @@ TEST(AnimatorContentTest, BadStatesAreLoadErrorsNamingTheField) {
 
 // A world set up by hand without the scene systems: animators and particles step themselves.
 TEST(AnimatorSetupTest, WithoutTheSystemItStepsItselfAndSaysSoOnce) {
-    testing_support::TestWorld w;
+    testing_support::TestWorld w(CS_ASSETS_DIR, 1, false);
     gCalls.clear();
     ASSERT_TRUE(w.Load(kTrucks));
     auto* anim = w.Get<engine::Animator>("Trucks");

@@ -176,7 +176,7 @@ TEST_F(CameraBrainTest, WithoutALiveViewTheCameraStaysPut) {
 
 // Without the camera system (a world set up by hand) the brain still places the camera.
 TEST(CameraBrainSetupTest, WithoutTheSystemTheBrainPlacesTheCameraItselfAndSaysSo) {
-    testing_support::TestWorld w;
+    testing_support::TestWorld w(CS_ASSETS_DIR, 1, false);
     ASSERT_TRUE(w.Load(kRig));
     EXPECT_TRUE(w.LogContains("no CameraSystem"));
     w.Step(1);

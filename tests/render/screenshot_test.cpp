@@ -20,7 +20,6 @@
 #include <vector>
 
 // SDL's video start-up leaves one allocation inside libdbus; it is not ours to fix.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace engine {
 namespace {

@@ -4,10 +4,11 @@
 #include <random>
 
 #include "engine/core/time.h"
+#include "engine/kits/scene_systems.h"
 
 namespace testing_support {
 
-TestWorld::TestWorld(std::string assetsDir, uint64_t seed) {
+TestWorld::TestWorld(std::string assetsDir, uint64_t seed, bool sceneSystems) {
     engine::Log::SetStderr(false);
     sink_ = engine::Log::AddSink(
         [this](engine::LogLevel, std::string_view m) { log_.emplace_back(m); });
@@ -15,6 +16,7 @@ TestWorld::TestWorld(std::string assetsDir, uint64_t seed) {
     config.assetsDir = std::move(assetsDir);
     config.seed = seed;
     world_ = std::make_unique<engine::World>(config);
+    if (sceneSystems) engine::AddSceneSystems(*world_);
 }
 
 TestWorld::~TestWorld() {

@@ -15,8 +15,10 @@ namespace testing_support {
 
 class TestWorld {
 public:
-    /// `assetsDir` defaults to the game's own assets.
-    explicit TestWorld(std::string assetsDir = CS_ASSETS_DIR, uint64_t seed = 1);
+    /// `assetsDir` defaults to the game's own assets. Without `sceneSystems` animators,
+    /// particles and camera brains have no system to step them (a hand-made world).
+    explicit TestWorld(std::string assetsDir = CS_ASSETS_DIR, uint64_t seed = 1,
+                       bool sceneSystems = true);
     ~TestWorld();
 
     engine::World& world() { return *world_; }
