@@ -23,25 +23,6 @@ constexpr const char* kUsage =
     "        rangeSaw (32-bit integers), trashes=1,0,1 (a new list; empty after '='),\n"
     "        lastProgress (a finite float)\n";
 
-struct IntKey {
-    const char* name;
-    std::int32_t SaveData::*field;
-};
-
-constexpr IntKey kIntKeys[] = {
-    {"levelStarts", &SaveData::levelStarts},
-    {"level", &SaveData::level},
-    {"coins", &SaveData::coins},
-    {"capacityMagnet", &SaveData::capacityMagnet},
-    {"capacityCollect", &SaveData::capacityCollect},
-    {"capacityOil", &SaveData::capacityOil},
-    {"capacitySaw", &SaveData::capacitySaw},
-    {"rangeMagnet", &SaveData::rangeMagnet},
-    {"rangeCollect", &SaveData::rangeCollect},
-    {"rangeOil", &SaveData::rangeOil},
-    {"rangeSaw", &SaveData::rangeSaw},
-};
-
 std::string FloatText(float v) {
     if (std::isnan(v)) return "\"NaN\"";
     if (std::isinf(v)) return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
@@ -104,7 +85,7 @@ bool Assign(std::string_view assignment, SaveData& data, std::string& error) {
         data.privacyPolicyAccepted = value == "true";
         return true;
     }
-    for (const auto& k : kIntKeys) {
+    for (const auto& k : game::SaveDataIntFields()) {
         if (key != k.name) continue;
         std::int64_t wide = 0;
         const std::errc ec = ParseNumber(value, wide);
@@ -180,7 +161,7 @@ int Set(const std::string& path, const std::vector<std::string_view>& assignment
 std::string SaveDataToJson(const SaveData& data) {
     std::string json = "{\"privacyPolicyAccepted\":";
     json += data.privacyPolicyAccepted ? "true" : "false";
-    for (const auto& k : kIntKeys) {
+    for (const auto& k : game::SaveDataIntFields()) {
         json += ",\"" + std::string(k.name) + "\":" + std::to_string(data.*k.field);
     }
     json += ",\"trashes\":[";

@@ -18,13 +18,8 @@ constexpr std::int32_t kLibraryId = 2;
 constexpr std::int32_t kListId = 3;
 constexpr std::int32_t kItemsId = 4;
 
-struct IntField {
-    const char* name;
-    std::int32_t SaveData::*field;
-};
-
 // Fields 2 to 12, in file order.
-constexpr IntField kIntFields[] = {
+constexpr SaveDataIntField kIntFields[] = {
     {"levelStarts", &SaveData::levelStarts},
     {"level", &SaveData::level},
     {"coins", &SaveData::coins},
@@ -37,6 +32,7 @@ constexpr IntField kIntFields[] = {
     {"rangeOil", &SaveData::rangeOil},
     {"rangeSaw", &SaveData::rangeSaw},
 };
+
 
 constexpr std::string_view kBoolListPrefix = "System.Collections.Generic.List`1[[System.Boolean,";
 
@@ -156,6 +152,8 @@ bool ReadTrashes(const nrbf::Stream& stream, const nrbf::Value& value, BoolList&
 }
 
 }  // namespace
+
+std::span<const SaveDataIntField> SaveDataIntFields() { return kIntFields; }
 
 nrbf::Stream SaveDataToStream(const SaveData& data) {
     nrbf::Stream stream;

@@ -34,6 +34,14 @@ struct SaveData {
     bool operator==(const SaveData&) const = default;
 };
 
+/// One of the record's 32-bit integer fields (2 to 12), by name.
+struct SaveDataIntField {
+    const char* name;
+    std::int32_t SaveData::*field;
+};
+/// Fields 2 to 12, in file order.
+std::span<const SaveDataIntField> SaveDataIntFields();
+
 /// Class name of the record in the stream.
 inline constexpr const char* kSaveDataClassName = "StandardAssets.SaveData";
 /// Library name written for the record's class; any name is accepted when reading.
