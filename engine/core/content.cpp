@@ -61,10 +61,10 @@ std::string Join(const std::string& a, const std::string& b) { return a.empty() 
 /// (so that a field called "type" can be authored), else "type".
 const char* TypeKey(const json& c) { return c.contains("component") ? "component" : "type"; }
 
-void ReadComponentFields(Behaviour& b, const json& spec, LoadContext& ctx, bool patch) {
+void ReadComponentFields(Behaviour& b, const json& desc, LoadContext& ctx, bool patch) {
     const TypeInfo& t = b.type();
-    const std::string typeKey = patch ? "" : TypeKey(spec);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    const std::string typeKey = patch ? "" : TypeKey(desc);
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
         if (key == typeKey) continue;
         ctx.field = t.name + "." + key;
@@ -132,16 +132,16 @@ void PatchComponents(Object& o, const json& patches, LoadContext& ctx) {
     ctx.field.clear();
 }
 
-std::unique_ptr<Object> BuildObject(const json& spec, LoadContext& ctx, const std::string& path,
+std::unique_ptr<Object> BuildObject(const json& desc, LoadContext& ctx, const std::string& path,
                                     int depth);
 
 void AddChildren(Object& o, const json& list, LoadContext& ctx, const std::string& path,
                  int depth);
 
 /// Applies the plain keys of an object or override; `isNew` allows structure keys.
-void ApplyKeys(Object& o, const json& spec, LoadContext& ctx, const std::string& path, int depth,
+void ApplyKeys(Object& o, const json& desc, LoadContext& ctx, const std::string& path, int depth,
                bool isInstanceTop) {
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
         const json& v = *it;
         ctx.field = key;
@@ -205,15 +205,15 @@ void AddChildren(Object& o, const json& list, LoadContext& ctx, const std::strin
     }
 }
 
-std::string NameOf(const json& spec, const std::string& fallback) {
-    auto it = spec.find("name");
-    if (it != spec.end() && it->is_string()) return it->get<std::string>();
+std::string NameOf(const json& desc, const std::string& fallback) {
+    auto it = desc.find("name");
+    if (it != desc.end() && it->is_string()) return it->get<std::string>();
     return fallback;
 }
 
-std::unique_ptr<Object> BuildInstance(const json& spec, LoadContext& ctx,
+std::unique_ptr<Object> BuildInstance(const json& desc, LoadContext& ctx,
                                       const std::string& parentPath, int depth) {
-    const json& tname = spec["template"];
+    const json& tname = desc["template"];
     if (!tname.is_string()) {
         ctx.field = "template";
         ctx.Error("expected a template resource name");
@@ -241,13 +241,13 @@ std::unique_ptr<Object> BuildInstance(const json& spec, LoadContext& ctx,
         o = BuildObject(t->root(), ctx, "", depth + 1);
     }
     if (!o) return nullptr;
-    const std::string name = NameOf(spec, o->name());
+    const std::string name = NameOf(desc, o->name());
     o->SetName(name);
     const std::string path = Join(parentPath, name);
     ctx.objectPath = path;
-    ApplyKeys(*o, spec, ctx, path, depth, true);
-    auto ov = spec.find("overrides");
-    if (ov != spec.end()) {
+    ApplyKeys(*o, desc, ctx, path, depth, true);
+    auto ov = desc.find("overrides");
+    if (ov != desc.end()) {
         if (!ov->is_object()) {
             ctx.field = "overrides";
             ctx.Error("expected an object of child paths");
@@ -272,21 +272,21 @@ std::unique_ptr<Object> BuildInstance(const json& spec, LoadContext& ctx,
     return o;
 }
 
-std::unique_ptr<Object> BuildObject(const json& spec, LoadContext& ctx,
+std::unique_ptr<Object> BuildObject(const json& desc, LoadContext& ctx,
                                     const std::string& parentPath, int depth) {
     Place keep(ctx);
-    if (!spec.is_object()) {
+    if (!desc.is_object()) {
         ctx.Error("an object must be a JSON object");
         return nullptr;
     }
-    if (spec.contains("template")) return BuildInstance(spec, ctx, parentPath, depth);
-    const std::string name = NameOf(spec, "Object");
+    if (desc.contains("template")) return BuildInstance(desc, ctx, parentPath, depth);
+    const std::string name = NameOf(desc, "Object");
     const std::string path = Join(parentPath, name);
     ctx.objectPath = path;
     auto o = std::make_unique<Object>(name);
     // Paths inside a template file are relative to its root.
     if (depth > 0 && parentPath.empty()) ctx.scopeRoot = o.get();
-    ApplyKeys(*o, spec, ctx, path, depth, false);
+    ApplyKeys(*o, desc, ctx, path, depth, false);
     return o;
 }
 
@@ -364,8 +364,8 @@ bool BuildScene(const json& scene, LoadContext& ctx, std::vector<std::unique_ptr
             ctx.field.clear();
         }
     }
-    for (const json& spec : scene["objects"]) {
-        auto o = BuildObject(spec, ctx, "", 0);
+    for (const json& desc : scene["objects"]) {
+        auto o = BuildObject(desc, ctx, "", 0);
         if (o) roots.push_back(std::move(o));
     }
     if (!ctx.failed()) ResolveAll(ctx, roots);

@@ -35,7 +35,7 @@ public:
     NativeAlert& SetNeutralButton(std::string label, std::function<void()> onClick);
     NativeAlert& SetOnDismiss(std::function<void()> onDismiss);
     void Show() const;
-    const AlertSpec& spec() const { return spec_; }
+    const AlertSpec& alert() const { return spec_; }
 
     /// Replaces the backend (tests use ScriptedAlerts); null restores the desktop one.
     static void SetBackend(std::shared_ptr<AlertBackend> backend);
