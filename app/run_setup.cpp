@@ -1,5 +1,7 @@
 #include "app/run_setup.h"
 
+#include <cstdio>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "game/framework/sa.h"
 
 namespace app {
 
@@ -49,6 +52,25 @@ int FinishRun(engine::World& world, const Options& o) {
     const bool dumped = o.dumpScene.empty() || engine::WriteSceneDump(world, o.dumpScene);
     world.Shutdown();
     return dumped ? 0 : 1;
+}
+
+bool ReachedUntilLevel(const Options& o, int64_t frames) {
+    if (o.untilLevel < 0 || !game::SA::SaveData) return false;
+    const int32_t level = game::SA::SaveData->level;
+    if (level < o.untilLevel) return false;
+    std::printf("autopilot: reached level %d after %lld frames\n", level,
+                static_cast<long long>(frames));
+    std::fflush(stdout);
+    return true;
+}
+
+int MissedUntilLevel(const Options& o, int64_t frames) {
+    if (o.untilLevel < 0) return 0;
+    const int32_t level = game::SA::SaveData ? game::SA::SaveData->level : 0;
+    std::printf("autopilot: level %d not reached after %lld frames (saved level %d)\n",
+                o.untilLevel, static_cast<long long>(frames), level);
+    std::fflush(stdout);
+    return 1;
 }
 
 }  // namespace app

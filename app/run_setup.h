@@ -2,6 +2,7 @@
 // What the headless and the windowed runs share: data folder, safe area, the world, the first
 // scene, and what happens at quit.
 
+#include <cstdint>
 #include <memory>
 
 #include "app/options.h"
@@ -16,5 +17,11 @@ bool OpenFirstScene(engine::World& world, const Options& options);
 /// Writes the scene dump (when asked for) and runs the application-quit steps. Returns the
 /// exit code part that depends on them (1 when the dump could not be written).
 int FinishRun(engine::World& world, const Options& options);
+/// True once --until-level is given and the saved level has reached it; prints
+/// "autopilot: reached level N after F frames" the first time.
+bool ReachedUntilLevel(const Options& options, int64_t frames);
+/// For a run that ended without reaching --until-level: prints the failure and returns 1;
+/// 0 when --until-level was not given.
+int MissedUntilLevel(const Options& options, int64_t frames);
 
 }  // namespace app

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "app/run_setup.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
@@ -70,6 +72,10 @@ int RunWindowed(const Options& o) {
         if (!world) return 1;
         world->AddSystem<engine::RenderSystem>(renderer);
         if (!OpenFirstScene(*world, o)) return 1;
+        std::unique_ptr<Autopilot> pilot;
+        if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
+        bool reached = false;
+        int64_t framesRun = 0;
         Stats stats;
         int vsync = -2;
         auto last = Clock::now();
@@ -84,7 +90,10 @@ int RunWindowed(const Options& o) {
             }
             const float dt = std::chrono::duration<float>(start - last).count();
             last = start;
-            world->Frame(frame == 0 ? 1.0f / 60 : dt);
+            const float frameDt = frame == 0 ? 1.0f / 60 : dt;
+            if (pilot) pilot->BeforeFrame(frameDt);
+            world->Frame(frameDt);
+            framesRun = frame + 1;
             const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
             if (lastFrame && !o.screenshot.empty()) {
                 const glm::ivec2 fs = renderer.FrameSize();
@@ -93,6 +102,7 @@ int RunWindowed(const Options& o) {
             window.Swap();
             if (o.stats) stats.Add(std::chrono::duration<double>(Clock::now() - start).count(),
                                    renderer.LastFrameStats());
+            if ((reached = ReachedUntilLevel(o, framesRun))) break;
             if (engine::Application::isQuitting()) break;
             // Without vertical sync the target frame rate paces the loop.
             const int fps = engine::Application::targetFrameRate();
@@ -102,6 +112,7 @@ int RunWindowed(const Options& o) {
                 if (spent < budget) std::this_thread::sleep_for(budget - spent);
             }
         }
+        if (!reached) exitCode = std::max(exitCode, MissedUntilLevel(o, framesRun));
         exitCode = std::max(exitCode, FinishRun(*world, o));
     }
     window.Close();
