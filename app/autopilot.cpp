@@ -11,6 +11,7 @@
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/boat/character_move.h"
 #include "game/boat/collectable_thrash.h"
@@ -35,7 +36,7 @@ using Ships = game::ShipManager::Ships;
 
 constexpr int kStickPointer = 41;
 constexpr int kClickPointer = 42;
-constexpr float kStickPixels = 120;     // drag length for a full deflection
+constexpr float kStickPixels = 120;     // drag for a full deflection when the stick has no size
 constexpr float kArriveDistance = 0.8f; // world units from a station's path end
 constexpr float kCollectReach = 2.5f;   // a partial path this close to trash still picks it up
 constexpr double kReplanSeconds = 0.25;
@@ -466,7 +467,14 @@ void Autopilot::Steer(Vec2 dir, float strength) {
         in.PointerDown(kStickPointer, stickOrigin_);
         stickDown_ = true;
     }
-    in.PointerMove(kStickPointer, stickOrigin_ + dir / length * (kStickPixels * strength));
+    // A drag just past the background's rim is a full deflection.
+    float rim = kStickPixels;
+    if (const engine::RectTransform* bg = stick->background.get()) {
+        const engine::Canvas* canvas = bg->rootCanvas();
+        const engine::Vec2 size = bg->rect().size() * (canvas ? canvas->scaleFactor() : 1.0f);
+        if (std::min(size.x, size.y) > 2) rim = std::min(size.x, size.y) * 0.55f;
+    }
+    in.PointerMove(kStickPointer, stickOrigin_ + dir / length * (rim * strength));
 }
 
 void Autopilot::ReleaseStick() {
