@@ -56,18 +56,20 @@ bool Under(const Object* o, const Object* holder) {
 
 Vec3 BoatPosition() { return game::CharacterMove::scr->transform().position(); }
 
-/// Trash of this ship type still floating in the canal: active, not on deck.
+/// Active and not on deck (or on its way there).
+bool Floating(const Object* o) {
+    if (!o->activeInHierarchy() || o->destroyQueued()) return false;
+    if (o->GetComponentInParent<game::ShipManager>()) return false;
+    const game::ShipManager* ships = game::ShipManager::scr;
+    return !ships || !(Under(o, ships->trashParent) || Under(o, ships->metalTrashParent));
+}
+
+/// Trash of this ship type still floating in the canal.
 template <class T>
 std::vector<Object*> FloatingTrash() {
     std::vector<Object*> out;
-    game::ShipManager* ships = game::ShipManager::scr;
-    for (T* t : engine::FindObjectsOfType<T>()) {
-        Object* o = &t->gameObject();
-        if (!o->activeInHierarchy() || o->destroyQueued()) continue;
-        if (o->GetComponentInParent<game::ShipManager>()) continue;
-        if (ships && (Under(o, ships->trashParent) || Under(o, ships->metalTrashParent))) continue;
-        out.push_back(o);
-    }
+    for (T* t : engine::FindObjectsOfType<T>())
+        if (Floating(&t->gameObject())) out.push_back(&t->gameObject());
     return out;
 }
 
@@ -325,17 +327,18 @@ bool Autopilot::ClickShipButton() {
 }
 
 void Autopilot::Drive() {
-    if (goal_ == Goal::None || !target_ || !target_->activeInHierarchy()) {
-        if (goal_ == Goal::Collect) goal_ = Goal::None;
-        ReleaseStick();
-        if (goal_ != Goal::None && !target_) goal_ = Goal::None;
-        return;
+    // Trash picked up rides on deck: it is no target any more.
+    const bool gone = !target_ || !target_->activeInHierarchy() ||
+                      (goal_ == Goal::Collect && !Floating(target_));
+    if (goal_ == Goal::None || gone) {
+        goal_ = Goal::None;
+        atStation_ = false;
+        nextDecide_ = clock_;
+        return ReleaseStick();
     }
     const Vec3 boat = BoatPosition();
     targetPos_ = target_->transform().position();
-    if (atStation_ || goal_ != Goal::Collect) {
-        if (atStation_) return Arrived();
-    }
+    if (atStation_) return Arrived();
     if (clock_ < nudgeUntil_) {
         const Vec3 d = targetPos_ - boat;
         return Steer({d.x, d.z}, 0.5f);

@@ -1,0 +1,127 @@
+// The autopilot: in a small canal it finds the trash around an island through the joystick,
+// sells at the station; and the program's --autoplay run wins level 1 with the level content.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/autopilot.h"
+#include "engine/kits/nav_mesh_surface.h"
+#include "game/economy/truck_manager.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/economy/upgrade_zone.h"
+#include "game/ui/panel_manager.h"
+
+#include "boat/boat_scene.h"
+#include "ui/ui_test_util.h"
+
+namespace {
+
+using game::CharacterMove;
+using game::ShipManager;
+
+// Water 40 x 70 (kept a boat's half-width from the banks) with an island between the boat and the trash, two items, the sell station
+// at the far end, the joystick over the whole screen and the menu and game panels.
+std::string Canal() {
+    return boat_test::BoatScene("Collect", "four", R"(
+  {"name": "Water", "components": [{"type": "NavMeshSurface", "cellSize": 0.5,
+     "agentRadius": 2.5,
+     "walkableBoxes": [{"center": [0, 25], "size": [40, 70]}],
+     "obstacleBoxes": [{"center": [0, 12], "size": [24, 4]}]}]},
+  {"name": "Island", "position": [0, 0, 12], "components": [
+     {"type": "BoxCollider", "size": [24, 1, 4]}]},
+  {"name": "P0", "layer": 8, "position": [6, 0, 22], "components": [
+     {"type": "SphereCollider", "radius": 0.4}, {"type": "CollectableThrash"}]},
+  {"name": "P1", "layer": 8, "position": [-9, 0, 32], "components": [
+     {"type": "SphereCollider", "radius": 0.4}, {"type": "CollectableThrash"}]},
+  {"name": "Trucks", "components": [{"type": "TruckManager",
+     "truckBlends": ["Trucks/Garbage/Load"], "truckList": ["Trucks/Garbage"]}],
+   "children": [{"name": "Point", "position": [0, 2, 62]},
+     {"name": "Garbage", "children": [{"name": "Load",
+        "components": [{"type": "SkinnedMeshRenderer", "mesh": "cargo"}]}]}]},
+  {"name": "PlasticStation", "position": [0, 0, 52], "components": [
+     {"type": "BoxCollider", "isTrigger": true, "size": [6, 1, 6]},
+     {"type": "PlasticSell", "sellPoint": "Trucks/Point"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Joystick", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [1, 1, 1, 0]},
+      {"type": "FloatingJoystick", "background": "Canvas/Joystick/Background",
+       "handle": "Canvas/Joystick/Background/Handle"}],
+     "children": [{"name": "Background", "components": [{"type": "RectTransform",
+         "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}],
+       "children": [{"name": "Handle", "components": [{"type": "RectTransform",
+         "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]}]},
+  {"name": "UI", "children": [
+    {"name": "Manager", "components": [{"type": "PanelManager"}]},
+    {"name": "Menu", "components": [{"type": "PanelTypeHolder", "panelType": "menu"}]},
+    {"name": "Game", "components": [{"type": "PanelTypeHolder", "panelType": "game"}]}]})");
+}
+
+struct AutopilotCanal : ui_test::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        boat_test::FreshSave();
+        engine::NavMeshSurface::ResetStatics();
+        game::TruckManager::ResetStatics();
+        game::UpgradeManager::ResetStatics();
+        game::UpgradeZone::ResetStatics();
+        LoadOrFail(Canal());
+        tw.Step(1, 0.02f);
+    }
+    void TearDown() override {
+        engine::NavMeshSurface::ResetStatics();
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(AutopilotCanal, CollectsAroundTheIslandAndSells) {
+    ASSERT_NE(engine::NavMeshSurface::Current(), nullptr);
+    CharacterMove::scr->moveSpeed = 400;  // 8 m/s at full stick
+    app::Autopilot pilot(tw.world());
+    int frame = 0;
+    const auto run = [&](int frames, auto done) {
+        for (; frames > 0 && !done(); --frames, ++frame) {
+            pilot.BeforeFrame(0.02f);
+            tw.Step(1, 0.02f);
+        }
+        return done();
+    };
+    // Its first press on the joystick starts the game.
+    ASSERT_TRUE(run(60, [] { return game::SA::IsGame(); })) << Log();
+    ASSERT_TRUE(run(1500, [&] { return ShipManager::scr->currentCollect == 2; }))
+        << "boat at x " << CharacterMove::scr->transform().position().x << " z "
+        << CharacterMove::scr->transform().position().z << "\n" << Log();
+    // Nothing is left to collect: it drives into the station, stops, and the sale pays.
+    ASSERT_TRUE(run(1500, [] { return game::SA::SaveData->coins >= 20; }))
+        << "goal " << static_cast<int>(pilot.goal()) << "\n" << Log();
+    EXPECT_EQ(ShipManager::scr->currentCollect, 0);
+    EXPECT_LT(frame, 2500);
+}
+
+/// Runs the program; returns its exit code.
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(CS_GAME_EXE) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AutopilotProgram, WinsLevelOneAndLogsItsStartAndWin) {
+    if (!std::filesystem::exists(std::string(CS_ASSETS_DIR) + "/resources/Levels/Level 1.json"))
+        GTEST_SKIP() << "no level content yet";
+    testing_support::TempDir dir;
+    ASSERT_EQ(RunGame("--headless --autoplay --data-dir " + dir.str() +
+                      " --until-level 1 --frames 150000"),
+              0);
+    std::ifstream in(dir.path() / "analytics" / "app-events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"levelStart\""), std::string::npos);
+    EXPECT_NE(all.find("\"levelFinish\""), std::string::npos);
+    EXPECT_NE(all.find("\"win\""), std::string::npos);
+}
+
+}  // namespace
