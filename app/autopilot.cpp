@@ -1,9 +1,5 @@
 #include "app/autopilot.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -26,6 +22,10 @@
 #include "game/level/global_settings.h"
 #include "game/ui/panel_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace app {
 
 namespace {
@@ -36,13 +36,13 @@ using Ships = game::ShipManager::Ships;
 
 constexpr int kStickPointer = 41;
 constexpr int kClickPointer = 42;
-constexpr float kStickPixels = 120;     // drag for a full deflection when the stick has no size
-constexpr float kArriveDistance = 0.8f; // world units from a station's path end
-constexpr float kCollectReach = 2.5f;   // a partial path this close to trash still picks it up
+constexpr float kStickPixels = 120;      // drag for a full deflection when the stick has no size
+constexpr float kArriveDistance = 0.8f;  // world units from a station's path end
+constexpr float kCollectReach = 2.5f;    // a partial path this close to trash still picks it up
 constexpr double kReplanSeconds = 0.25;
 constexpr double kDecideSeconds = 0.5;
-constexpr double kHoldSeconds = 0.7;    // stopped at a station before testing it
-constexpr double kFlightWait = 1.5;     // cargo flights after a sale
+constexpr double kHoldSeconds = 0.7;  // stopped at a station before testing it
+constexpr double kFlightWait = 1.5;   // cargo flights after a sale
 constexpr int kStationTries = 6;
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
@@ -99,9 +99,8 @@ int32_t CheapestUpgrade(const game::ShipManager& s) {
                               ? UpgradeManager::Price(d->rangeMagnet)
                               : std::numeric_limits<int32_t>::max();
     const int32_t capLevel = UpgradeManager::CapacityLevel(d->capacityMagnet, 10, 5);
-    const int32_t cap = capLevel < UpgradeManager::kMaxLevel
-                            ? UpgradeManager::Price(capLevel)
-                            : std::numeric_limits<int32_t>::max();
+    const int32_t cap = capLevel < UpgradeManager::kMaxLevel ? UpgradeManager::Price(capLevel)
+                                                             : std::numeric_limits<int32_t>::max();
     return std::min(range, cap);
 }
 
@@ -243,11 +242,14 @@ bool Autopilot::PickStation(Goal goal) {
     const Ships other = ship == Ships::Collect ? Ships::Magnet : Ships::Collect;
     std::vector<Object*> stations;
     if (goal == Goal::Sell && ship == Ships::Collect)
-        for (auto* s : engine::FindObjectsOfType<game::PlasticSell>()) stations.push_back(&s->gameObject());
+        for (auto* s : engine::FindObjectsOfType<game::PlasticSell>())
+            stations.push_back(&s->gameObject());
     if (goal == Goal::Sell && ship == Ships::Magnet)
-        for (auto* s : engine::FindObjectsOfType<game::MetalSell>()) stations.push_back(&s->gameObject());
+        for (auto* s : engine::FindObjectsOfType<game::MetalSell>())
+            stations.push_back(&s->gameObject());
     if (goal == Goal::Upgrade)
-        for (auto* s : engine::FindObjectsOfType<game::UpgradeZone>()) stations.push_back(&s->gameObject());
+        for (auto* s : engine::FindObjectsOfType<game::UpgradeZone>())
+            stations.push_back(&s->gameObject());
     if (goal == Goal::Change)
         for (auto* s : engine::FindObjectsOfType<game::ShipChanger>())
             if (s->type == other && s->GetComponent<engine::Collider>())
@@ -314,7 +316,8 @@ void Autopilot::Decide() {
 bool Autopilot::ClickShipButton() {
     game::GlobalSettings* gs = game::GlobalSettings::scr;
     if (!gs || clock_ < nextClick_) return false;
-    const Ships other = game::ShipManager::scr->ship == Ships::Collect ? Ships::Magnet : Ships::Collect;
+    const Ships other =
+        game::ShipManager::scr->ship == Ships::Collect ? Ships::Magnet : Ships::Collect;
     for (auto* changer : engine::FindObjectsOfType<game::ShipChanger>()) {
         if (changer->type != other || !Clickable(&changer->gameObject())) continue;
         StartClick(changer->gameObject());
@@ -328,8 +331,8 @@ bool Autopilot::ClickShipButton() {
 
 void Autopilot::Drive() {
     // Trash picked up rides on deck: it is no target any more.
-    const bool gone = !target_ || !target_->activeInHierarchy() ||
-                      (goal_ == Goal::Collect && !Floating(target_));
+    const bool gone =
+        !target_ || !target_->activeInHierarchy() || (goal_ == Goal::Collect && !Floating(target_));
     if (goal_ == Goal::None || gone) {
         goal_ = Goal::None;
         atStation_ = false;
@@ -422,7 +425,8 @@ void Autopilot::Arrived() {
             if (ships.ship != Ships::Collect && ships.ship != Ships::Magnet) break;
             if (TrashFor(ships.ship).size() > 0 || Cargo(ships) > 0) return done();
             break;
-        default: return done();
+        default:
+            return done();
     }
     // Not done yet: edge towards the station's centre and stop again.
     if (++tries_ > kStationTries) {

@@ -5,12 +5,12 @@
 // on the navigation mesh: collect, sell when full or when nothing reachable is left, buy
 // upgrades it can afford, change ship type for the trash left, and press next level on a win.
 
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 
 namespace engine {
 class Object;

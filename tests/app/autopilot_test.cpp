@@ -1,15 +1,7 @@
 // The autopilot: in a small canal it finds the trash around an island through the joystick,
 // sells at the station; and the program's --autoplay run wins level 1 with the level content.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
 #include "app/autopilot.h"
+
 #include "engine/kits/nav_mesh_surface.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/upgrade_manager.h"
@@ -18,14 +10,22 @@
 
 #include "boat/boat_scene.h"
 #include "ui/ui_test_util.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
 
 namespace {
 
 using game::CharacterMove;
 using game::ShipManager;
 
-// Water 40 x 70 (kept a boat's half-width from the banks) with an island between the boat and the trash, two items, the sell station
-// at the far end, the joystick over the whole screen and the menu and game panels.
+// Water 40 x 70 (kept a boat's half-width from the banks) with an island between the boat and the
+// trash, two items, the sell station at the far end, the joystick over the whole screen and the
+// menu and game panels.
 std::string Canal() {
     return boat_test::BoatScene("Collect", "four", R"(
   {"name": "Water", "components": [{"type": "NavMeshSurface", "cellSize": 0.5,
@@ -95,10 +95,12 @@ TEST_F(AutopilotCanal, CollectsAroundTheIslandAndSells) {
     ASSERT_TRUE(run(60, [] { return game::SA::IsGame(); })) << Log();
     ASSERT_TRUE(run(1500, [&] { return ShipManager::scr->currentCollect == 2; }))
         << "boat at x " << CharacterMove::scr->transform().position().x << " z "
-        << CharacterMove::scr->transform().position().z << "\n" << Log();
+        << CharacterMove::scr->transform().position().z << "\n"
+        << Log();
     // Nothing is left to collect: it drives into the station, stops, and the sale pays.
     ASSERT_TRUE(run(1500, [] { return game::SA::SaveData->coins >= 20; }))
-        << "goal " << static_cast<int>(pilot.goal()) << "\n" << Log();
+        << "goal " << static_cast<int>(pilot.goal()) << "\n"
+        << Log();
     EXPECT_EQ(ShipManager::scr->currentCollect, 0);
     EXPECT_LT(frame, 2500);
 }
