@@ -125,8 +125,10 @@ def boat():
                             comps=[mesh("box", [0.5, 1.6, 4.5], "#ffb02e")]),
                         obj("Net", pos=[0, 0.2, -0.4],
                             comps=[mesh("box", [6, 0.4, 3.6], "#3b3b3b")]),
+                        # Reaches back to mid-boat: a boat sliding sideways onto an item
+                        # still scoops it.
                         obj("Zone", layer=COLLECT_ZONE_LAYER,
-                            comps=[box([6.8, 2, 4.6], trigger=True),
+                            comps=[box([8, 2, 9], trigger=True, center=[0, 0, -1]),
                                    {"type": "CollectZoneCheck"}]),
                     ])
     crane = obj("Crane", pos=[0, 0, 0],
@@ -170,7 +172,8 @@ def boat():
 
     return obj("Boat", tag="Player", pos=[0, 0, 0], comps=[
         {"type": "Rigidbody", "mass": 5, "drag": 2, "freezeRotation": True},
-        box([5, 2, 11]),
+        # A capsule slides along the banks where a box would catch on corners.
+        {"type": "CapsuleCollider", "radius": 2.5, "height": 11, "direction": 2},
         {"type": "CharacterMove", "moveSpeed": 600},
         {"type": "ShipManager", "ship": "Collect",
          "shipList": ["Boat/CollectShip", "Boat/OilShipHull", "Boat/MagnetShip", "Boat/SawShipHull"],
@@ -494,16 +497,16 @@ def water_and_banks(boxes, outline):
                     children=walls))
     kids.append(obj("Navigation", comps=[{"type": "NavMeshSurface",
                                           "walkableOutlines": [outline], "cellSize": 0.5,
-                                          "agentRadius": 3.0}]))
+                                          "agentRadius": 3.5}]))
     return obj("Canal", children=kids)
 
 
 PLASTIC_LOOKS = [
-    ("bottle", [0.9, 1.8, 0.9], "#4fc3f7"),
-    ("bottle", [0.9, 1.8, 0.9], "#81c784"),
-    ("box", [1.5, 0.9, 1.5], "#ef5350"),
-    ("box", [1.4, 1.0, 1.2], "#fff176"),
-    ("cylinder", [1.2, 1.2, 1.2], "#ba68c8"),
+    ("bottle", [1.3, 2.6, 1.3], "#4fc3f7"),
+    ("bottle", [1.3, 2.6, 1.3], "#81c784"),
+    ("box", [2.0, 1.2, 2.0], "#ef5350"),
+    ("box", [1.9, 1.3, 1.6], "#fff176"),
+    ("cylinder", [1.7, 1.5, 1.7], "#ba68c8"),
 ]
 
 
@@ -511,7 +514,7 @@ def plastic_item(name, pos, look, active=None):
     kind, size, color = PLASTIC_LOOKS[look % len(PLASTIC_LOOKS)]
     return obj(name, pos=pos, layer=PLASTIC_LAYER, active=active,
                rot=[90, 0, (look * 37) % 180] if kind == "bottle" else [0, look * 23 % 90, 0],
-               comps=[mesh(kind, size, color), {"type": "SphereCollider", "radius": 1.0},
+               comps=[mesh(kind, size, color), {"type": "SphereCollider", "radius": 1.2},
                       {"type": "CollectableThrash"}])
 
 
