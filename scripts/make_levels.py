@@ -139,8 +139,10 @@ def boat():
                     obj("Boom", pos=[0, 5, 4.5], comps=[mesh("box", [0.6, 0.6, 7.5], "#f2c12e")]),
                     obj("Hold", pos=[0, 3.4, 8]),
                     obj("Magnet", pos=[0, 3.6, 8], scale=0.55, children=[
-                        obj("Field", layer=MAGNET_LAYER, tag="Player",
-                            comps=[box([4, 30, 4], trigger=True)]),
+                        # Stretched back under the hull: the field catches scrap the boat
+                        # drives over, not only what passes under the disc.
+                        obj("Field", layer=MAGNET_LAYER, tag="Player", pos=[0, 0, -7.3],
+                            scale=[3, 1, 4.5], comps=[box([4, 30, 4], trigger=True)]),
                         obj("Disc", comps=[mesh("cylinder", [3.6, 1.2, 3.6], "#d63a2f")]),
                     ]),
                     obj("Round", pos=[0, 3.6, 8], scale=1.75, children=[
@@ -353,7 +355,7 @@ def hud():
                 rect((0, 0), (1, 1), (-12, -12), (0, 0)),
                 image("#4cd964", imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                       fillAmount=0, raycastTarget=False)])]),
-        label("FullText", "FULL! SELL AT THE TRUCK", 64, rect(*top, (900, 110), (0, -370)),
+        label("FullText", "FULL! SELL AT THE TRUCK", 64, rect((0.5, 0.5), (0.5, 0.5), (900, 110), (0, 120)),
               color="#ff4d4d", active=False),
         ship_changer,
     ])
@@ -421,8 +423,9 @@ def upgrade_canvas(name, rows):
                           active=False))
     comp = {"type": "UpgradeManager"}
     comp.update(fields)
+    # Hangs from the top, clear of the joystick's lower screen, so the boat can still leave.
     return obj(name, active=False, comps=[
-        rect((0.5, 0), (0.5, 0), (900, height), (0, 200 + height / 2)),
+        rect((0.5, 1), (0.5, 1), (900, height), (0, -300 - height / 2)),
         image([0.1, 0.15, 0.25, 0.85]), comp], children=children)
 
 
