@@ -505,11 +505,11 @@ def water_and_banks(boxes, outline):
 
 
 PLASTIC_LOOKS = [
-    ("bottle", [1.3, 2.6, 1.3], "#4fc3f7"),
-    ("bottle", [1.3, 2.6, 1.3], "#81c784"),
-    ("box", [2.0, 1.2, 2.0], "#ef5350"),
-    ("box", [1.9, 1.3, 1.6], "#fff176"),
-    ("cylinder", [1.7, 1.5, 1.7], "#ba68c8"),
+    ("bottle", [1.8, 3.4, 1.8], "#4fc3f7"),
+    ("bottle", [1.8, 3.4, 1.8], "#81c784"),
+    ("box", [2.6, 1.5, 2.6], "#ef5350"),
+    ("box", [2.5, 1.6, 2.1], "#fff176"),
+    ("cylinder", [2.3, 1.8, 2.3], "#ba68c8"),
 ]
 
 
@@ -517,7 +517,7 @@ def plastic_item(name, pos, look, active=None):
     kind, size, color = PLASTIC_LOOKS[look % len(PLASTIC_LOOKS)]
     return obj(name, pos=pos, layer=PLASTIC_LAYER, active=active,
                rot=[90, 0, (look * 37) % 180] if kind == "bottle" else [0, look * 23 % 90, 0],
-               comps=[mesh(kind, size, color), {"type": "SphereCollider", "radius": 1.2},
+               comps=[mesh(kind, size, color), {"type": "SphereCollider", "radius": 1.5},
                       {"type": "CollectableThrash"}])
 
 
