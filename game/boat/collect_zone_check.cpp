@@ -4,9 +4,9 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
-#include "game/boat/boat_links.h"
 #include "game/boat/collectable_thrash.h"
 #include "game/boat/ship_manager.h"
+#include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 
 #include <algorithm>
@@ -20,12 +20,12 @@ constexpr float kPlaceSpacing = 1.75f;  // across a row
 constexpr float kRowSpacing = 2.0f;     // along the deck
 
 int32_t Capacity() {
-    const SaveData* s = boat_links::Save();
+    const SaveData* s = SA::SaveData.get();
     return s ? s->capacityCollect : SaveData{}.capacityCollect;
 }
 
 int32_t Range() {
-    const SaveData* s = boat_links::Save();
+    const SaveData* s = SA::SaveData.get();
     return s ? s->rangeCollect : SaveData{}.rangeCollect;
 }
 

@@ -2,15 +2,17 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
-#include "game/boat/boat_links.h"
+#include "game/level/global_settings.h"
 
 namespace game {
 
-void CollectableThrash::Start() { boat_links::AddTotalTrash(1); }
+void CollectableThrash::Start() {
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += 1;
+}
 
 void CollectableThrash::Clear() {
     gameObject().SetActive(false);
-    boat_links::AddClearedTrash(1);
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalClearedTrash += 1;
 }
 
 CS_TYPE(CollectableThrash) { r.Method("Clear", &CollectableThrash::Clear); }

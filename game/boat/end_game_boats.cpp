@@ -5,19 +5,22 @@
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/kits/nav_agent.h"
-#include "game/boat/boat_links.h"
+#include "game/level/global_settings.h"
+#include "game/level/level_settings.h"
 
 #include <string>
 
 namespace game {
 
 void EndGameBoats::Update() {
-    if (isOnce && boat_links::IsGameFinish()) StartMove();
+    const GlobalSettings* g = GlobalSettings::scr.get();
+    if (isOnce && g && g->isGameFinish) StartMove();
 }
 
 void EndGameBoats::StartMove() {
     isOnce = false;
-    const auto* spots = boat_links::EndSpots();
+    const LevelSettings* level = LevelSettings::scr.get();
+    const auto* spots = level ? &level->endSpots : nullptr;
     if (!spots || spots->empty()) {
         engine::Log::Warning(gameObject().Path() +
                              ": LevelSettings.endSpots is empty; the end boat stays");

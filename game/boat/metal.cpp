@@ -5,9 +5,10 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
-#include "game/boat/boat_links.h"
 #include "game/boat/ship_manager.h"
+#include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/level/global_settings.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ constexpr int kMagnetLayer = 6;
 constexpr float kHangDepth = 1.2f;  // below the holder
 
 int32_t Capacity() {
-    const SaveData* s = boat_links::Save();
+    const SaveData* s = SA::SaveData.get();
     return s ? s->capacityMagnet : SaveData{}.capacityMagnet;
 }
 
@@ -29,7 +30,9 @@ float Metal::Spread(int32_t m) {
     return static_cast<float>(std::min(m / 5, 10));
 }
 
-void Metal::Start() { boat_links::AddTotalTrash(1); }
+void Metal::Start() {
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += 1;
+}
 
 void Metal::OnTriggerEnter(engine::Collider& other) { TryPickUp(other.gameObject()); }
 
@@ -67,7 +70,7 @@ engine::Task Metal::SendToMagnet(engine::Vec3 endPos, engine::Transform* /*magne
 
 void Metal::Clear() {
     gameObject().SetActive(false);
-    boat_links::AddClearedTrash(1);
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalClearedTrash += 1;
 }
 
 CS_TYPE(Metal) { r.Method("Clear", &Metal::Clear); }

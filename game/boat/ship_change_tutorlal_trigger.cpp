@@ -3,17 +3,18 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
-#include "game/boat/boat_links.h"
+#include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/level/tutorial.h"
 
 namespace game {
 
 void ShipChangeTutorlalTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    const SaveData* s = boat_links::Save();
+    const SaveData* s = SA::SaveData.get();
     if (!s || s->level != 0) return;
-    if (engine::Object* hint = boat_links::TutorialHint(boat_links::Hint::ship))
-        hint->SetActive(true);
+    Tutorial* t = Tutorial::scr.get();
+    if (engine::Object* hint = t ? t->shipTutorial.get() : nullptr) hint->SetActive(true);
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
 }
 

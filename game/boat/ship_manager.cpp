@@ -4,20 +4,23 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/kits/virtual_camera.h"
+#include "engine/render/camera.h"
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "game/boat/boat_links.h"
+#include "game/economy/truck_manager.h"
+#include "game/economy/virtual_cameras.h"
+#include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/level/global_settings.h"
+#include "game/level/level_settings.h"
+#include "game/level/tutorial.h"
 
 #include <algorithm>
 #include <string>
 
 // NOTE: the vacuum's particle effect and the mesh-painting toolkit come with the oil work;
 // until then the oil pumper sizes only its vacuum and nothing paints.
-#if __has_include("game/boat/vacuum_vfx.h") && __has_include("game/boat/vacuum_vfx.cpp")
-#include "game/boat/vacuum_vfx.h"
-#define CS_BOAT_HAS_VACUUM_VFX 1
-#endif
 
 namespace game {
 namespace {
@@ -26,18 +29,14 @@ using engine::Object;
 using engine::Ref;
 using engine::Vec3;
 using Ships = ShipManager::Ships;
-
-// Truck kinds of TruckManager::Trucks.
-constexpr int kGarbage = 0;
-constexpr int kOil = 1;
-constexpr int kWoodchips = 2;
+using Trucks = TruckManager::Trucks;
 
 constexpr engine::Color kNotFull{1, 1, 1, 1};
 constexpr engine::Color kFull{1, 0, 0, 1};
 
 const SaveData& Data() {
     static const SaveData defaults;
-    const SaveData* s = boat_links::Save();
+    const SaveData* s = SA::SaveData.get();
     return s ? *s : defaults;
 }
 
@@ -63,6 +62,35 @@ Object* ParentOf(Object* o) { return o ? o->parentObject() : nullptr; }
 
 float F(int32_t v) { return static_cast<float>(v); }
 
+Object* PlayerCam() {
+    VirtualCameras* v = VirtualCameras::scr.get();
+    return v ? v->playerCam.get() : nullptr;
+}
+
+void SetFollowTarget(Object& cam, engine::Transform& target) {
+    auto* v = cam.GetComponent<engine::VirtualCamera>();
+    if (!v) return;
+    v->follow = &target.gameObject();
+    v->OnTargetObjectWarped();
+}
+
+void PlaceMainCamera(Vec3 position) {
+    if (engine::Camera* c = engine::Camera::main()) c->transform().SetPosition(position);
+}
+
+Object* FullText() {
+    GlobalSettings* g = GlobalSettings::scr.get();
+    return g ? g->fullText.get() : nullptr;
+}
+
+// Sends the truck away only for another kind, so a repeated loadout keeps the one in place.
+void ChangeTruckTo(Trucks kind) {
+    TruckManager* m = TruckManager::scr.get();
+    if (!m || m->currentTruck == kind) return;
+    m->currentTruck = kind;
+    m->ChangeTruck();
+}
+
 }  // namespace
 
 Ref<ShipManager> ShipManager::scr;
@@ -71,14 +99,16 @@ void ShipManager::Awake() { scr = this; }
 
 void ShipManager::Start() {
     const Vec3 boat = transform().position();
-    if (Object* cam = boat_links::PlayerCam()) {
+    if (Object* cam = PlayerCam()) {
         cam->transform().SetPosition(boat);
-        boat_links::PlaceMainCamera(boat);
-        boat_links::SetFollowTarget(*cam, transform());
-        boat_links::PlaceMainCamera(cam->transform().position());
+        PlaceMainCamera(boat);
+        SetFollowTarget(*cam, transform());
+        PlaceMainCamera(cam->transform().position());
     }
-    const int value = boat_links::ShipAmountValue();
-    if (value >= 0 && value <= 3) amount = value;
+    if (const LevelSettings* level = LevelSettings::scr.get()) {
+        const int value = static_cast<int>(level->shipAmount);
+        if (value >= 0 && value <= 3) amount = value;
+    }
     ChangeShip();
 }
 
@@ -121,11 +151,9 @@ void ShipManager::SizeTool(Ships type, int32_t r) {
             return;
         case Ships::OilPumper:
             SetScale(vacuum, Vec3(1 + 0.2f * F(r), 1, 1));
-            // NOTE: the sphere brush (x = vacuum scale x × 2.8, 1.2, 1.0) is sized here once
-            // the painting toolkit is in.
-#ifdef CS_BOAT_HAS_VACUUM_VFX
-            if (VacuumVFX* vfx = VacuumVFX::scr) vfx->ChangeScale();
-#endif
+            // NOTE: the sphere brush (x = vacuum scale x × 2.8, 1.2, 1.0) is sized and
+            // VacuumVFX::scr->ChangeScale() called here once the oil work is in; until then
+            // nothing else grows.
             return;
         case Ships::Magnet:
             return SizeMagnet(r);
@@ -159,8 +187,9 @@ void ShipManager::SizeSaw(int32_t r) {
 }
 
 void ShipManager::PickTruck(Ships type) {
-    static constexpr int kTruck[4] = {kGarbage, kOil, kGarbage, kWoodchips};
-    boat_links::ChangeTruckTo(kTruck[static_cast<int>(type)]);
+    static constexpr Trucks kTruck[4] = {Trucks::Garbage, Trucks::Oil, Trucks::Garbage,
+                                         Trucks::Woodchips};
+    ChangeTruckTo(kTruck[static_cast<int>(type)]);
 }
 
 void ShipManager::Update() {
@@ -180,17 +209,18 @@ void ShipManager::UpdateFullLoad() {
     const int32_t capacity[4] = {d.capacityCollect, d.capacityOil, d.capacityMagnet, d.capacitySaw};
     Object* owner[4] = {plasticCollector, ParentOf(vacuum), magnetMachine, ParentOf(saw)};
     const bool full = counter[k] >= capacity[k];
-    Show(boat_links::FullText(), full);
+    Show(FullText(), full);
     if (owner[k]) {
         if (auto* h = owner[k]->GetComponent<engine::Highlight>())
             h->outlineColor = full ? kFull : kNotFull;
     }
     if (ship != Ships::Collect || !full) return;
-    Object* collect = boat_links::TutorialHint(boat_links::Hint::collect);
+    Tutorial* t = Tutorial::scr.get();
+    Object* collect = t ? t->collectTutorial.get() : nullptr;
     if (!collect || !collect->activeInHierarchy()) return;
     collect->SetActive(false);
-    Show(boat_links::TutorialHint(boat_links::Hint::sell), true);
-    Show(boat_links::TutorialHint(boat_links::Hint::sellArrow), true);
+    Show(t->sellTutorial, true);
+    Show(t->sellArrow, true);
 }
 
 float ShipManager::OilBagFill(int32_t n, int32_t c) {

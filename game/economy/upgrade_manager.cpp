@@ -18,10 +18,6 @@
 
 // NOTE: the vacuum's particle effect and the mesh-painting brush come with the oil work; until
 // then a range step of the oil pumper grows only the vacuum.
-#if __has_include("game/boat/vacuum_vfx.h") && __has_include("game/boat/vacuum_vfx.cpp")
-#include "game/boat/vacuum_vfx.h"
-#define CS_ECONOMY_HAS_VACUUM_VFX 1
-#endif
 
 namespace game {
 namespace {
@@ -204,11 +200,8 @@ void UpgradeManager::UpgradeRange() {
             if (d.rangeOil >= kMaxLevel) break;
             ++d.rangeOil;
             GrowScale(ships->vacuum, Vec3(0.2f, 0, 0));
-            // NOTE: the vacuum's sphere brush (x = vacuum scale x × 2.8, 1.2, 1) is sized here
-            // once the painting toolkit is in.
-#ifdef CS_ECONOMY_HAS_VACUUM_VFX
-            if (VacuumVFX* vfx = VacuumVFX::scr) vfx->ChangeScale();
-#endif
+            // NOTE: the vacuum's sphere brush (x = vacuum scale x × 2.8, 1.2, 1) is sized and
+            // VacuumVFX::scr->ChangeScale() called here once the oil work is in.
             break;
         case static_cast<int>(Ships::Magnet):
             if (d.rangeMagnet >= kMaxLevel) break;

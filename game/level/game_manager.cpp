@@ -3,17 +3,11 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "game/framework/sa.h"
+#include "game/level/level_spawn_manager.h"
 #include "game/services/event_script.h"
 
 #include <cstdint>
 #include <limits>
-
-// Only once both halves are in the tree, so a header ahead of its source never breaks the link.
-#if __has_include("game/level/level_spawn_manager.h") && \
-                  __has_include("game/level/level_spawn_manager.cpp")
-#include "game/level/level_spawn_manager.h"
-#define CS_HAS_LEVEL_SPAWN_MANAGER 1
-#endif
 
 namespace game {
 namespace {
@@ -31,13 +25,10 @@ struct LevelInfo {
 };
 
 LevelInfo CurrentLevel() {
-#ifdef CS_HAS_LEVEL_SPAWN_MANAGER
-    if (LevelSpawnManager* s = LevelSpawnManager::scr)
-        return {static_cast<int32_t>(s->levelNumber), static_cast<int32_t>(s->levelName),
-                static_cast<int32_t>(s->loops)};
-#endif
-    // NOTE: until the level spawner is in the scene, the saved level stands in for it: the
-    // template number is the level number and no loop has been made.
+    if (const LevelSpawnManager* s = LevelSpawnManager::scr.get())
+        return {s->levelNumber, s->levelName, s->loops};
+    // NOTE: a scene without a level spawner (tests, tools) takes the saved level: the template
+    // number is the level number and no loop has been made.
     const int32_t number = PlusOne(SA::SaveData ? SA::SaveData->level : 0);
     return {number, number, 0};
 }

@@ -10,14 +10,10 @@
 #include "engine/core/reflect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
 #include "game/level/level_settings.h"
-#include "game/level/optional_parts.h"
 #include "game/level/tutorial.h"
-
-#ifdef CS_HAS_VIRTUAL_CAMERAS
-#include "game/economy/virtual_cameras.h"
-#endif
 
 namespace game {
 namespace {
@@ -32,17 +28,13 @@ void SetShown(engine::Object* o, bool on) {
 }
 
 engine::Object* TutorialCam() {
-#ifdef CS_HAS_VIRTUAL_CAMERAS
-    if (VirtualCameras* v = VirtualCameras::scr.get()) return v->tutorialCam;
-#endif
-    return nullptr;
+    const VirtualCameras* v = VirtualCameras::scr.get();
+    return v ? v->tutorialCam.get() : nullptr;
 }
 
 engine::Object* EndCam() {
-#ifdef CS_HAS_VIRTUAL_CAMERAS
-    if (VirtualCameras* v = VirtualCameras::scr.get()) return v->endCam;
-#endif
-    return nullptr;
+    const VirtualCameras* v = VirtualCameras::scr.get();
+    return v ? v->endCam.get() : nullptr;
 }
 
 engine::Object* Hint(engine::Ref<engine::Object> Tutorial::*which) {

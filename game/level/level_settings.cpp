@@ -9,11 +9,6 @@
 #include "engine/core/reflect.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
-#include "game/level/optional_parts.h"
-
-#ifdef CS_HAS_OIL_TRASH
-#include "game/boat/oil_trash.h"
-#endif
 
 namespace game {
 namespace {
@@ -103,12 +98,8 @@ void LevelSettings::OnLevelEnd(bool win) {
 }
 
 void LevelSettings::CountGone(engine::Object& entry) {
-#ifdef CS_HAS_OIL_TRASH
-    if (OilTrash* oil = entry.GetComponent<OilTrash>()) {
-        oil->ClearAmount();
-        return;
-    }
-#endif
+    // NOTE: a gone oil slick is to clear its amount (OilTrash::ClearAmount) instead once the
+    // oil work is in; until then every gone entry counts as one cleared piece.
     GlobalSettings* g = GlobalSettings::scr.get();
     if (!g) {
         engine::Log::Warning(Where(*this) + ": no GlobalSettings to count the gone entry \"" +

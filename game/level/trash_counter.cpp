@@ -2,17 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
-#include "game/level/optional_parts.h"
-
-#ifdef CS_HAS_COLLECTABLE_THRASH
 #include "game/boat/collectable_thrash.h"
-#endif
-#ifdef CS_HAS_METAL
 #include "game/boat/metal.h"
-#endif
-#ifdef CS_HAS_SAW_OBSTACLE
-#include "game/boat/saw_obstacle.h"
-#endif
 
 namespace game {
 namespace {
@@ -40,21 +31,16 @@ CS_ENUM(TrashCounter::trashType, "plastic", "metal", "log");
 void TrashCounter::GetRemaining() {
     switch (trash) {
         case trashType::plastic:
-#ifdef CS_HAS_COLLECTABLE_THRASH
             Gather(gameObject(), plastics);
             Sweep(plastics);
-#endif
             return;
         case trashType::metal:
-#ifdef CS_HAS_METAL
             Gather(gameObject(), metals);
             Sweep(metals);
-#endif
             return;
         case trashType::log:
-#ifdef CS_HAS_SAW_OBSTACLE
-            Gather(gameObject(), logs);
-#endif
+            // NOTE: logs are gathered here (never swept) once the saw obstacle comes with the
+            // saw work; until then the list stays empty.
             return;
     }
 }

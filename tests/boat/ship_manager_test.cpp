@@ -6,15 +6,11 @@
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/economy/truck_manager.h"
+#include "game/economy/virtual_cameras.h"
 
 #include "boat_scene.h"
 #include "support/test_world.h"
 #include <gtest/gtest.h>
-
-#if __has_include("game/economy/virtual_cameras.cpp")
-#include "game/economy/virtual_cameras.h"
-#define CS_TEST_HAS_VIRTUAL_CAMERAS 1
-#endif
 
 namespace {
 
@@ -268,7 +264,6 @@ TEST(ShipManagerTrucksTest, TruckFollowsTheShipTypeOnlyWhenItDiffers) {
     }
 }
 
-#ifdef CS_TEST_HAS_VIRTUAL_CAMERAS
 TEST(ShipManagerCameraTest, PlayerViewAndMainCameraStartOnTheBoat) {
     boat_test::FreshSave();
     game::VirtualCameras::ResetStatics();
@@ -286,6 +281,5 @@ TEST(ShipManagerCameraTest, PlayerViewAndMainCameraStartOnTheBoat) {
     EXPECT_EQ(w.Find("Main")->transform().position(), Vec3(5, 0, 7));
     EXPECT_EQ(w.Get<engine::VirtualCamera>("Views/Player")->follow.get(), w.Find("Boat"));
 }
-#endif
 
 }  // namespace

@@ -4,15 +4,11 @@
 
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/level/level_spawn_manager.h"
 
 #include "services/services_fixture.h"
 #include "support/test_world.h"
 
-#if __has_include("game/level/level_spawn_manager.h") && \
-                  __has_include("game/level/level_spawn_manager.cpp")
-#include "game/level/level_spawn_manager.h"
-#define CS_HAS_LEVEL_SPAWN_MANAGER 1
-#endif
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -191,7 +187,6 @@ TEST_F(GameManagerTest, OnlyTheNewestSceneListensAfterAReloadEmptiesTheLists) {
     EXPECT_EQ(recorder->records.size(), 2u);
 }
 
-#ifdef CS_HAS_LEVEL_SPAWN_MANAGER
 TEST_F(GameManagerTest, NumbersComeFromTheLevelSpawner) {
     TestWorld w;
     SA::SaveData = std::make_unique<game::SaveData>();
@@ -216,6 +211,5 @@ TEST_F(GameManagerTest, NumbersComeFromTheLevelSpawner) {
     EXPECT_EQ(*recorder->records[2].params.Find("level_loop"), engine::AnalyticsValue(int64_t{3}));
     EXPECT_EQ(recorder->records[3].name, "levelFail_0012");
 }
-#endif
 
 }  // namespace

@@ -12,16 +12,12 @@
 #include "engine/kits/off_screen_indicator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
-#include "game/level/optional_parts.h"
 #include "game/level/tutorial.h"
 #include "support/test_world.h"
-
-#ifdef CS_HAS_VIRTUAL_CAMERAS
-#include "game/economy/virtual_cameras.h"
-#endif
 
 namespace {
 
@@ -61,9 +57,7 @@ protected:
         GlobalSettings::ResetStatics();
         game::LevelSettings::ResetStatics();
         Tutorial::ResetStatics();
-#ifdef CS_HAS_VIRTUAL_CAMERAS
         game::VirtualCameras::ResetStatics();
-#endif
     }
     GlobalSettings* Load(const std::string& shipAmount = "four") {
         std::string scene = kScene;
@@ -243,7 +237,6 @@ TEST_F(GlobalSettingsTest, TutorialWaitsAreGameTime) {
     EXPECT_TRUE(Shown("Hints/Collect"));
 }
 
-#ifdef CS_HAS_VIRTUAL_CAMERAS
 // The tutorial camera goes with the canal hint; the end camera comes with the finish.
 TEST_F(GlobalSettingsTest, TutorialAndEndCameras) {
     std::string scene = kScene;
@@ -266,7 +259,6 @@ TEST_F(GlobalSettingsTest, TutorialAndEndCameras) {
     w.Step();
     EXPECT_TRUE(Shown("Cams/End"));
 }
-#endif
 
 TEST(TutorialTest, HintShowsOnlyWhenActiveInTheHierarchy) {
     TestWorld w;
