@@ -29,8 +29,8 @@ void LoadContext::DeferObject(std::string path, std::function<void(Object*)> set
 }
 
 bool LoadContext::StillClaimed(const std::vector<std::pair<const void*, uint64_t>>& guards) const {
-    for (const auto& [field, claim] : guards) {
-        auto it = claims_.find(field);
+    for (const auto& [target, claim] : guards) {
+        auto it = claims_.find(target);
         if (it == claims_.end() || it->second != claim) return false;
     }
     return true;

@@ -35,12 +35,12 @@ public:
     void DeferObject(std::string path, std::function<void(Object*)> set);
 
     /// Marks `field` as read anew; requests made under an older claim of it are dropped.
-    uint64_t Claim(const void* field) { return claims_[field] = ++nextClaim_; }
+    uint64_t Claim(const void* target) { return claims_[target] = ++nextClaim_; }
     /// Guards the requests made while it lives with the claim of `field`.
     class Guard {
     public:
-        Guard(LoadContext& ctx, const void* field) : ctx_(ctx) {
-            ctx_.guards_.push_back({field, ctx_.Claim(field)});
+        Guard(LoadContext& ctx, const void* target) : ctx_(ctx) {
+            ctx_.guards_.push_back({target, ctx_.Claim(target)});
         }
         ~Guard() { ctx_.guards_.pop_back(); }
         Guard(const Guard&) = delete;
