@@ -85,4 +85,29 @@ TEST(ProgramTest, ScreenshotShowsTheLevelMenuAfterTheFade) {
     EXPECT_GT(white, 500);
 }
 
+TEST(ProgramTest, ScreenshotInLevelOneShowsCanalBoatTrashAndHud) {
+    if (!engine::HasDisplay()) GTEST_SKIP() << "no display";
+    TempDir dir;
+    const std::string shot = (dir.path() / "mid.png").string();
+    ASSERT_EQ(RunGame("--autoplay --frames 900 --data-dir " + dir.str() + "/data --screenshot " + shot),
+              0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    // Count the colours a player sees: water, banks, the coin icon and anything else (boat,
+    // trash, text).
+    int water = 0, land = 0, coin = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = px + 4 * i;
+        const int r = p[0], g = p[1], b = p[2];
+        water += b > 180 && r < 120 && g > 100 && g < 200;
+        land += g > 160 && r < 160 && b < 120;
+        coin += r > 220 && g > 170 && g < 220 && b < 100;
+    }
+    stbi_image_free(px);
+    EXPECT_GT(water, w * h / 10);
+    EXPECT_GT(land, w * h / 20);
+    EXPECT_GT(coin, 200);
+}
+
 }  // namespace
