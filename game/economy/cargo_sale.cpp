@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "game/boat/character_move.h"
 #include "game/boat/curve_manager.h"
+#include "game/economy/truck_manager.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/trash_counter.h"
@@ -64,6 +65,17 @@ engine::Task Fly(engine::Object* bagObject, engine::Vec3 station, engine::Object
         elapsedTime += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
+}
+
+engine::Task DeliverGarbage(engine::Object* bag, engine::Vec3 station, engine::Object* sellPoint,
+                            engine::Vec3* startOut) {
+    constexpr int32_t kCoins = 10;
+    constexpr float kFill = 5;  // garbage truck load per piece, of 100
+    co_await Fly(bag, station, sellPoint, startOut);
+    PayCoins(kCoins);
+    AddCleared(1);
+    if (TruckManager* trucks = TruckManager::scr.get())
+        trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));
 }
 
 }  // namespace game::CargoSale

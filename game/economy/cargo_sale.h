@@ -46,4 +46,8 @@ void CountRemaining();
 engine::Task Fly(engine::Object* bag, engine::Vec3 station, engine::Object* sellPoint,
                  engine::Vec3* startOut);
 
+/// Plastic and metal: a garbage item flies to the truck, then pays 10 coins, counts one piece
+/// cleared and adds 5 of 100 to the garbage truck's load. `startOut` receives the start.
+engine::Task DeliverGarbage(engine::Object* bag, engine::Vec3 station, engine::Object* sellPoint,
+                            engine::Vec3* startOut);
 }  // namespace game::CargoSale

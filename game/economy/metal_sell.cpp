@@ -14,8 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kCoins = 10;
-constexpr float kFill = 5;  // garbage truck fill per piece, of 100
 
 }  // namespace
 
@@ -56,11 +54,8 @@ engine::Task MetalSell::SendWithTime(engine::Object* trashParent) {
 engine::Task MetalSell::GoToSellPoint(engine::Object* bagObject) {
     const engine::Ref<engine::Object> bag = bagObject;
     engine::Vec3 startPos{0, 0, 0};
-    co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
-    CargoSale::PayCoins(kCoins);
-    CargoSale::AddCleared(1);
-    if (TruckManager* trucks = TruckManager::scr.get())
-        trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));
+    co_await CargoSale::DeliverGarbage(bagObject, transform().position(), sellPoint.get(),
+                                       &startPos);
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);
         b->transform().SetParent(nullptr, true);

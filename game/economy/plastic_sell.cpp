@@ -17,8 +17,6 @@
 namespace game {
 namespace {
 
-constexpr int32_t kCoins = 10;
-constexpr float kFill = 5;  // garbage truck fill per item, of 100
 
 void SetTarget(engine::Object* o, bool on) {
     if (!o) return;
@@ -82,11 +80,8 @@ engine::Task PlasticSell::SendWithTime() {
 engine::Task PlasticSell::GoToSellPoint(engine::Object* bagObject) {
     const engine::Ref<engine::Object> bag = bagObject;
     engine::Vec3 startPos{0, 0, 0};
-    co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
-    CargoSale::PayCoins(kCoins);
-    CargoSale::AddCleared(1);
-    if (TruckManager* trucks = TruckManager::scr.get())
-        trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));
+    co_await CargoSale::DeliverGarbage(bagObject, transform().position(), sellPoint.get(),
+                                       &startPos);
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);
         b->transform().SetPosition(startPos);
