@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 
-
 }  // namespace
 
 void MetalSell::OnTriggerStay(engine::Collider& other) {

@@ -17,7 +17,6 @@
 namespace game {
 namespace {
 
-
 void SetTarget(engine::Object* o, bool on) {
     if (!o) return;
     if (auto* target = o->GetComponent<engine::OffScreenTarget>()) target->SetEnabled(on);
