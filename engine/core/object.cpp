@@ -194,7 +194,7 @@ Transform& Transform::root() {
 
 uint64_t Transform::WorldVersion() const {
     uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent()) v += t->version_;
+    for (const Transform* t = this; t; t = t->parent()) v = std::max(v, t->version_);
     return v;
 }
 

@@ -75,7 +75,10 @@ public:
 
 private:
     friend class Object;
-    void Touch() { ++version_; }
+    // Stamps from one program-wide counter, so the newest stamp on a chain always rises,
+    // also across a re-parent.
+    void Touch() { version_ = ++lastStamp_; }
+    static inline uint64_t lastStamp_ = 0;
     Object* object_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};

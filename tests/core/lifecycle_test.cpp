@@ -124,6 +124,14 @@ TEST_F(LifecycleTest, TransformsKeepWorldPlacementWhenAskedTo) {
     // Local (1,2,3) under a parent turned 90 degrees about y and scaled by 2.
     EXPECT_NEAR(glm::distance(c.position(), engine::Vec3(10 + 6, 4, -2)), 0, 1e-4);
     EXPECT_EQ(c.gameObject().Path(), "P/C");
+
+    // The world version rises on every change of the chain, a re-parent included.
+    const uint64_t before = c.WorldVersion();
+    p.SetLocalPosition(engine::Vec3(0));
+    const uint64_t moved = c.WorldVersion();
+    EXPECT_GT(moved, before);
+    c.SetParent(nullptr, true);
+    EXPECT_GT(c.WorldVersion(), moved);
 }
 
 TEST(MathTest, EulerRoundTripAndLookRotation) {
