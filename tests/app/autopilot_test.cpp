@@ -46,20 +46,7 @@ std::string Canal() {
   {"name": "PlasticStation", "position": [0, 0, 52], "components": [
      {"type": "BoxCollider", "isTrigger": true, "size": [6, 1, 6]},
      {"type": "PlasticSell", "sellPoint": "Trucks/Point"}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Joystick", "components": [
-      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-      {"type": "Image", "color": [1, 1, 1, 0]},
-      {"type": "FloatingJoystick", "background": "Canvas/Joystick/Background",
-       "handle": "Canvas/Joystick/Background/Handle"}],
-     "children": [{"name": "Background", "components": [{"type": "RectTransform",
-         "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}],
-       "children": [{"name": "Handle", "components": [{"type": "RectTransform",
-         "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]}]},
-  {"name": "UI", "children": [
-    {"name": "Manager", "components": [{"type": "PanelManager"}]},
-    {"name": "Menu", "components": [{"type": "PanelTypeHolder", "panelType": "menu"}]},
-    {"name": "Game", "components": [{"type": "PanelTypeHolder", "panelType": "game"}]}]})");
+)" + boat_test::kJoystickAndPanels);
 }
 
 struct AutopilotCanal : ui_test::UiTest {

@@ -26,6 +26,23 @@ inline game::SaveData& FreshSave() {
     return *game::SA::SaveData;
 }
 
+/// The level's joystick over the whole screen and the menu and game panels, for `extra`.
+inline const std::string kJoystickAndPanels = R"(
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Joystick", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [1, 1, 1, 0]},
+      {"type": "FloatingJoystick", "background": "Canvas/Joystick/Background",
+       "handle": "Canvas/Joystick/Background/Handle"}],
+     "children": [{"name": "Background", "components": [{"type": "RectTransform",
+         "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}],
+       "children": [{"name": "Handle", "components": [{"type": "RectTransform",
+         "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]}]},
+  {"name": "UI", "children": [
+    {"name": "Manager", "components": [{"type": "PanelManager"}]},
+    {"name": "Menu", "components": [{"type": "PanelTypeHolder", "panelType": "menu"}]},
+    {"name": "Game", "components": [{"type": "PanelTypeHolder", "panelType": "game"}]}]})";
+
 /// `extra` is spliced into the scene's object list (a leading comma is added).
 inline std::string BoatScene(const std::string& ship = "Collect",
                              const std::string& shipAmount = "four",

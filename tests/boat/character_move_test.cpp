@@ -96,21 +96,7 @@ TEST_F(Steering, TurnsTowardsTheStickByTenTimesTheStep) {
 
 // The level's joystick over the whole screen, the menu and game panels, and the boat.
 std::string JoystickLevel() {
-    return boat_test::BoatScene("Collect", "four", R"(
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Joystick", "components": [
-      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-      {"type": "Image", "color": [1, 1, 1, 0]},
-      {"type": "FloatingJoystick", "background": "Canvas/Joystick/Background",
-       "handle": "Canvas/Joystick/Background/Handle"}],
-     "children": [{"name": "Background", "components": [{"type": "RectTransform",
-         "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}],
-       "children": [{"name": "Handle", "components": [{"type": "RectTransform",
-         "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]}]},
-  {"name": "UI", "children": [
-    {"name": "Manager", "components": [{"type": "PanelManager"}]},
-    {"name": "Menu", "components": [{"type": "PanelTypeHolder", "panelType": "menu"}]},
-    {"name": "Game", "components": [{"type": "PanelTypeHolder", "panelType": "game"}]}]})");
+    return boat_test::BoatScene("Collect", "four", boat_test::kJoystickAndPanels);
 }
 
 struct JoystickDriving : ui_test::UiTest {
