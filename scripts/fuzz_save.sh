@@ -8,7 +8,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz_save.sh SECONDS" >&2
   exit 2
 fi
-testdata="${CS_TESTDATA_DIR:-$PWD/../shared/testdata}"
+testdata="$PWD/tests/data"
 build=build/fuzz
 cmake -S . -B "$build" -DCS_BUILD_FUZZ=ON -DCS_BUILD_TESTS=OFF -DCS_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_data.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +27,7 @@ std::string ReadText(const std::string& path) {
 }
 
 std::string TestData(const std::string& name) {
-    return std::string(CS_TESTDATA_DIR) + "/save/" + name;
+    return testing_support::TestDataPath("save/" + name);
 }
 
 class SaveToolTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+
+#include "support/test_data.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 std::string TestData(const std::string& name) {
-    return std::string(CS_TESTDATA_DIR) + "/save/" + name;
+    return testing_support::TestDataPath("save/" + name);
 }
 
 // Collects log lines and keeps them off standard error for the test's lifetime.
@@ -292,6 +294,7 @@ struct Broken {
 
 TEST_F(SaveFileTest, BrokenFilesAreMovedAsideOnceAndTheDefaultIsUsed) {
     const Bytes good = ReadFile(TestData("progress.data"));
+    ASSERT_GT(good.size(), 300u) << "progress.data is shorter than the truncated case";
     const std::vector<Broken> cases = {
         {"empty", {}, "input ends"},
         {"truncated", Bytes(good.begin(), good.begin() + 300), "input ends"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_data.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -20,7 +22,7 @@ Bytes ReadFile(const std::string& path) {
 }
 
 std::string TestData(const std::string& name) {
-    return std::string(CS_TESTDATA_DIR) + "/save/" + name;
+    return testing_support::TestDataPath("save/" + name);
 }
 
 // Hand-assembles wire bytes, so reader tests do not lean on the writer.
