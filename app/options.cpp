@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace app {
@@ -21,11 +22,40 @@ bool ParseDouble(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// "100,200": whole numbers >= 1, at least one.
+bool ParseFrameList(const std::string& s, std::vector<int64_t>& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t comma = std::min(s.find(',', start), s.size());
+        int64_t n = 0;
+        if (!ParseInt(s.substr(start, comma - start), n) || n < 1) return false;
+        out.push_back(n);
+        start = comma + 1;
+    }
+    return !out.empty();
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
     const size_t x = s.find('x');
     if (x == std::string::npos) return false;
     return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= 16384 && h <= 16384;
+}
+bool CheckCombinations(const Options& o, std::string& error) {
+    if (!o.dumpAt.empty() && o.dumpScene.empty()) {
+        error = "--dump-at needs --dump-scene FILE to name the dumps";
+        return false;
+    }
+    if (o.autoplay && !o.replayFile.empty()) {
+        error = "--replay plays recorded input; it cannot be combined with --autoplay";
+        return false;
+    }
+    if (!o.recordFile.empty() && o.recordFile == o.replayFile) {
+        error = "--record and --replay name the same file";
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -33,7 +63,12 @@ const char* UsageText() {
     return "usage: canalsweep [options]\n"
            "       canalsweep save show FILE\n"
            "       canalsweep save set FILE key=value ...\n"
+           "       canalsweep --help\n"
+           "sub-commands:\n"
+           "  save show FILE      print a save file as one line of JSON\n"
+           "  save set FILE k=v   change fields of a save file (creates it if missing)\n"
            "options:\n"
+           "  --help, -h          print this text\n"
            "  --headless          run without window or GL at a fixed frame time\n"
            "  --frames N          quit normally after N frames\n"
            "  --dt S              seconds per headless frame (default 1/60)\n"
@@ -48,7 +83,14 @@ const char* UsageText() {
            "  --stats             print frame time, draw calls and triangles once a second\n"
            "  --autoplay          let the autopilot play\n"
            "  --until-level N     quit once the saved level reaches N\n"
-           "  --log-level L       debug, info, warning or error\n";
+           "  --log-level L       debug, info, warning or error\n"
+           "  --record FILE       write every frame's input (and time step) to FILE\n"
+           "  --replay FILE       play a recording back instead of live input\n"
+           "  --dump-at N[,N...]  also write the scene dump after these frames\n"
+           "                      (needs --dump-scene; out.json gives out-N.json)\n"
+           "  --time-scale S      game-time scale at start (default 1; 0 pauses)\n"
+           "  --dev               content-author tools: F5 reloads the level from disk\n"
+           "keys: arrows or WASD steer, Escape pauses, B adds coins (cheat)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -70,6 +112,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
+        } else if (a == "--dump-at") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFrameList(v, o.dumpAt)) {
+                error = "--dump-at: expected frame numbers >= 1 such as 100,200, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--time-scale") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.timeScale) || o.timeScale < 0 || o.timeScale > 100) {
+                error = "--time-scale: expected a number in [0, 100], got \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 0) {
@@ -124,7 +184,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    return o;
+    return CheckCombinations(o, error) ? std::optional<Options>(o) : std::nullopt;
 }
 
 }  // namespace app

@@ -24,6 +24,11 @@ struct Options {
     int untilLevel = -1;
     std::string safeArea;       ///< "X,Y,W,H" in pixels.
     std::string logLevel;       ///< debug, info, warning, error.
+    bool dev = false;           ///< Content-author tools (F5 reloads the level).
+    std::string recordFile;     ///< Writes every frame's input here.
+    std::string replayFile;     ///< Feeds a recording back instead of live input.
+    std::vector<int64_t> dumpAt;  ///< Frames after which the scene dump is written.
+    double timeScale = 1;       ///< Game-time scale at start.
 };
 
 /// Parses argv (without the program name). On a bad option returns nothing and sets `error`.

@@ -1,5 +1,6 @@
 #include "app/run_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -34,6 +35,7 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
     config.seed = o.seed;
     auto world = std::make_unique<engine::World>(config);
     engine::Screen::SetResolution(o.width, o.height);
+    world->time().timeScale = static_cast<float>(o.timeScale);
     // Animators, particles and cameras step in the frame's own slots; the interface lays
     // out and takes pointer input in headless runs too.
     engine::PhysicsSystem::Of(*world);
@@ -52,6 +54,11 @@ int FinishRun(engine::World& world, const Options& o) {
     const bool dumped = o.dumpScene.empty() || engine::WriteSceneDump(world, o.dumpScene);
     world.Shutdown();
     return dumped ? 0 : 1;
+}
+
+bool DumpAtFrame(const engine::World& world, const Options& o, int64_t frames) {
+    if (std::find(o.dumpAt.begin(), o.dumpAt.end(), frames) == o.dumpAt.end()) return true;
+    return engine::WriteSceneDump(world, engine::DumpPathAtFrame(o.dumpScene, frames));
 }
 
 bool ReachedUntilLevel(const Options& o, int64_t frames) {

@@ -17,6 +17,9 @@ bool OpenFirstScene(engine::World& world, const Options& options);
 /// Writes the scene dump (when asked for) and runs the application-quit steps. Returns the
 /// exit code part that depends on them (1 when the dump could not be written).
 int FinishRun(engine::World& world, const Options& options);
+/// Writes the --dump-at dump when `frames` frames have run and it is one of them; false
+/// when that dump could not be written.
+bool DumpAtFrame(const engine::World& world, const Options& options, int64_t frames);
 /// True once --until-level is given and the saved level has reached it; prints
 /// "autopilot: reached level N after F frames" the first time.
 bool ReachedUntilLevel(const Options& options, int64_t frames);

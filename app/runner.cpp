@@ -1,33 +1,47 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/autopilot.h"
+#include "app/frame_input.h"
 #include "app/run_setup.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace app {
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& options) {
+    Options o = options;
+    FrameInput input;
+    if (!input.Open(o)) return 1;
     auto world = MakeWorld(o);
     if (!world || !OpenFirstScene(*world, o)) return 1;
-    const auto dt = static_cast<float>(o.dt);
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
     bool reached = false;
+    int exitCode = 0;
     int64_t frame = 0;
-    while (o.frames < 0 || frame < o.frames) {
+    const int64_t last = input.replaying() && (o.frames < 0 || o.frames > input.replayFrames())
+                             ? input.replayFrames()
+                             : o.frames;
+    while (last < 0 || frame < last) {
+        // Both clocks advance by the fixed (or recorded) frame time, so a run is the same
+        // every time.
+        float dt = static_cast<float>(o.dt);
         if (pilot) pilot->BeforeFrame(dt);
-        // Both clocks advance by the fixed frame time, so a run is the same every time.
+        dt = input.Feed(*world, frame, dt);
+        input.Record(*world, frame, dt);
         world->Frame(dt);
         ++frame;
+        if (!DumpAtFrame(*world, o, frame)) exitCode = 1;
         if ((reached = ReachedUntilLevel(o, frame))) break;
         if (engine::Application::isQuitting()) break;
     }
     const int missed = reached ? 0 : MissedUntilLevel(o, frame);
     const int finished = FinishRun(*world, o);
-    return finished != 0 ? finished : missed;
+    if (!input.Close()) exitCode = 1;
+    return std::max({exitCode, finished, missed});
 }
 
 }  // namespace app

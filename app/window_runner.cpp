@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/autopilot.h"
+#include "app/frame_input.h"
 #include "app/run_setup.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
@@ -21,17 +22,21 @@ namespace app {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-/// Feeds window events into the world's input; false once the window asks to quit.
-bool FeedInput(engine::Window& window, engine::World& world) {
+/// Feeds window events into the world's input; false once the window asks to quit. While a
+/// recording is replayed only the quit is taken from the window.
+bool FeedInput(engine::Window& window, engine::World& world, bool replaying) {
     engine::InputState& in = world.input();
     bool keepGoing = true;
     for (const engine::InputEvent& e : window.Poll()) {
+        if (replaying && e.type != engine::InputEventType::Quit) continue;
         switch (e.type) {
             case engine::InputEventType::PointerDown: in.PointerDown(e.pointerId, e.position); break;
             case engine::InputEventType::PointerMove: in.PointerMove(e.pointerId, e.position); break;
             case engine::InputEventType::PointerUp: in.PointerUp(e.pointerId, e.position); break;
             case engine::InputEventType::KeyDown: in.KeyDown(e.key); break;
             case engine::InputEventType::KeyUp: in.KeyUp(e.key); break;
+            case engine::InputEventType::Focus: in.SetFocus(e.focused); break;
+            case engine::InputEventType::Stick: in.SetStick(e.position); break;
             case engine::InputEventType::Quit: keepGoing = false; break;
             default: break;
         }
@@ -56,14 +61,33 @@ struct Stats {
         frameSeconds = 0;
     }
 };
+
+/// A windowed run with nowhere to show the window stops at once, saying what to do instead.
+bool CanShowWindow() {
+    if (engine::HasDisplay()) return true;
+    std::fputs("canalsweep: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY "
+               "are not set).\nRun with --headless to play without a window, or start a "
+               "display (for example with xvfb-run).\n",
+               stderr);
+    return false;
+}
 }  // namespace
 
-int RunWindowed(const Options& o) {
+int RunWindowed(const Options& options) {
+    if (!CanShowWindow()) return 1;
+    Options o = options;
+    FrameInput input;
+    if (!input.Open(o)) return 1;
     engine::Window window;
     engine::WindowDesc desc;
     desc.width = o.width;
     desc.height = o.height;
-    if (!window.Open(desc)) return 1;
+    if (!window.Open(desc)) {
+        std::fputs("canalsweep: the game window could not be opened (see the log above); "
+                   "--headless runs without one.\n",
+                   stderr);
+        return 1;
+    }
     int exitCode = 0;
     {
         engine::Renderer renderer;
@@ -79,9 +103,12 @@ int RunWindowed(const Options& o) {
         Stats stats;
         int vsync = -2;
         auto last = Clock::now();
-        for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        const int64_t lastFrame = input.replaying() && (o.frames < 0 || o.frames > input.replayFrames())
+                                      ? input.replayFrames()
+                                      : o.frames;
+        for (int64_t frame = 0; lastFrame < 0 || frame < lastFrame; ++frame) {
             const auto start = Clock::now();
-            if (!FeedInput(window, *world)) break;
+            if (!FeedInput(window, *world, input.replaying())) break;
             const glm::ivec2 size = window.DrawableSize();
             engine::Screen::SetResolution(size.x, size.y);
             if (engine::Application::vSyncCount() != vsync) {
@@ -90,12 +117,15 @@ int RunWindowed(const Options& o) {
             }
             const float dt = std::chrono::duration<float>(start - last).count();
             last = start;
-            const float frameDt = frame == 0 ? 1.0f / 60 : dt;
+            float frameDt = frame == 0 ? 1.0f / 60 : dt;
             if (pilot) pilot->BeforeFrame(frameDt);
+            frameDt = input.Feed(*world, frame, frameDt);
+            input.Record(*world, frame, frameDt);
             world->Frame(frameDt);
             framesRun = frame + 1;
-            const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
-            if (lastFrame && !o.screenshot.empty()) {
+            if (!DumpAtFrame(*world, o, framesRun)) exitCode = 1;
+            const bool isLast = lastFrame >= 0 && frame + 1 == lastFrame;
+            if (isLast && !o.screenshot.empty()) {
                 const glm::ivec2 fs = renderer.FrameSize();
                 if (!engine::SavePng(o.screenshot, fs.x, fs.y, renderer.ReadPixels())) exitCode = 1;
             }
@@ -114,6 +144,7 @@ int RunWindowed(const Options& o) {
         }
         if (!reached) exitCode = std::max(exitCode, MissedUntilLevel(o, framesRun));
         exitCode = std::max(exitCode, FinishRun(*world, o));
+        if (!input.Close()) exitCode = 1;
     }
     window.Close();
     return exitCode;

@@ -6,11 +6,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 namespace {
+std::vector<LiveStateWriter>& Writers() {
+    static std::vector<LiveStateWriter> writers;
+    return writers;
+}
+
+nlohmann::json Vec(Vec3 v) { return {v.x, v.y, v.z}; }
+
 void DumpObject(const Object& o, nlohmann::json& out) {
     nlohmann::json j;
     j["path"] = o.Path();
@@ -20,6 +28,12 @@ void DumpObject(const Object& o, nlohmann::json& out) {
     j["layer"] = o.layer();
     const Vec3 p = o.transform().position();
     j["position"] = {p.x, p.y, p.z};
+    const Transform& t = o.transform();
+    j["localPosition"] = Vec(t.localPosition());
+    const Quat q = t.localRotation();
+    j["localRotation"] = {q.x, q.y, q.z, q.w};
+    j["localEulerAngles"] = Vec(t.localEulerAngles());
+    j["localScale"] = Vec(t.localScale());
     nlohmann::json bs = nlohmann::json::array();
     for (auto& b : o.behaviours()) {
         nlohmann::json bj;
@@ -28,6 +42,9 @@ void DumpObject(const Object& o, nlohmann::json& out) {
         nlohmann::json fields = nlohmann::json::object();
         for (const FieldInfo* f : b->type().AllFields()) f->write(b.get(), fields[f->name]);
         bj["fields"] = std::move(fields);
+        nlohmann::json live = nlohmann::json::object();
+        for (const LiveStateWriter& w : Writers()) w(*b, live);
+        if (!live.empty()) bj["live"] = std::move(live);
         bs.push_back(std::move(bj));
     }
     j["behaviours"] = std::move(bs);
@@ -35,6 +52,16 @@ void DumpObject(const Object& o, nlohmann::json& out) {
     for (auto& c : o.children()) DumpObject(*c, out);
 }
 }  // namespace
+
+void AddLiveStateWriter(LiveStateWriter writer) { Writers().push_back(std::move(writer)); }
+
+std::string DumpPathAtFrame(const std::string& path, int64_t frame) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string tag = "-" + std::to_string(frame);
+    return hasExt ? path.substr(0, dot) + tag + path.substr(dot) : path + tag;
+}
 
 nlohmann::json DumpScenes(const World& world) {
     nlohmann::json scenes = nlohmann::json::array();

@@ -1,6 +1,8 @@
 #include "engine/kits/floating_joystick.h"
 
+#include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_list_codec.h"
 #include "engine/ui/rect_transform.h"
@@ -20,22 +22,57 @@ CS_TYPE(FloatingJoystick) {
     r.Field("background", &FloatingJoystick::background);
     r.Field("handle", &FloatingJoystick::handle);
     r.Field("onPointerDown", &FloatingJoystick::onPointerDown);
+    r.Field("keyboardAndController", &FloatingJoystick::keyboardAndController);
 }
 
+namespace {
+bool AnyKey(std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (Input::GetKey(k)) return true;
+    return false;
+}
+}  // namespace
+
+Vec2 FloatingJoystick::KeyInput() const {
+    if (!keyboardAndController || !World::Current()) return {0, 0};
+    Vec2 in{0, 0};
+    if (AnyKey({"left", "a"})) in.x -= 1;
+    if (AnyKey({"right", "d"})) in.x += 1;
+    if (AnyKey({"up", "w"})) in.y += 1;
+    if (AnyKey({"down", "s"})) in.y -= 1;
+    in += Input::stick();
+    if (axisOptions == AxisOptions::Horizontal) in.y = 0;
+    if (axisOptions == AxisOptions::Vertical) in.x = 0;
+    const float length = glm::length(in);
+    if (!(length > deadZone)) return {0, 0};
+    return length > 1 ? in / length : in;
+}
+
+Vec2 FloatingJoystick::Axes() const { return pointerHeld_ ? input_ : KeyInput(); }
+
 float FloatingJoystick::Horizontal() const {
-    return snapX ? Snap(input_.x, AxisOptions::Horizontal) : input_.x;
+    const Vec2 in = Axes();
+    return snapX ? Snap(in, in.x, AxisOptions::Horizontal) : in.x;
 }
 
 float FloatingJoystick::Vertical() const {
-    return snapY ? Snap(input_.y, AxisOptions::Vertical) : input_.y;
+    const Vec2 in = Axes();
+    return snapY ? Snap(in, in.y, AxisOptions::Vertical) : in.y;
 }
 
-float FloatingJoystick::Snap(float value, AxisOptions axis) const {
+void FloatingJoystick::Update() {
+    const bool steering = !pointerHeld_ && KeyInput() != Vec2(0, 0);
+    const bool started = steering && !keysSteering_;
+    keysSteering_ = steering;
+    if (started) onPointerDown.Invoke();
+}
+
+float FloatingJoystick::Snap(Vec2 in, float value, AxisOptions axis) const {
     if (value == 0) return 0;
     const float sign = value > 0 ? 1.0f : -1.0f;
     if (axisOptions != AxisOptions::Both) return sign;
     // Angle from straight up, 0..180 degrees: a push close to one axis zeroes the other.
-    const float angle = glm::degrees(std::acos(std::clamp(glm::normalize(input_).y, -1.0f, 1.0f)));
+    const float angle = glm::degrees(std::acos(std::clamp(glm::normalize(in).y, -1.0f, 1.0f)));
     if (axis == AxisOptions::Horizontal) return angle < 22.5f || angle > 157.5f ? 0 : sign;
     return angle > 67.5f && angle < 112.5f ? 0 : sign;
 }
@@ -64,6 +101,7 @@ void FloatingJoystick::OnPointerDown(PointerEventData& event) {
         }
         bg->gameObject().SetActive(true);
     }
+    pointerHeld_ = true;
     OnDrag(event);
     onPointerDown.Invoke();
 }
@@ -93,6 +131,7 @@ void FloatingJoystick::OnDisable() { Release(); }
 
 void FloatingJoystick::Release() {
     input_ = {0, 0};
+    pointerHeld_ = false;
     if (RectTransform* h = handle.get()) h->anchoredPosition = {0, 0};
     if (RectTransform* bg = background.get()) bg->gameObject().SetActive(false);
 }

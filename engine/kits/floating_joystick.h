@@ -5,6 +5,9 @@
 // background and zeroes the axes. It is driven by the ordinary pointer events, so a press
 // injected into the input state (tests, autoplay) works like a finger.
 //
+// Arrow keys, WASD and a game controller's left stick drive the same axes while no finger
+// holds the joystick; the moment they start steering counts as a press (onPointerDown runs).
+//
 // Objects: the joystick (area, with a catching Image), `background` (a child, shown while
 // pressed) and `handle` (a child of the background).
 
@@ -39,6 +42,9 @@ public:
     /// Runs after each press has placed the joystick (the game starts play here).
     EventList<> onPointerDown;
 
+    /// Presses and keys steer the axes; false leaves them to the pointer alone. Default true.
+    bool keyboardAndController = true;
+
     /// -1..1, snapped when snapX.
     float Horizontal() const;
     /// -1..1, snapped when snapY.
@@ -46,16 +52,24 @@ public:
     Vec2 Direction() const { return {Horizontal(), Vertical()}; }
 
     void Start();
+    /// Notices keys and the controller starting to steer.
+    void Update();
     void OnDisable();
     void OnPointerDown(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
 
 private:
-    float Snap(float value, AxisOptions axis) const;
+    float Snap(Vec2 in, float value, AxisOptions axis) const;
     void Release();
+    /// The axes from keys and the controller stick, limited to length 1.
+    Vec2 KeyInput() const;
+    /// The pointer's axes while it holds the joystick, otherwise the keys'.
+    Vec2 Axes() const;
 
     Vec2 input_{0, 0};
+    bool pointerHeld_ = false;
+    bool keysSteering_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +18,9 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;  // SDL video was started by this window, so Close stops it.
+    bool ownsController = false;
+    SDL_GameController* controller = nullptr;  // the first one attached
+    glm::vec2 stick{0, 0};
     PointerIds fingers;
 
     glm::ivec2 Drawable() const {
@@ -130,6 +134,13 @@ bool Window::Open(const WindowDesc& desc) {
         Close();
         return false;
     }
+    // Steering by game controller is optional: without the subsystem the window still works.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            s.ownsController = true;
+        else
+            Log::Info(std::string("window: no game controller support: ") + SDL_GetError());
+    }
     Log::Info(std::string("window: OpenGL ") +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -140,6 +151,11 @@ void Window::Close() {
     Impl& s = *impl_;
     if (s.context) SDL_GL_DeleteContext(s.context);
     if (s.window) SDL_DestroyWindow(s.window);
+    if (s.controller) SDL_GameControllerClose(s.controller);
+    s.controller = nullptr;
+    s.stick = {0, 0};
+    if (s.ownsController) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s.ownsController = false;
     s.context = nullptr;
     s.window = nullptr;
     s.fingers = PointerIds{};
@@ -170,6 +186,16 @@ std::vector<InputEvent> Window::Poll() {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
                     events.push_back(Event(InputEventType::Quit));
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    InputEvent e;
+                    e.type = InputEventType::Focus;
+                    e.focused = ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                ev.window.event == SDL_WINDOWEVENT_RESTORED;
+                    events.push_back(e);
+                }
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     InputEvent e;
                     e.type = InputEventType::Resize;
@@ -219,6 +245,46 @@ std::vector<InputEvent> Window::Poll() {
                 if (!e.key.empty()) events.push_back(e);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!s.controller) {
+                    s.controller = SDL_GameControllerOpen(ev.cdevice.which);
+                    if (s.controller)
+                        Log::Info(std::string("window: game controller ") +
+                                  SDL_GameControllerName(s.controller));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (s.controller &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(s.controller)) ==
+                        ev.cdevice.which) {
+                    SDL_GameControllerClose(s.controller);
+                    s.controller = nullptr;
+                    s.stick = {0, 0};
+                    InputEvent e;
+                    e.type = InputEventType::Stick;
+                    events.push_back(e);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                if (ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
+                    ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                    break;
+                SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.caxis.which);
+                if (!pad || pad != s.controller) break;
+                auto axis = [pad](SDL_GameControllerAxis a) {
+                    return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+                };
+                // SDL's y grows downwards; the stick's grows upwards like the joystick's.
+                const glm::vec2 raw{axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};
+                const glm::vec2 stick = StickWithDeadZone(raw, 0.2f);
+                if (stick == s.stick) break;
+                s.stick = stick;
+                InputEvent e;
+                e.type = InputEventType::Stick;
+                e.position = stick;
+                events.push_back(e);
+                break;
+            }
             case SDL_TEXTINPUT: {
                 InputEvent e;
                 e.type = InputEventType::Text;
@@ -235,6 +301,16 @@ std::vector<InputEvent> Window::Poll() {
 
 void Window::Swap() {
     if (IsOpen()) SDL_GL_SwapWindow(impl_->window);
+}
+
+glm::vec2 StickWithDeadZone(glm::vec2 raw, float deadZone) {
+    if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return {0, 0};
+    raw = glm::clamp(raw, glm::vec2(-1), glm::vec2(1));
+    const float length = glm::length(raw);
+    deadZone = std::clamp(deadZone, 0.0f, 0.99f);
+    if (length <= deadZone) return {0, 0};
+    const float scaled = std::min(1.0f, (length - deadZone) / (1 - deadZone));
+    return raw / length * scaled;
 }
 
 bool HasDisplay() {

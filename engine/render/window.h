@@ -20,6 +20,8 @@ enum class InputEventType {
     Text,    ///< Typed text (UTF-8) in `key`, for input fields.
     Quit,    ///< The window was closed or the program asked to quit.
     Resize,  ///< The drawable size changed; new size in `size`.
+    Focus,   ///< Focus gained (`focused` true) or lost / minimised (false).
+    Stick,   ///< A game controller's left stick moved; axes -1..1 (y up) in `position`.
 };
 
 /// One input event. Transient: Poll returns a fresh list each call.
@@ -31,6 +33,7 @@ struct InputEvent {
     std::string key;           ///< Lower-case key name ("a", "space", "escape", "left",
                                ///< "f1", "return") or the typed text for Text.
     glm::ivec2 size{0, 0};     ///< Resize: drawable width and height in pixels.
+    bool focused = true;       ///< Focus: whether the window has focus now.
 };
 
 /// How to open the window. The caller picks the size (the game uses portrait 450 x 800).
@@ -70,6 +73,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+/// Radial dead zone for a controller stick: raw axes (-1..1) inside `deadZone` read 0, the
+/// rest is rescaled so that the edge of the dead zone is 0 and full deflection stays 1.
+glm::vec2 StickWithDeadZone(glm::vec2 raw, float deadZone);
 
 /// True when a display can be opened (DISPLAY or WAYLAND_DISPLAY is set), so window tests can
 /// skip cleanly on a bare machine.

@@ -6,6 +6,10 @@
 
 #include "ui/ui_test_util.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 class KitsTestPresses : public engine::Behaviour {
@@ -134,6 +138,56 @@ TEST_F(FloatingJoystickTest, AxesAreInCanvasUnitsOnAScaledCanvas) {
     tw.Step();
     EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
     EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Keys and a controller stick steer the same axes as a finger, and their first push counts as
+// a press; a finger on the joystick wins over both.
+TEST_F(FloatingJoystickTest, KeysAndControllerStickDriveTheSameAxes) {
+    Load();
+    auto* presses = tw.Get<KitsTestPresses>("Canvas/Presses");
+    struct Case {
+        std::vector<std::string> keys;
+        Vec2 pad;
+        Vec2 want;
+    };
+    const float d = std::sqrt(0.5f);
+    const Case cases[] = {
+        {{"right"}, {0, 0}, {1, 0}},       {{"a"}, {0, 0}, {-1, 0}},
+        {{"up", "d"}, {0, 0}, {d, d}},     {{"s"}, {0, 0}, {0, -1}},
+        {{"left", "right"}, {0, 0}, {0, 0}},
+        {{}, {0.5f, -0.25f}, {0.5f, -0.25f}},
+        {{}, {1, 1}, {d, d}},              {{"w"}, {0, 1}, {0, 1}},
+    };
+    int expectedPresses = 0;
+    for (const Case& c : cases) {
+        for (const std::string& k : c.keys) tw.KeyDown(k);
+        tw.world().input().SetStick(c.pad);
+        tw.Step();
+        EXPECT_NEAR(stick->Horizontal(), c.want.x, 1e-5f) << testing::PrintToString(c.keys);
+        EXPECT_NEAR(stick->Vertical(), c.want.y, 1e-5f) << testing::PrintToString(c.keys);
+        if (c.want != Vec2(0, 0)) ++expectedPresses;
+        EXPECT_EQ(presses->presses, expectedPresses);
+        for (const std::string& k : c.keys) tw.KeyUp(k);
+        tw.world().input().SetStick({0, 0});
+        tw.Step();
+        EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+    }
+
+    // A finger holding the joystick overrides the keys until it lets go.
+    tw.KeyDown("left");
+    tw.PointerDown(300, 400);
+    tw.Step();
+    tw.PointerMove(300, 450);
+    tw.Step();
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0);
+    EXPECT_FLOAT_EQ(stick->Vertical(), 0.5f);
+    tw.PointerUp(300, 450);
+    tw.Step();
+    EXPECT_FLOAT_EQ(stick->Horizontal(), -1);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// Recording and replaying runs, scene dumps at chosen frames, and an honest start without a
+// display: the canalsweep program end to end.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+/// Runs the program; returns its exit code. Standard error goes to `errFile` when given.
+int RunGame(const std::string& args, const std::string& errFile = "/dev/null") {
+    const std::string cmd = std::string(CS_GAME_EXE) + " " + args + " >/dev/null 2>" + errFile;
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The autopilot's input is recorded like a player's: replaying it without the autopilot ends
+// with the same save file and the same analytics, byte for byte.
+TEST(ReplayProgram, AutoplayRecordingReplaysToTheSameSaveAndAnalytics) {
+    TempDir dir;
+    const std::string rec = (dir.path() / "run.rec").string();
+    ASSERT_EQ(RunGame("--headless --autoplay --frames 2400 --data-dir " + dir.str() +
+                      "/live --record " + rec),
+              0);
+    ASSERT_EQ(RunGame("--headless --data-dir " + dir.str() + "/replay --replay " + rec), 0);
+    const std::string live = ReadAll(dir.path() / "live" / "save.data");
+    ASSERT_FALSE(live.empty());
+    EXPECT_EQ(live, ReadAll(dir.path() / "replay" / "save.data"));
+    for (const char* f : {"analytics/app-events.jsonl", "analytics/progression.jsonl"}) {
+        const std::string events = ReadAll(dir.path() / "live" / f);
+        EXPECT_NE(events.find("levelStart"), std::string::npos) << f;
+        EXPECT_EQ(events, ReadAll(dir.path() / "replay" / f)) << f;
+    }
+    // The recording has the pointer input that drove the boat.
+    EXPECT_NE(ReadAll(rec).find("\npd "), std::string::npos);
+}
+
+// A key in a recording goes through the same path as a pressed one: B adds coins.
+TEST(ReplayProgram, RecordedKeyReachesTheGame) {
+    TempDir dir;
+    const std::string rec = (dir.path() / "keys.rec").string();
+    std::string text = "canalsweep-record 1\nseed 0\ntime-scale 1\n";
+    for (int f = 0; f < 200; ++f) {
+        if (f == 150) text += "kd b\n";
+        if (f == 151) text += "ku b\n";
+        text += "f " + std::to_string(f) + " 0.016666668 450 800\n";
+    }
+    testing_support::WriteFile(rec, text);
+    ASSERT_EQ(RunGame("--headless --data-dir " + dir.str() + " --replay " + rec), 0);
+    // The coins ride along with the save written at quit.
+    const std::string shown = (dir.path() / "save.json").string();
+    ASSERT_EQ(std::system((std::string(CS_GAME_EXE) + " save show " + dir.str() +
+                           "/save.data >" + shown)
+                              .c_str()),
+              0);
+    const auto save = nlohmann::json::parse(ReadAll(shown));
+    EXPECT_GT(save["coins"].get<int>(), 0) << save.dump();
+}
+
+std::vector<float> BoatPlace(const std::string& file) {
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in);
+    for (auto& s : j["scenes"])
+        for (auto& o : s["objects"])
+            if (o["path"] == "Boat") return o["localPosition"].get<std::vector<float>>();
+    return {};
+}
+
+TEST(ReplayProgram, DumpAtTwoFramesShowsTheBoatInTwoPlaces) {
+    TempDir dir;
+    const std::string dump = (dir.path() / "out.json").string();
+    ASSERT_EQ(RunGame("--headless --autoplay --frames 260 --data-dir " + dir.str() +
+                      " --dump-scene " + dump + " --dump-at 100,250"),
+              0);
+    const auto at100 = BoatPlace((dir.path() / "out-100.json").string());
+    const auto at250 = BoatPlace((dir.path() / "out-250.json").string());
+    ASSERT_EQ(at100.size(), 3u);
+    ASSERT_EQ(at250.size(), 3u);
+    EXPECT_NE(at100, at250);
+    EXPECT_FALSE(BoatPlace(dump).empty());  // and the quit dump as before
+    // Renderers show what they draw with now.
+    const std::string text = ReadAll(dir.path() / "out-250.json");
+    EXPECT_NE(text.find("\"live\""), std::string::npos);
+    EXPECT_NE(text.find("\"localScale\""), std::string::npos);
+}
+
+TEST(ReplayProgram, WindowedRunWithoutDisplayFailsPointingAtHeadless) {
+    TempDir dir;
+    const std::string err = (dir.path() / "err.txt").string();
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CS_GAME_EXE) +
+                            " --frames 5 --data-dir " + dir.str() + " >/dev/null 2>" + err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = ReadAll(err);
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+TEST(ReplayProgram, HelpListsEveryOptionAndSubCommand) {
+    TempDir dir;
+    const std::string out = (dir.path() / "help.txt").string();
+    ASSERT_EQ(std::system((std::string(CS_GAME_EXE) + " --help >" + out).c_str()), 0);
+    const std::string text = ReadAll(out);
+    for (const char* word : {"--headless", "--frames", "--dt", "--data-dir", "--assets", "--seed",
+                             "--scene", "--dump-scene", "--screenshot", "--size", "--safe-area",
+                             "--stats", "--autoplay", "--until-level", "--log-level", "--record",
+                             "--replay", "--dump-at", "--time-scale", "--dev", "save show",
+                             "save set"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+}  // namespace
