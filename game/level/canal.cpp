@@ -1,0 +1,207 @@
+#include "game/level/canal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/kits/nav_mesh_surface.h"
+#include "engine/physics/collider_shapes.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+const engine::Color kWater{0.184f, 0.561f, 0.847f, 1};
+const engine::Color kGrass{0.435f, 0.749f, 0.290f, 1};
+const engine::Color kStone{0.725f, 0.698f, 0.643f, 1};
+
+constexpr float kLandMargin = 80;     // land shown beyond the water on every side
+constexpr float kWallThickness = 1.2f;
+
+Vec2 Lo(const CanalBox& b) { return {std::min(b.from.x, b.to.x), std::min(b.from.y, b.to.y)}; }
+Vec2 Hi(const CanalBox& b) { return {std::max(b.from.x, b.to.x), std::max(b.from.y, b.to.y)}; }
+
+bool Inside(const CanalBox& b, Vec2 p) {
+    const Vec2 lo = Lo(b), hi = Hi(b);
+    return p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y;
+}
+
+std::vector<float> Edges(const std::vector<CanalBox>& a, const std::vector<CanalBox>& b, bool x) {
+    std::vector<float> out;
+    for (const auto* list : {&a, &b})
+        for (const CanalBox& c : *list) {
+            out.push_back(x ? c.from.x : c.from.y);
+            out.push_back(x ? c.to.x : c.to.y);
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+engine::Object* Child(engine::Object& parent, std::string name, Vec3 position) {
+    engine::Object* o = engine::CreateObject(std::move(name));
+    o->transform().SetParent(&parent.transform(), false);
+    o->transform().SetLocalPosition(position);
+    return o;
+}
+
+void AddBox(engine::Object& o, Vec3 size, engine::Color color) {
+    auto* m = o.AddComponent<engine::MeshRenderer>();
+    m->mesh = engine::MeshKind::Box;
+    m->size = size;
+    m->color = color;
+}
+
+}  // namespace
+
+bool Canal::IsWater(const std::vector<CanalBox>& water, const std::vector<CanalBox>& islands,
+                    Vec2 p) {
+    const auto in = [p](const CanalBox& b) { return Inside(b, p); };
+    return std::any_of(water.begin(), water.end(), in) &&
+           std::none_of(islands.begin(), islands.end(), in);
+}
+
+std::vector<std::vector<Vec2>> Canal::BankLoops(const std::vector<CanalBox>& water,
+                                                const std::vector<CanalBox>& islands) {
+    // Every box edge becomes a grid line; a grid cell is wholly water or wholly land, so the
+    // banks are the cell sides between the two, traced into loops on grid indices (exact).
+    const std::vector<float> xs = Edges(water, islands, true);
+    const std::vector<float> zs = Edges(water, islands, false);
+    if (xs.size() < 2 || zs.size() < 2) return {};
+    const int nx = static_cast<int>(xs.size()) - 1, nz = static_cast<int>(zs.size()) - 1;
+    std::vector<char> cell(static_cast<size_t>(nx) * static_cast<size_t>(nz), 0);
+    const auto at = [&](int i, int j) -> bool {
+        if (i < 0 || j < 0 || i >= nx || j >= nz) return false;
+        return cell[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+    };
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i)
+            cell[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
+                IsWater(water, islands, {(xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2});
+
+    // Sides run counter-clockwise around each water cell, so the water is on their left.
+    using Corner = std::pair<int, int>;
+    std::multimap<Corner, Corner> sides;
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            if (!at(i, j)) continue;
+            if (!at(i, j - 1)) sides.insert({{i, j}, {i + 1, j}});
+            if (!at(i + 1, j)) sides.insert({{i + 1, j}, {i + 1, j + 1}});
+            if (!at(i, j + 1)) sides.insert({{i + 1, j + 1}, {i, j + 1}});
+            if (!at(i - 1, j)) sides.insert({{i, j + 1}, {i, j}});
+        }
+
+    std::vector<std::vector<Vec2>> loops;
+    while (!sides.empty()) {
+        std::vector<Corner> corners;
+        auto it = sides.begin();
+        const Corner first = it->first;
+        Corner next = it->second;
+        corners.push_back(first);
+        sides.erase(it);
+        while (next != first) {
+            corners.push_back(next);
+            it = sides.find(next);
+            if (it == sides.end()) break;  // cannot happen for closed cell sides
+            next = it->second;
+            sides.erase(it);
+        }
+        // Keep only the corners where the bank turns.
+        std::vector<Vec2> loop;
+        const size_t n = corners.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Corner& a = corners[(k + n - 1) % n];
+            const Corner& b = corners[k];
+            const Corner& c = corners[(k + 1) % n];
+            const bool straight = (a.first == b.first && b.first == c.first) ||
+                                  (a.second == b.second && b.second == c.second);
+            if (!straight) loop.push_back({xs[b.first], zs[b.second]});
+        }
+        if (loop.size() >= 3) loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+void Canal::Awake() {
+    if (water.empty()) {
+        engine::Log::Warning(gameObject().Path() + ": Canal has no water boxes");
+        return;
+    }
+    engine::Object& self = gameObject();
+
+    // Land under everything, water boxes just above it, islands standing out of the water.
+    Vec2 lo = Lo(water.front()), hi = Hi(water.front());
+    for (const CanalBox& b : water) {
+        lo = glm::min(lo, Lo(b));
+        hi = glm::max(hi, Hi(b));
+    }
+    const Vec2 mid = (lo + hi) * 0.5f, span = hi - lo;
+    AddBox(*Child(self, "Land", {mid.x, -1.5f, mid.y}),
+           {span.x + 2 * kLandMargin, 2, span.y + 2 * kLandMargin}, kGrass);
+    for (size_t i = 0; i < water.size(); ++i) {
+        const Vec2 a = Lo(water[i]), b = Hi(water[i]);
+        AddBox(*Child(self, "Water" + std::to_string(i), {(a.x + b.x) / 2, -0.45f, (a.y + b.y) / 2}),
+               {b.x - a.x, 0.2f, b.y - a.y}, kWater);
+    }
+    for (size_t i = 0; i < islands.size(); ++i) {
+        const Vec2 a = Lo(islands[i]), b = Hi(islands[i]);
+        AddBox(*Child(self, "Island" + std::to_string(i), {(a.x + b.x) / 2, -1.3f, (a.y + b.y) / 2}),
+               {b.x - a.x, 2, b.y - a.y}, kGrass);
+    }
+
+    // One collider ring per bank loop, with a stone wall along each straight stretch.
+    const auto loops = BankLoops(water, islands);
+    for (size_t l = 0; l < loops.size(); ++l) {
+        const auto& loop = loops[l];
+        engine::Object* bank = Child(self, "Bank" + std::to_string(l), {0, 0, 0});
+        auto* ring = bank->AddComponent<engine::PolygonCollider>();
+        ring->points = loop;
+        ring->loop = true;
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const Vec2 a = loop[k], b = loop[(k + 1) % loop.size()];
+            const float length = std::abs(b.x - a.x) + std::abs(b.y - a.y);
+            const Vec3 size = a.y == b.y ? Vec3(length + kWallThickness, 1, kWallThickness)
+                                         : Vec3(kWallThickness, 1, length + kWallThickness);
+            AddBox(*Child(*bank, "Wall" + std::to_string(k), {(a.x + b.x) / 2, -0.1f, (a.y + b.y) / 2}),
+                   size, kStone);
+        }
+    }
+
+    // The surface builds when it wakes, so it wakes only once it is filled in.
+    engine::Object* nav = Child(self, "Navigation", {0, 0, 0});
+    nav->SetActive(false);
+    auto* surface = nav->AddComponent<engine::NavMeshSurface>();
+    surface->cellSize = navCellSize;
+    surface->agentRadius = navAgentRadius;
+    for (const CanalBox& b : water) {
+        const Vec2 a = Lo(b), c = Hi(b);
+        surface->walkableBoxes.push_back({(a + c) * 0.5f, c - a, 0});
+    }
+    for (const CanalBox& b : islands) {
+        const Vec2 a = Lo(b), c = Hi(b);
+        surface->obstacleBoxes.push_back({(a + c) * 0.5f, c - a, 0});
+    }
+    nav->SetActive(true);
+}
+
+CS_RECORD(CanalBox) {
+    r.Field("from", &CanalBox::from);
+    r.Field("to", &CanalBox::to);
+}
+
+CS_TYPE(Canal) {
+    r.Field("water", &Canal::water);
+    r.Field("islands", &Canal::islands);
+    r.Field("navCellSize", &Canal::navCellSize);
+    r.Field("navAgentRadius", &Canal::navAgentRadius);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// A level's water, authored as boxes of canal with islands of land inside them. At creation
+// it builds the water surface, the land around and on the islands, the bank walls with their
+// colliders and the navigation surface, so a level file names the shape once.
+//
+//   {"type": "Canal", "water": [{"from": [-32, -24], "to": [32, 14]}],
+//    "islands": [{"from": [-6, 40], "to": [6, 60]}]}
+
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+/// An axis-aligned box in the canal's local x/z plane, from one corner to the other.
+struct CanalBox {
+    static constexpr bool kIsRecord = true;
+    engine::Vec2 from{0, 0};  ///< One corner (x, z), metres.
+    engine::Vec2 to{0, 0};    ///< The opposite corner (x, z), metres.
+};
+
+class Canal : public engine::Behaviour {
+public:
+    /// Water areas; overlapping boxes join into one canal.
+    std::vector<CanalBox> water;
+    /// Land cut out of the water: islands and narrows.
+    std::vector<CanalBox> islands;
+    /// Grid resolution of the navigation surface, metres. Default 0.5.
+    float navCellSize = 0.5f;
+    /// Clearance the navigation surface keeps from the banks, metres. Default 3.5.
+    float navAgentRadius = 3.5f;
+
+    /// Builds the pieces below this object.
+    void Awake();
+
+    /// The closed bank outlines (x, z) around the water minus the islands, each with the
+    /// water on its left; collinear points merged. Empty when there is no water.
+    static std::vector<std::vector<engine::Vec2>> BankLoops(const std::vector<CanalBox>& water,
+                                                            const std::vector<CanalBox>& islands);
+    /// True when (x, z) lies in some water box and in no island.
+    static bool IsWater(const std::vector<CanalBox>& water, const std::vector<CanalBox>& islands,
+                        engine::Vec2 p);
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// The canal's banks traced from water boxes and islands, and what it builds in a level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/kits/nav_mesh_surface.h"
+#include "engine/physics/collider_shapes.h"
+#include "game/level/canal.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Vec2;
+using game::Canal;
+using game::CanalBox;
+
+TEST(CanalTest, BankLoopsFollowTheWaterAndGoRoundIslands) {
+    struct Case {
+        const char* name;
+        std::vector<CanalBox> water, islands;
+        std::vector<size_t> corners;  // per loop
+    };
+    const std::vector<Case> cases = {
+        {"one box", {{{0, 0}, {10, 20}}}, {}, {4}},
+        {"corners given either way round", {{{10, 20}, {0, 0}}}, {}, {4}},
+        {"basin and canal: a T", {{{-30, -20}, {30, 10}}, {{-10, 10}, {10, 100}}}, {}, {8}},
+        {"overlapping boxes: an L", {{{0, 0}, {20, 10}}, {{10, 0}, {20, 40}}}, {}, {6}},
+        {"island inside", {{{0, 0}, {40, 40}}}, {{{10, 10}, {20, 20}}}, {4, 4}},
+        {"island across a canal splits it", {{{0, 0}, {10, 40}}}, {{{-5, 15}, {15, 20}}}, {4, 4}},
+        {"apart boxes", {{{0, 0}, {5, 5}}, {{10, 0}, {15, 5}}}, {}, {4, 4}},
+        {"no water", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto loops = Canal::BankLoops(c.water, c.islands);
+        std::vector<size_t> corners;
+        for (const auto& l : loops) corners.push_back(l.size());
+        std::sort(corners.begin(), corners.end());
+        EXPECT_EQ(corners, c.corners) << c.name;
+        // The water lies just left of every bank stretch.
+        for (const auto& l : loops)
+            for (size_t k = 0; k < l.size(); ++k) {
+                const Vec2 a = l[k], b = l[(k + 1) % l.size()];
+                const Vec2 dir = glm::normalize(b - a);
+                const Vec2 left{-dir.y, dir.x};
+                const Vec2 probe = (a + b) * 0.5f + left * 0.25f;
+                EXPECT_TRUE(Canal::IsWater(c.water, c.islands, probe)) << c.name;
+                EXPECT_FALSE(Canal::IsWater(c.water, c.islands, probe - left * 0.5f)) << c.name;
+            }
+    }
+}
+
+TEST(CanalTest, BuildsBanksAndANavigationSurfaceThatAvoidsIslands) {
+    engine::NavMeshSurface::ResetStatics();
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Canal", "components": [{"type": "Canal",
+        "water": [{"from": [-20, 0], "to": [20, 60]}],
+        "islands": [{"from": [-8, 20], "to": [8, 40]}]}]}]})"));
+    w.Step();
+    EXPECT_NE(w.Get<engine::PolygonCollider>("Canal/Bank0"), nullptr);
+    EXPECT_NE(w.Get<engine::PolygonCollider>("Canal/Bank1"), nullptr);
+    EXPECT_NE(w.Find("Canal/Island0"), nullptr);
+    engine::NavMeshSurface* nav = engine::NavMeshSurface::Current();
+    ASSERT_NE(nav, nullptr);
+    engine::NavPath path;
+    ASSERT_TRUE(nav->FindPath({0, 0, 8}, {0, 0, 52}, path));
+    EXPECT_TRUE(path.complete);
+    // Round the island rather than straight through it (44 m).
+    EXPECT_GT(path.Length(), 50);
+    engine::NavMeshSurface::ResetStatics();
+}
+
+}  // namespace

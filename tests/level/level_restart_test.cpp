@@ -1,0 +1,132 @@
+// Quitting in the middle of a shipped level and starting again: the totals resume exactly and
+// nothing that was cleared before the quit comes back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/type_info.h"
+#include "game/framework/sa.h"
+#include "game/framework/save_file.h"
+#include "game/level/global_settings.h"
+#include "game/level/level_settings.h"
+#include "game/level/level_spawn_manager.h"
+#include "support/test_world.h"
+
+namespace {
+
+using game::GlobalSettings;
+using game::LevelSettings;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+int ShippedLevels() {
+    int n = 0;
+    while (std::filesystem::exists(std::string(CS_ASSETS_DIR) + "/resources/Levels/Level " +
+                                   std::to_string(n + 1) + ".json"))
+        ++n;
+    return n;
+}
+
+void Reset() {
+    game::SA::ResetStatics();
+    game::LevelSpawnManager::ResetStatics();
+    LevelSettings::ResetStatics();
+    GlobalSettings::ResetStatics();
+}
+
+/// The active trash at or below `o` that clears itself (plastic, metal): what a sale ends.
+engine::Behaviour* ActiveTrash(engine::Object& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    for (auto& b : o.behaviours())
+        if (b->type().FindMethod("Clear")) return b.get();
+    for (auto& c : o.children())
+        if (engine::Behaviour* t = ActiveTrash(*c)) return t;
+    return nullptr;
+}
+
+struct Totals {
+    float total = 0, cleared = 0;
+    bool operator==(const Totals&) const = default;
+};
+
+class LevelRestart {
+public:
+    explicit LevelRestart(int level) : level_(level) {}
+    /// Starts the spawner's level from the saved record; false when the level did not spawn.
+    bool Start() {
+        Reset();
+        game::SA::SaveData = std::make_unique<game::SaveData>(saved_);
+        game::SA::SaveData->level = level_ - 1;
+        world_ = std::make_unique<TestWorld>();
+        const std::string count = std::to_string(ShippedLevels());
+        if (!world_->Load(R"({"objects": [
+            {"name": "Spawner", "components": [{"type": "LevelSpawnManager", "levelCount": )" +
+                          count + R"(}]},
+            {"name": "Hud", "components": [{"type": "GlobalSettings"}]}]})"))
+            return false;
+        world_->Step(2);
+        return LevelSettings::scr.get() != nullptr;
+    }
+    /// Quits as the application does and keeps what reached the save file.
+    void Quit(const TempDir& data) {
+        world_->world().Shutdown();
+        saved_ = game::ReadSaveFile(data.str() + "/save.data").data;
+        world_.reset();
+        Reset();
+    }
+    Totals totals() const {
+        const GlobalSettings* g = GlobalSettings::scr.get();
+        return g ? Totals{g->totalTrash, g->totalClearedTrash} : Totals{-1, -1};
+    }
+    TestWorld& world() { return *world_; }
+
+private:
+    int level_;
+    game::SaveData saved_;
+    std::unique_ptr<TestWorld> world_;
+};
+
+TEST(LevelRestartTest, EveryShippedLevelResumesWithoutBringingBackClearedTrash) {
+    const int levels = ShippedLevels();
+    ASSERT_GT(levels, 0);
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("Level " + std::to_string(level));
+        TempDir data;
+        engine::Application::SetPersistentDataPath(data.str());
+        LevelRestart run(level);
+        ASSERT_TRUE(run.Start());
+
+        // The first two thirds of the registry are cleared as a sale clears them.
+        std::vector<std::string> cleared;
+        const auto& entries = LevelSettings::scr->trashes;
+        ASSERT_FALSE(entries.empty());
+        for (size_t i = 0; i < entries.size() * 2 / 3; ++i) {
+            engine::Object* entry = entries[i].get();
+            ASSERT_NE(entry, nullptr) << "entry " << i;
+            engine::Behaviour* trash = ActiveTrash(*entry);
+            ASSERT_NE(trash, nullptr) << entry->Path();
+            cleared.push_back(entry->Path());
+            (*trash->type().FindMethod("Clear"))(trash, nullptr);
+        }
+        run.world().Step();
+        const Totals before = run.totals();
+        EXPECT_GT(before.cleared, 0);
+        run.Quit(data);
+
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.totals(), before) << "total " << run.totals().total << " cleared "
+                                        << run.totals().cleared;
+        for (const std::string& path : cleared) {
+            engine::Object* o = run.world().Find(path);
+            ASSERT_NE(o, nullptr) << path;
+            EXPECT_EQ(ActiveTrash(*o), nullptr) << path << " came back";
+        }
+        run.Quit(data);
+    }
+}
+
+}  // namespace
