@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_check.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/save_tool.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save") return app::RunSaveTool(argc - 1, argv + 1);
+    if (!args.empty() && args[0] == "content") return app::RunContentCheck(argc - 1, argv + 1);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(app::UsageText(), stdout);
         return 0;

@@ -130,6 +130,21 @@ std::vector<std::vector<Vec2>> Canal::BankLoops(const std::vector<CanalBox>& wat
     return loops;
 }
 
+engine::NavMeshBuildInput Canal::NavInput(Vec3 origin) const {
+    engine::NavMeshBuildInput in;
+    const Vec2 o{origin.x, origin.z};
+    const auto outline = [o](const CanalBox& b) {
+        const Vec2 a = Lo(b) + o, c = Hi(b) + o;
+        return std::vector<Vec2>{a, {c.x, a.y}, c, {a.x, c.y}};
+    };
+    for (const CanalBox& b : water) in.walkable.push_back(outline(b));
+    for (const CanalBox& b : islands) in.obstacles.push_back(outline(b));
+    in.height = origin.y;
+    in.cellSize = navCellSize;
+    in.agentRadius = navAgentRadius;
+    return in;
+}
+
 void Canal::Awake() {
     if (water.empty()) {
         engine::Log::Warning(gameObject().Path() + ": Canal has no water boxes");

@@ -10,6 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/kits/nav_mesh.h"
 
 namespace game {
 
@@ -33,6 +34,10 @@ public:
 
     /// Builds the pieces below this object.
     void Awake();
+
+    /// The navigation input the canal builds, shifted to `origin` (its world position).
+    /// NOTE: the boxes stay axis-aligned; a turned or scaled canal object is not followed.
+    engine::NavMeshBuildInput NavInput(engine::Vec3 origin) const;
 
     /// The closed bank outlines (x, z) around the water minus the islands, each with the
     /// water on its left; collinear points merged. Empty when there is no water.

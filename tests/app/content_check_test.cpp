@@ -1,0 +1,151 @@
+// The content check: clean on the shipped assets and on a small fixture, and each rule caught
+// on a copy of that fixture broken in one place.
+#include "app/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::TempDir;
+
+const std::string kFixture = std::string(CS_TESTDATA_DIR) + "/content";
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+/// A copy of the fixture with one file edited.
+struct Broken {
+    TempDir dir;
+    Broken(const std::string& file, const std::function<void(json&)>& edit) {
+        fs::copy(kFixture, dir.path(), fs::copy_options::recursive);
+        const fs::path p = dir.path() / file;
+        json j;
+        {
+            std::ifstream in(p);
+            j = json::parse(in);
+        }
+        edit(j);
+        std::ofstream(p) << j.dump(1);
+    }
+};
+
+json& Settings(json& level) { return level["components"][0]; }
+json& Child(json& o, const std::string& name) {
+    for (json& c : o["children"])
+        if (c["name"] == name) return c;
+    throw std::runtime_error("no child " + name);
+}
+
+TEST(ContentCheckTest, ShippedAssetsAndTheFixtureAreClean) {
+    EXPECT_EQ(Joined(app::CheckContent(CS_ASSETS_DIR)), "");
+    EXPECT_EQ(Joined(app::CheckContent(kFixture)), "");
+}
+
+TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
+    const std::string L1 = "resources/Levels/Level 1.json", L2 = "resources/Levels/Level 2.json",
+                      S = "scenes/level.json";
+    struct Case {
+        const char* rule;
+        std::string file;
+        std::function<void(json&)> edit;
+        std::string expected;  // after "<assets dir>/"
+    };
+    const std::vector<Case> cases = {
+        {"registry entry that is not trash", L2,
+         [](json& l) { Settings(l)["trashes"].push_back("ChangerMagnet"); },
+         L2 + ": ChangerMagnet: LevelSettings.trashes[2] is not a trash object"},
+        {"registry entry that repeats", L2,
+         [](json& l) { Settings(l)["trashes"].push_back("Plastic/P0"); },
+         L2 + ": Plastic/P0: LevelSettings.trashes[2] repeats trashes[0]"},
+        {"trash left out of the registry", L2,
+         [](json& l) { Settings(l)["trashes"] = json::array({"Plastic/P0"}); },
+         L2 + ": Metal/M0: trash not in LevelSettings.trashes"},
+        {"levelCount beyond the templates", S,
+         [](json& s) { s["objects"][0]["components"][0]["levelCount"] = 3; },
+         S + ": Spawner: LevelSpawnManager.levelCount is 3 but there is no template \"Levels/Level 3\""},
+        {"template never played", S,
+         [](json& s) {
+             s["objects"][0]["components"][0]["levelCount"] = 1;
+             s["objects"][0]["components"][0]["tutorialLevels"] = json::array();
+         },
+         S + ": Spawner: template \"Levels/Level 2\" is never played"},
+        {"tutorial number outside the templates", S,
+         [](json& s) { s["objects"][0]["components"][0]["tutorialLevels"].push_back(7); },
+         S + ": Spawner: LevelSpawnManager.tutorialLevels holds 7"},
+        {"tool without its tag", S,
+         [](json& s) { Child(s["objects"][1], "Saw").erase("tag"); },
+         S + ": Boat/Saw: collider of ShipManager.saw needs tag \"Player\" and layer 7"},
+        {"tool on the wrong layer", S,
+         [](json& s) { Child(s["objects"][1], "Magnet")["layer"] = 7; },
+         S + ": Boat/Magnet: collider of ShipManager.magnet needs tag \"Player\" and layer 6"},
+        {"ship offered without trash for it", L2,
+         [](json& l) {
+             Settings(l)["trashes"] = json::array({"Plastic/P0"});
+             Child(l, "Metal")["children"] = json::array();
+             Child(l, "MetalSell")["active"] = false;
+         },
+         L2 + ": <root>: the level offers the Magnet ship but has no trash for it"},
+        {"hint whose trigger cannot happen", L1,
+         [](json& l) {
+             l["children"].push_back({{"name", "Hint"},
+                                      {"components", {{{"type", "ShipChangeTutorlalTrigger"}}}}});
+         },
+         L1 + ": Hint: ShipChangeTutorlalTrigger shows the ship hint, but the level has no ship changer"},
+        {"ship hint on the second level without a changer", L2,
+         [](json& l) { Child(l, "ChangerMagnet")["active"] = false; },
+         L2 + ": <root>: the ship hint shows at the start of this level, which has no ship changer"},
+        {"trash out of reach", L1,
+         [](json& l) { Child(Child(l, "Plastic"), "P3")["position"] = {200, 0.2, 30}; },
+         L1 + ": Plastic/P3: cannot be reached from the boat's start"},
+        {"trash behind an island", L1,
+         [](json& l) {
+             l["children"][0]["components"][0]["islands"] = {{{"from", {-30, 25}}, {"to", {30, 27}}}};
+         },
+         L1 + ": Plastic/P5: cannot be reached from the boat's start"},
+        {"trash that no station buys", L2,
+         [](json& l) { Child(l, "MetalSell")["active"] = false; },
+         L2 + ": <root>: 1 metal cannot be sold: no active MetalSell"},
+    };
+    for (const Case& c : cases) {
+        Broken b(c.file, c.edit);
+        const std::string all = Joined(app::CheckContent(b.dir.str()));
+        EXPECT_NE(all.find(b.dir.str() + "/" + c.expected), std::string::npos)
+            << c.rule << ":\n" << all;
+    }
+}
+
+TEST(ContentCheckTest, ProgramExitsZeroWhenCleanOneWithTheListTwoForBadUsage) {
+    const auto run = [](const std::string& args) {
+        const std::string cmd = std::string(CS_GAME_EXE) + " content " + args + " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("check"), 0);
+    EXPECT_EQ(run("check --assets " + kFixture), 0);
+    Broken b("resources/Levels/Level 2.json", [](json& l) { Child(l, "MetalSell")["active"] = false; });
+    EXPECT_EQ(run("check --assets " + b.dir.str()), 1);
+    EXPECT_EQ(run("check --assets " + b.dir.str() + "/missing"), 2);
+    EXPECT_EQ(run("check --bogus"), 2);
+    EXPECT_EQ(run("inspect"), 2);
+}
+
+}  // namespace
