@@ -28,16 +28,21 @@ struct BatchKey {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
     bool unlit = false;
+    std::uint32_t maskIndex = 0;
+    std::uint32_t maskGeneration = 0;  // 0: no mask
     bool operator==(const BatchKey&) const = default;
     bool operator<(const BatchKey& o) const {
-        return std::tie(index, generation, unlit) < std::tie(o.index, o.generation, o.unlit);
+        return std::tie(index, generation, unlit, maskIndex, maskGeneration) <
+               std::tie(o.index, o.generation, o.unlit, o.maskIndex, o.maskGeneration);
     }
 };
 
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
         std::uint64_t v = (std::uint64_t{k.index} << 32) ^ (std::uint64_t{k.generation} << 1) ^
-                          static_cast<std::uint64_t>(k.unlit);
+                          static_cast<std::uint64_t>(k.unlit) ^
+                          (std::uint64_t{k.maskIndex} << 40) ^
+                          (std::uint64_t{k.maskGeneration} << 8);
         return std::hash<std::uint64_t>{}(v);
     }
 };
@@ -50,11 +55,15 @@ struct TransparentItem {
 
 struct Texture {
     GLuint name = 0;
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::Rgba8;
 };
 
 struct WorldUniforms {
     GLint viewProj = -1, viewport = -1, outline = -1, morphTargets = -1, morphVertices = -1,
-          morph = -1, unlit = -1, toLight = -1, lightColour = -1, ambient = -1;
+          morph = -1, unlit = -1, toLight = -1, lightColour = -1, ambient = -1, masked = -1,
+          mask = -1, maskRect = -1;
 };
 
 // Keeps instance offsets and counts within GLsizei.
@@ -83,11 +92,25 @@ struct Renderer::Impl {
     std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash> opaque;
     std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash> outlines;
     std::vector<TransparentItem> transparent;
+    std::unordered_map<BatchKey, glm::vec4, BatchKeyHash> maskRects;
     std::size_t queued = 0;
     std::vector<InstanceData> stream;
     RenderStats current, last;
 
     const GpuMesh* Mesh(const BatchKey& k) const { return meshes.Get(k.index, k.generation); }
+
+    // Binds the batch's coverage mask on unit 1, or switches masking off.
+    void BindMask(const BatchKey& k) {
+        const Texture* t = k.maskGeneration ? textures.Get(k.maskIndex, k.maskGeneration) : nullptr;
+        glUniform1i(u.masked, t ? 1 : 0);
+        if (!t) return;
+        auto it = maskRects.find(k);
+        const glm::vec4 rect = it != maskRects.end() ? it->second : glm::vec4(0, 0, 1, 1);
+        glUniform4fv(u.maskRect, 1, &rect[0]);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, t->name);
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     void DrawBatch(const GpuMesh& mesh, bool unlit, bool outline, std::size_t first,
                    std::size_t count) {
@@ -111,6 +134,7 @@ struct Renderer::Impl {
         for (auto& [key, list] : opaque) list.clear();
         for (auto& [key, list] : outlines) list.clear();
         transparent.clear();
+        maskRects.clear();
         queued = 0;
     }
 };
@@ -157,7 +181,8 @@ bool Renderer::Init() {
     s.u = {Uniform(p, "uViewProj"),     Uniform(p, "uViewport"),      Uniform(p, "uOutline"),
            Uniform(p, "uMorphTargets"), Uniform(p, "uMorphVertices"), Uniform(p, "uMorph"),
            Uniform(p, "uUnlit"),        Uniform(p, "uToLight"),       Uniform(p, "uLightColour"),
-           Uniform(p, "uAmbient")};
+           Uniform(p, "uAmbient"),      Uniform(p, "uMasked"),        Uniform(p, "uMask"),
+           Uniform(p, "uMaskRect")};
     glGenBuffers(1, &s.instanceBuffer);
     // Meshes without morph targets still need a complete texture on the morph sampler.
     const float zero[4] = {0, 0, 0, 0};
@@ -230,10 +255,12 @@ void Renderer::Unload(MeshId mesh) {
     auto gpu = s.meshes.Remove(mesh.index, mesh.generation);
     if (!gpu) return;
     DestroyGpuMesh(*gpu);
-    for (bool unlit : {false, true}) {
-        s.opaque.erase({mesh.index, mesh.generation, unlit});
-        s.outlines.erase({mesh.index, mesh.generation, unlit});
-    }
+    // Every batch of the mesh goes, whatever its shading or mask.
+    auto same = [&](const auto& kv) {
+        return kv.first.index == mesh.index && kv.first.generation == mesh.generation;
+    };
+    std::erase_if(s.opaque, same);
+    std::erase_if(s.outlines, same);
     std::erase_if(s.transparent, [&](const TransparentItem& t) {
         return t.key.index == mesh.index && t.key.generation == mesh.generation;
     });
@@ -269,6 +296,9 @@ TextureId Renderer::UploadTexture(int width, int height, TextureFormat format,
         return {};
     }
     Texture t;
+    t.width = width;
+    t.height = height;
+    t.format = format;
     glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -303,6 +333,30 @@ TextureId Renderer::UploadTexture(int width, int height, TextureFormat format,
 void Renderer::UnloadTexture(TextureId texture) {
     auto t = impl_->textures.Remove(texture.index, texture.generation);
     if (t) glDeleteTextures(1, &t->name);
+}
+
+bool Renderer::UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels) {
+    const Texture* t = impl_->textures.Get(texture.index, texture.generation);
+    if (!t) {
+        Log::Error("render: UpdateTexture of an unknown texture");
+        return false;
+    }
+    const std::size_t channels = t->format == TextureFormat::Rgba8 ? 4 : 1;
+    const std::size_t needed =
+        static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * channels;
+    if (pixels.size() < needed) {
+        Log::Error("render: UpdateTexture: pixels hold " + std::to_string(pixels.size()) +
+                   " bytes, " + std::to_string(needed) + " needed");
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height,
+                    t->format == TextureFormat::Rgba8 ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 void Renderer::BeginFrame(int width, int height, glm::vec4 clear) {
@@ -345,7 +399,9 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
         float w = effects.blendWeights[i];
         data.weights[i / 4][static_cast<int>(i % 4)] = std::isfinite(w) ? w : 0.0f;
     }
-    BatchKey key{mesh.index, mesh.generation, material.unlit};
+    BatchKey key{mesh.index, mesh.generation, material.unlit, effects.mask.index,
+                 effects.mask.generation};
+    if (key.maskGeneration != 0) s.maskRects[key] = effects.maskRect;
     ++s.queued;
     if (data.colour.a < 1.0f) {
         float viewZ = (s.view * world[3]).z;
@@ -358,7 +414,7 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
     outline.colour = glm::clamp(effects.outlineColour, glm::vec4(0), glm::vec4(1));
     float width = std::isfinite(effects.outlineWidth) ? effects.outlineWidth : 0.0f;
     outline.params.x = std::clamp(width, 0.0f, 64.0f);
-    s.outlines[{mesh.index, mesh.generation, true}].push_back(outline);
+    s.outlines[{mesh.index, mesh.generation, true, 0, 0}].push_back(outline);
 }
 
 void Renderer::DrawWorld() {
@@ -396,6 +452,8 @@ void Renderer::DrawWorld() {
         glUniformMatrix4fv(s.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         glUniform2f(s.u.viewport, static_cast<float>(size.x), static_cast<float>(size.y));
         glUniform1i(s.u.morph, 0);
+        glUniform1i(s.u.mask, 1);
+        glUniform1i(s.u.masked, 0);
         glUniform3fv(s.u.toLight, 1, &toLight[0]);
         glUniform3fv(s.u.lightColour, 1, &s.light.colour[0]);
         glUniform3fv(s.u.ambient, 1, &s.light.ambient[0]);
@@ -413,9 +471,11 @@ void Renderer::DrawWorld() {
         glCullFace(GL_BACK);
         for (const BatchKey& k : opaqueKeys) {
             std::size_t count = s.opaque[k].size();
+            s.BindMask(k);
             if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, k.unlit, false, first, count);
             first += count;
         }
+        glUniform1i(s.u.masked, 0);
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -437,9 +497,11 @@ void Renderer::DrawWorld() {
             std::size_t j = i + 1;
             while (j < s.transparent.size() && s.transparent[j].key == s.transparent[i].key) ++j;
             const BatchKey& k = s.transparent[i].key;
+            s.BindMask(k);
             if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, k.unlit, false, first + i, j - i);
             i = j;
         }
+        glUniform1i(s.u.masked, 0);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_BLEND);

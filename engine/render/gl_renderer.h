@@ -49,6 +49,11 @@ struct DrawEffects {
     float outlineWidth = 3.0f;            ///< In pixels, constant on screen.
     /// Per morph target, usually 0..100 (not clamped; 100 = the full delta); copied by Submit.
     std::span<const float> blendWeights;
+    /// Coverage mask (an Alpha8 texture): where it reads 0.5 or more the mesh is not drawn.
+    /// "No texture" draws the whole mesh. Each mask draws in a batch of its own.
+    TextureId mask;
+    /// The mask's uv rectangle in the mesh's local x/z: (min x, min z, max x, max z).
+    glm::vec4 maskRect{0, 0, 1, 1};
 };
 
 /// The sun: a directional light plus ambient, applied to lit materials.
@@ -113,6 +118,9 @@ public:
     TextureId UploadTexture(int width, int height, TextureFormat format,
                             std::span<const std::uint8_t> pixels);
     void UnloadTexture(TextureId texture);
+    /// Replaces every pixel of an uploaded texture (same size and format as uploaded).
+    /// Returns false (logged) for an unknown id or too few pixels.
+    bool UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels);
 
     // One frame.
 

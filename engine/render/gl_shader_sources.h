@@ -41,6 +41,7 @@ uniform highp sampler2D uMorph;
 
 out vec3 vNormal;
 out vec4 vColour;
+out vec2 vLocal;
 
 vec4 MorphTexel(int i) {
     return texelFetch(uMorph, ivec2(i % 1024, i / 1024), 0);
@@ -65,6 +66,7 @@ void main() {
     vec4 clip = uViewProj * (world * vec4(position, 1.0));
     vNormal = normalize(linear * (normal / scale2));
     vColour = aColour;
+    vLocal = position.xz;
     if (uOutline == 1) {
         // Push the hull out along the smoothed normal by a fixed number of pixels.
         vec3 wn = linear * (aOutlineNormal / scale2);
@@ -80,13 +82,22 @@ inline constexpr const char* kWorldFragmentShader = R"(
 precision highp float;
 in vec3 vNormal;
 in vec4 vColour;
+in vec2 vLocal;
 uniform int uUnlit;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+uniform int uMasked;
+uniform vec4 uMaskRect;
+uniform sampler2D uMask;
 out vec4 fragColour;
 
 void main() {
+    if (uMasked == 1) {
+        // Painted-away parts of a surface: the mask lies over the mesh's local x/z.
+        vec2 uv = (vLocal - uMaskRect.xy) / max(uMaskRect.zw - uMaskRect.xy, vec2(1e-6));
+        if (texture(uMask, uv).a >= 0.5) discard;
+    }
     if (uUnlit == 1) {
         fragColour = vColour;
         return;

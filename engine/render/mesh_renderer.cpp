@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/render/component_list.h"
+#include "engine/render/runtime_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace engine {
@@ -25,11 +26,13 @@ CS_TYPE(SkinnedMeshRenderer) {
     AddRendererFields(r);
     r.Field("blendShapes", &SkinnedMeshRenderer::blendShapes);
     r.Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
+    r.Field("maxBlendWeight", &SkinnedMeshRenderer::maxBlendWeight);
 }
 
 MeshRenderer::MeshRenderer() { ComponentList<MeshRenderer>::Add(this); }
 
 const MeshData* MeshRenderer::meshData() {
+    if (runtimeMesh) return &runtimeMesh->data;
     const bool same = hasBuilt_ && built_.kind == mesh && built_.size == size &&
                       built_.sides == sides && built_.smooth == smooth && !ExtraChanged(built_);
     if (same) return data_;

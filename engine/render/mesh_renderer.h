@@ -8,9 +8,13 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh_library.h"
 
+#include <memory>
 #include <span>
 
 namespace engine {
+
+struct RuntimeMesh;
+struct SurfaceMask;
 
 class MeshRenderer : public Behaviour {
 public:
@@ -28,9 +32,14 @@ public:
     Color color;
     /// Plain colour without lighting. Default false.
     bool unlit = false;
+    /// Not authored: a mesh made at run time, drawn instead of `mesh` while set.
+    std::shared_ptr<const RuntimeMesh> runtimeMesh;
+    /// Not authored: hides the parts of the mesh that the mask covers while set.
+    std::shared_ptr<const SurfaceMask> surfaceMask;
 
-    /// The mesh for the current fields, rebuilt (from the shared library) when they change;
-    /// null for "none". Valid until the fields change.
+    /// The run-time mesh while one is set; else the mesh for the current fields, rebuilt
+    /// (from the shared library) when they change; null for "none". Valid until the fields
+    /// (or the run-time mesh) change.
     const MeshData* meshData();
     /// Blend-shape weights to draw with, 0..100 per shape; empty for a plain renderer.
     /// Transient: valid until the weights or the mesh change.

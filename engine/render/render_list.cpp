@@ -7,6 +7,7 @@
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/runtime_mesh.h"
 
 #include <unordered_map>
 
@@ -59,6 +60,11 @@ void AddRenderers(RenderList& out) {
         item.color = r.color;
         item.unlit = r.unlit;
         item.blendWeights = r.blendWeights();
+        if (r.runtimeMesh) {
+            item.meshSerial = r.runtimeMesh->serial;
+            item.meshVersion = r.runtimeMesh->version;
+        }
+        item.mask = r.surfaceMask.get();
         if (!highlights.empty()) {
             if (const Highlight* h = FindHighlight(highlights, r.gameObject())) {
                 item.outline = true;

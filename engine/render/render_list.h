@@ -6,14 +6,23 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh_data.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace engine {
 
 /// One mesh instance.
+struct SurfaceMask;
+
 struct DrawItem {
-    const MeshData* mesh = nullptr;  ///< From MeshLibrary: lives for the whole program.
+    /// From MeshLibrary (lives for the whole program), or a run-time mesh (this frame only).
+    const MeshData* mesh = nullptr;
+    /// Non-zero for a run-time mesh: its cache key and version (see RuntimeMesh).
+    uint64_t meshSerial = 0;
+    uint64_t meshVersion = 0;
+    /// Coverage mask hiding parts of the mesh, or null. Valid for this frame.
+    const SurfaceMask* mask = nullptr;
     Mat4 world{1};                   ///< Object to world.
     Color color;                     ///< Material colour, RGBA 0..1.
     bool unlit = false;

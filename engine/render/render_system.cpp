@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_list.h"
+#include "engine/render/runtime_mesh.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/text_shaper.h"
@@ -24,6 +25,18 @@ struct RenderSystem::Impl {
     // Library meshes live for the whole program, so their address is a stable key. A failed
     // upload stays in the map as an invalid id so it is reported once, not every frame.
     std::unordered_map<const MeshData*, MeshId> meshes;
+    // Run-time meshes and coverage masks by serial, re-uploaded when their version moves and
+    // freed once a frame goes by without them.
+    struct RuntimeEntry {
+        MeshId meshId;
+        TextureId texture;
+        uint64_t version = 0;
+        uint64_t frame = 0;
+        bool tried = false;  // a failed upload is not retried until the version moves
+    };
+    std::unordered_map<uint64_t, RuntimeEntry> runtimeMeshes;
+    std::unordered_map<uint64_t, RuntimeEntry> masks;
+    uint64_t frame = 0;
     std::function<TextureId(Renderer&, const UIDrawItem&)> interfaceTextures;
     std::vector<Vertex2D> overlay;
     // Glyph atlases by font; fonts belong to the text shaper, so a new shaper empties this.
@@ -36,6 +49,49 @@ struct RenderSystem::Impl {
         const MeshId id = renderer->Upload(*mesh);
         meshes.emplace(mesh, id);
         return id;
+    }
+
+    MeshId RuntimeMeshFor(const DrawItem& item) {
+        RuntimeEntry& e = runtimeMeshes[item.meshSerial];
+        e.frame = frame;
+        if (e.tried && e.version == item.meshVersion) return e.meshId;
+        if (e.meshId.generation != 0) renderer->Unload(e.meshId);
+        e.tried = true;
+        // An empty mesh (a tube clipped to nothing) is simply not drawn.
+        e.meshId = item.mesh->indices.empty() ? MeshId{} : renderer->Upload(*item.mesh);
+        e.version = item.meshVersion;
+        return e.meshId;
+    }
+
+    TextureId MaskFor(const SurfaceMask& mask) {
+        RuntimeEntry& e = masks[mask.serial];
+        e.frame = frame;
+        const size_t needed = static_cast<size_t>(std::max(mask.width, 0)) *
+                              static_cast<size_t>(std::max(mask.height, 0));
+        if (needed == 0 || mask.texels.size() < needed) return {};
+        if (!e.tried) {
+            e.tried = true;
+            e.texture = renderer->UploadTexture(mask.width, mask.height, TextureFormat::Alpha8,
+                                                mask.texels);
+            e.version = mask.version;
+        } else if (e.texture.generation != 0 && e.version != mask.version) {
+            renderer->UpdateTexture(e.texture, mask.texels);
+            e.version = mask.version;
+        }
+        return e.texture;
+    }
+
+    void DropUnused() {
+        std::erase_if(runtimeMeshes, [&](auto& kv) {
+            if (kv.second.frame == frame) return false;
+            if (kv.second.meshId.generation != 0) renderer->Unload(kv.second.meshId);
+            return true;
+        });
+        std::erase_if(masks, [&](auto& kv) {
+            if (kv.second.frame == frame) return false;
+            if (kv.second.texture.generation != 0) renderer->UnloadTexture(kv.second.texture);
+            return true;
+        });
     }
 
     void DrawScene();
@@ -76,20 +132,27 @@ void RenderSystem::Render() {
     if (!m.renderer->IsReady()) return;
     const Vec2 screen = Input::screenSize();
     const glm::ivec2 size{PixelsOf(screen.x), PixelsOf(screen.y)};
+    ++m.frame;
     BuildRenderList(m.list);
     m.renderer->BeginFrame(size.x, size.y, ToVec4(m.list.clearColor));
     m.DrawScene();
     m.DrawInterface();
     m.renderer->EndFrame(m.present, size.x, size.y);
+    m.DropUnused();
 }
 
 void RenderSystem::Impl::DrawScene() {
     if (!list.hasCamera) return;
     renderer->SetCamera(list.view, list.projection, list.cameraPosition);
     for (const DrawItem& item : list.items) {
-        const MeshId id = MeshFor(item.mesh);
+        const MeshId id = item.meshSerial != 0 ? RuntimeMeshFor(item) : MeshFor(item.mesh);
         if (id.generation == 0) continue;
         DrawEffects fx;
+        if (item.mask) {
+            fx.mask = MaskFor(*item.mask);
+            fx.maskRect = {item.mask->uvMin.x, item.mask->uvMin.y, item.mask->uvMax.x,
+                           item.mask->uvMax.y};
+        }
         fx.outline = item.outline;
         fx.outlineColour = ToVec4(item.outlineColor);
         fx.outlineWidth = item.outlineWidth;

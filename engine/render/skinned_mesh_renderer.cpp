@@ -9,9 +9,10 @@
 
 namespace engine {
 
-namespace {
-float ClampWeight(float w) { return std::isfinite(w) ? std::clamp(w, 0.0f, 100.0f) : 0.0f; }
-}  // namespace
+float SkinnedMeshRenderer::Clamp(float w) const {
+    const float top = std::isfinite(maxBlendWeight) ? std::max(maxBlendWeight, 0.0f) : 100.0f;
+    return std::isfinite(w) ? std::clamp(w, 0.0f, top) : 0.0f;
+}
 
 int SkinnedMeshRenderer::blendShapeCount() {
     const MeshData* m = meshData();
@@ -31,7 +32,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
                     std::to_string(count - 1));
     }
     if (!std::isfinite(weight)) return Warn("blend shape weight is not a number");
-    weights_[static_cast<size_t>(index)] = std::clamp(weight, 0.0f, 100.0f);
+    weights_[static_cast<size_t>(index)] = Clamp(weight);
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) {
@@ -51,7 +52,7 @@ void SkinnedMeshRenderer::SyncWeights() {
         weightsTaken_ = true;
         weights_.assign(count, 0.0f);
         const size_t n = std::min(count, blendShapeWeights.size());
-        for (size_t i = 0; i < n; ++i) weights_[i] = ClampWeight(blendShapeWeights[i]);
+        for (size_t i = 0; i < n; ++i) weights_[i] = Clamp(blendShapeWeights[i]);
     }
     if (weights_.size() != count) weights_.resize(count, 0.0f);
 }

@@ -21,12 +21,15 @@ public:
     std::vector<BlendShapeDesc> blendShapes;
     /// Authored starting weights by index; read once, when the weights are first used.
     std::vector<float> blendShapeWeights;
+    /// Highest weight a shape takes, default 100. A load that may run past full (a truck
+    /// filled beyond 100 before it leaves) authors more; the shape then overshoots.
+    float maxBlendWeight = 100;
 
     /// Built-in plus authored shapes.
     int blendShapeCount();
     /// Index of the shape with this name, or -1.
     int GetBlendShapeIndex(std::string_view name);
-    /// Sets a weight, clamped to 0..100. An index outside 0..count-1 or a weight that is not
+    /// Sets a weight, clamped to 0..maxBlendWeight. An index outside 0..count-1 or a weight that is not
     /// a number is ignored with a warning (logged once per renderer).
     void SetBlendShapeWeight(int index, float weight);
     /// The weight of a shape; 0 for an index outside 0..count-1.
@@ -44,6 +47,7 @@ private:
     /// Sizes the weights to the mesh's shapes, taking the authored ones the first time.
     void SyncWeights();
     void Warn(const std::string& message);
+    float Clamp(float weight) const;
 
     std::vector<float> weights_;
     bool weightsTaken_ = false;

@@ -63,6 +63,23 @@ TEST(BlendShapeTest, WeightsClampAndBadIndicesAreIgnoredWithOneWarning) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST(BlendShapeTest, ALoadAuthoredToRunPastFullKeepsWeightsAbove100) {
+    // An oil truck filled to 80 that takes 30 more stands at 110 until it leaves.
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Oil", "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": "cargo", "maxBlendWeight": 1000,
+         "blendShapeWeights": [120]}]}]})"));
+    auto* r = w.Get<SkinnedMeshRenderer>("Oil");
+    EXPECT_EQ(r->GetBlendShapeWeight(0), 120);
+    struct Case {
+        float set, want;
+    } cases[] = {{110, 110}, {-5, 0}, {1000, 1000}, {5000, 1000}};
+    for (const Case& c : cases) {
+        r->SetBlendShapeWeight(0, c.set);
+        EXPECT_EQ(r->GetBlendShapeWeight(0), c.want) << c.set;
+    }
+}
+
 TEST(BlendShapeTest, AMeshWithoutShapesTakesNoWeights) {
     testing_support::TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Bag", "components": [
