@@ -184,6 +184,43 @@ TEST_F(ScreenshotTest, BlendShapeWeightsArePerInstance) {
     }
 }
 
+TEST_F(ScreenshotTest, CoverageMaskHidesThePaintedHalf) {
+    // A square lying in local x/z, turned to face the camera; the mask's left texel is painted.
+    MeshData square;
+    square.positions = {{-0.4f, 0, -0.4f}, {0.4f, 0, -0.4f}, {0.4f, 0, 0.4f}, {-0.4f, 0, 0.4f}};
+    square.normals.assign(4, {0, 1, 0});
+    square.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both sides
+    MeshId id = renderer_.Upload(square);
+    ASSERT_TRUE(renderer_.IsValid(id));
+    const std::uint8_t texels[2] = {255, 0};
+    TextureId mask = renderer_.UploadTexture(2, 1, TextureFormat::Alpha8, texels);
+    ASSERT_NE(mask.generation, 0u);
+    const glm::mat4 world = glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(1, 0, 0));
+    const glm::vec2 left = Project({-0.2f, 0, 0}), right = Project({0.2f, 0, 0});
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 1) {
+            // Painting the other texel too hides the whole square.
+            const std::uint8_t all[2] = {255, 255};
+            ASSERT_TRUE(renderer_.UpdateTexture(mask, all));
+        }
+        renderer_.BeginFrame(kSize, kSize, {0, 0, 1, 1});
+        renderer_.SetCamera(scene_.view, scene_.projection, scene_.eye);
+        DrawEffects fx;
+        fx.mask = mask;
+        fx.maskRect = {-0.4f, -0.4f, 0.4f, 0.4f};
+        renderer_.Submit(id, {{0, 1, 0, 1}, true}, world, fx);
+        Capture();
+        EXPECT_TRUE(Near(At(static_cast<int>(left.x), static_cast<int>(left.y)), kBlue));
+        EXPECT_TRUE(Near(At(static_cast<int>(right.x), static_cast<int>(right.y)),
+                         frame == 0 ? kGreen : kBlue));
+    }
+    const std::uint8_t few[1] = {0};
+    EXPECT_FALSE(renderer_.UpdateTexture(mask, few));
+    renderer_.UnloadTexture(mask);
+    EXPECT_FALSE(renderer_.UpdateTexture(mask, texels));
+}
+
 TEST_F(ScreenshotTest, TextFromTheGlyphAtlasStaysInItsRect) {
     Font font;
     ASSERT_TRUE(font.Load(DefaultFontPath()));
