@@ -12,7 +12,8 @@ namespace app {
 
 /// Applies the data folder and safe-area options and makes the world; null (logged) on error.
 std::unique_ptr<engine::World> MakeWorld(const Options& options);
-/// Opens the first scene: --scene FILE, or build index 0.
+/// Opens the first scene: --scene FILE, or build index 0; false (errors logged) when it
+/// cannot be loaded, which the program reports with exit status 2.
 bool OpenFirstScene(engine::World& world, const Options& options);
 /// Writes the scene dump (when asked for) and runs the application-quit steps. Returns the
 /// exit code part that depends on them (1 when the dump could not be written).

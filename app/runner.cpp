@@ -16,7 +16,9 @@ int RunHeadless(const Options& options) {
     FrameInput input;
     if (!input.Open(o)) return 1;
     auto world = MakeWorld(o);
-    if (!world || !OpenFirstScene(*world, o)) return 1;
+    if (!world) return 1;
+    // A content file that cannot be loaded is bad input, like a bad option.
+    if (!OpenFirstScene(*world, o)) return 2;
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
     bool reached = false;

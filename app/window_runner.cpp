@@ -95,7 +95,7 @@ int RunWindowed(const Options& options) {
         auto world = MakeWorld(o);
         if (!world) return 1;
         world->AddSystem<engine::RenderSystem>(renderer);
-        if (!OpenFirstScene(*world, o)) return 1;
+        if (!OpenFirstScene(*world, o)) return 2;
         std::unique_ptr<Autopilot> pilot;
         if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
         bool reached = false;

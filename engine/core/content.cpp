@@ -1,8 +1,5 @@
 #include "engine/core/content.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -175,9 +172,11 @@ void ApplyKeys(Object& o, const json& desc, LoadContext& ctx, const std::string&
             o.transform().SetLocalRotation(q);
         } else if (key == "scale") {
             Vec3 s{1, 1, 1};
-            if (v.is_number())
-                s = Vec3(v.get<float>());
-            else
+            if (v.is_number()) {
+                float uniform = 1;
+                Codec<float>::Read(v, uniform, ctx);
+                s = Vec3(uniform);
+            } else
                 Codec<Vec3>::Read(v, s, ctx);
             o.transform().SetLocalScale(s);
         } else if (key == "components") {
@@ -272,6 +271,29 @@ std::unique_ptr<Object> BuildInstance(const json& desc, LoadContext& ctx,
     return o;
 }
 
+/// Counts one object against the load's limits; false (with one error) past them.
+bool AdmitObject(LoadContext& ctx) {
+    if (ctx.objectsBuilt >= kMaxObjectsPerLoad) {
+        if (ctx.objectsBuilt++ == kMaxObjectsPerLoad)
+            ctx.Error("this load would create more than " + std::to_string(kMaxObjectsPerLoad) +
+                      " objects (templates that multiply each other?)");
+        return false;
+    }
+    if (ctx.nesting >= kMaxObjectNesting) {
+        ctx.Error("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+        return false;
+    }
+    ++ctx.objectsBuilt;
+    return true;
+}
+
+/// Keeps the count of objects being built around the current one.
+struct Nest {
+    LoadContext& ctx;
+    explicit Nest(LoadContext& c) : ctx(c) { ++ctx.nesting; }
+    ~Nest() { --ctx.nesting; }
+};
+
 std::unique_ptr<Object> BuildObject(const json& desc, LoadContext& ctx,
                                     const std::string& parentPath, int depth) {
     Place keep(ctx);
@@ -279,6 +301,8 @@ std::unique_ptr<Object> BuildObject(const json& desc, LoadContext& ctx,
         ctx.Error("an object must be a JSON object");
         return nullptr;
     }
+    if (!AdmitObject(ctx)) return nullptr;
+    Nest nest(ctx);
     if (desc.contains("template")) return BuildInstance(desc, ctx, parentPath, depth);
     const std::string name = NameOf(desc, "Object");
     const std::string path = Join(parentPath, name);
@@ -326,32 +350,9 @@ bool ResolveAll(LoadContext& ctx, const std::vector<std::unique_ptr<Object>>& ro
     return !ctx.failed();
 }
 
-}  // namespace
 
-namespace Content {
-
-bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        try {
-            out = json::parse(ss.str());
-        } catch (const json::parse_error& e) {
-            error = path + ": not valid JSON: " + e.what();
-        }
-        return false;
-    }
-    return true;
-}
-
-bool BuildScene(const json& scene, LoadContext& ctx, std::vector<std::unique_ptr<Object>>& roots) {
+bool BuildSceneRoots(const json& scene, LoadContext& ctx,
+                     std::vector<std::unique_ptr<Object>>& roots) {
     roots.clear();
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
         ctx.Error("a scene needs an \"objects\" array");
@@ -376,13 +377,37 @@ bool BuildScene(const json& scene, LoadContext& ctx, std::vector<std::unique_ptr
     return true;
 }
 
-std::unique_ptr<Object> BuildTemplate(const Template& t, LoadContext& ctx) {
+std::unique_ptr<Object> BuildTemplateRoot(const Template& t, LoadContext& ctx) {
     ctx.file = t.file();
     auto o = BuildObject(t.root(), ctx, "", 1);
     if (!o || ctx.failed()) return nullptr;
     std::vector<std::unique_ptr<Object>> none;
     if (!ResolveAll(ctx, none)) return nullptr;
     return o;
+}
+
+}  // namespace
+
+namespace Content {
+
+bool BuildScene(const json& scene, LoadContext& ctx, std::vector<std::unique_ptr<Object>>& roots) {
+    // A reader fault must cost the load, not the program.
+    try {
+        return BuildSceneRoots(scene, ctx, roots);
+    } catch (const std::exception& e) {
+        ctx.Error(std::string("cannot read: ") + e.what());
+    }
+    roots.clear();
+    return false;
+}
+
+std::unique_ptr<Object> BuildTemplate(const Template& t, LoadContext& ctx) {
+    try {
+        return BuildTemplateRoot(t, ctx);
+    } catch (const std::exception& e) {
+        ctx.Error(std::string("cannot read: ") + e.what());
+    }
+    return nullptr;
 }
 
 }  // namespace Content

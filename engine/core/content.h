@@ -20,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/load_context.h"
 
 namespace engine {
@@ -34,8 +35,6 @@ bool BuildScene(const nlohmann::json& scene, LoadContext& ctx,
                 std::vector<std::unique_ptr<Object>>& roots);
 /// Builds one template instance, detached and not yet woken; null on failure.
 std::unique_ptr<Object> BuildTemplate(const Template& t, LoadContext& ctx);
-/// Reads a file into JSON; false with an error naming the file.
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 }  // namespace Content
 
 }  // namespace engine

@@ -13,6 +13,12 @@ namespace engine {
 
 class Object;
 
+/// Most objects one load (a scene, or one instantiation) may create; a level has a few
+/// hundred. Templates that each hold several instances of the next multiply fast.
+constexpr int kMaxObjectsPerLoad = 100000;
+/// Deepest chain of objects one load may build, through children and templates together.
+constexpr int kMaxObjectNesting = 256;
+
 class LoadContext {
 public:
     explicit LoadContext(std::string fileName) : file(std::move(fileName)) {}
@@ -23,6 +29,8 @@ public:
     /// The template instance that paths written in `file` are relative to; null when they
     /// are paths within the scene.
     Object* scopeRoot = nullptr;
+    int objectsBuilt = 0;  ///< Objects created so far, against kMaxObjectsPerLoad.
+    int nesting = 0;       ///< Objects being built around the current one.
 
     /// Records an error at the current place: "<file>: <path>: <field>: <message>".
     void Error(std::string_view message);

@@ -111,7 +111,8 @@ void ReadFloats(const nlohmann::json& j, float* out, LoadContext& ctx) {
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return ctx.Error("expected numbers");
         const double d = j[i].get<double>();
-        if (!std::isfinite(d)) return ctx.Error("number out of range");
+        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return ctx.Error("number out of range");
         out[i] = static_cast<float>(d);
     }
 }

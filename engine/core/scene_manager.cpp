@@ -56,9 +56,8 @@ std::unique_ptr<Scene> WI::BuildScene(int buildIndex, const std::string& file,
     nlohmann::json j;
     std::string error;
     if (text) {
-        j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded()) {
-            Log::Error(file + ": not valid JSON");
+        if (!Content::ParseJson(*text, file, j, error)) {
+            Log::Error(error);
             return nullptr;
         }
     } else if (!Content::ReadJsonFile(file, j, error)) {

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,7 @@
 namespace {
 
 using testing_support::TempDir;
+using testing_support::WriteFile;
 
 /// Runs the program with arguments; returns its exit code.
 int RunGame(const std::string& args) {
@@ -42,6 +45,53 @@ TEST(ProgramTest, BadOptionsExitWithTwo) {
                             "--time-scale nan", "--autoplay --replay x.rec",
                             "--record r.rec --replay r.rec"})
         EXPECT_EQ(RunGame(bad), 2) << bad;
+}
+
+/// Runs the program with arguments; returns its exit code and puts what it printed in `out`.
+int RunGameOutput(const std::string& args, const TempDir& dir, std::string& out) {
+    const std::string log = (dir.path() / "output.txt").string();
+    const int status = std::system((std::string(CS_GAME_EXE) + " " + args + " >" + log + " 2>&1").c_str());
+    std::ifstream in(log);
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProgramTest, ContentFilesThatCannotBeLoadedExitWithTwoAndSayWhy) {
+    TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(CS_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    // Each template holds two of the next.
+    for (int i = 0; i < 30; ++i)
+        WriteFile(assets / "resources" / ("Fan" + std::to_string(i) + ".json"),
+                  R"({"children": [{"template": "Fan)" + std::to_string(i + 1) +
+                      R"("}, {"template": "Fan)" + std::to_string(i + 1) + R"("}]})");
+    WriteFile(assets / "resources/Fan30.json", "{}");
+    WriteFile(dir.path() / "fan.json", R"({"objects": [{"template": "Fan0"}]})");
+    WriteFile(dir.path() / "huge.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    WriteFile(dir.path() / "deep.json", deep + "]}");
+    struct Case {
+        std::string scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir.str() + "/huge.json", "huge.json: objects[0].position[0]: number out of range (1e400)"},
+        {dir.str() + "/deep.json", "deep.json: objects[0].children[0]"},
+        {dir.str() + "/deep.json", "nests deeper than 128 levels"},
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {dir.str() + "/fan.json", "this load would create more than 100000 objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::string out;
+        EXPECT_EQ(RunGameOutput("--headless --frames 10 --data-dir " + dir.str() + "/data --assets " +
+                                    assets.string() + " --scene " + c.scene,
+                                dir, out),
+                  2);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
 }
 
 TEST(ProgramTest, HeadlessRunReachesTheLevelMenu) {

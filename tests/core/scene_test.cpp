@@ -1,6 +1,11 @@
 // Scene loads by build index (at once, asynchronously), surviving objects, templates.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_reader.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "support/test_world.h"
@@ -40,8 +45,23 @@ struct Assets {
                             "list": ["Deck", "Deck/Slot", ""]}],
             "children": [{"name": "Deck", "children": [{"name": "Slot"}]}]})");
         WriteFile(dir.path() / "resources/Loop.json", R"({"template": "Loop"})");
+        // Each holds two of the next: 2^21 objects if nothing stops it.
+        for (int i = 0; i < 20; ++i)
+            WriteFile(dir.path() / ("resources/Fan" + std::to_string(i) + ".json"),
+                      R"({"children": [{"template": "Fan)" + std::to_string(i + 1) +
+                          R"("}, {"template": "Fan)" + std::to_string(i + 1) + R"("}]})");
+        WriteFile(dir.path() / "resources/Fan20.json", R"({"name": "Leaf"})");
+        WriteFile(dir.path() / "resources/Huge.json", R"({"name": "H", "position": [1e400, 0, 0]})");
     }
 };
+
+/// `levels` objects, each the only child of the one before.
+std::string NestedChildren(int levels) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s + "]}";
+}
 
 TEST(SceneTest, LoadAtOnceHappensAtFrameEndAndKeepsSurvivors) {
     Assets a;
@@ -119,7 +139,7 @@ TEST(SceneTest, TemplatesInstantiateWithOverridesAndLocalReferences) {
 
 struct ErrorCase {
     const char* name;
-    const char* scene;
+    std::string scene;
     const char* message;
 };
 
@@ -169,8 +189,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "<text>: A: components[0]: a component needs a \"type\""},
         ErrorCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})",
                   "<text>: A: layer: layer must be 0..31"},
-        ErrorCase{"NotJson", R"({"objects": [)", "<text>: not valid JSON"}),
+        ErrorCase{"NotJson", R"({"objects": [)", "<text>: not valid JSON"},
+        ErrorCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "components": [
+                   {"type": "Counter", "value": 1e400}]}]})",
+                  "<text>: objects[0].components[0].value: number out of range (1e400)"},
+        ErrorCase{"NumberBeyondFloat", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                  "<text>: A: position: number out of range"},
+        ErrorCase{"ScaleBeyondFloat", R"({"objects": [{"name": "A", "scale": -1e39}]})",
+                  "<text>: A: scale: number out of range"},
+        ErrorCase{"DeepChildren", NestedChildren(10000),
+                  ".children[0].children[0]: nests deeper than 128 levels"},
+        ErrorCase{"TemplateFanOut", R"({"objects": [{"template": "Fan0"}]})",
+                  "this load would create more than 100000 objects"},
+        ErrorCase{"NumberBeyondDoubleInATemplate", R"({"objects": [{"template": "Huge"}]})",
+                  "Huge.json: position[0]: number out of range (1e400)"}),
     [](const auto& tp) { return tp.param.name; });
+
+TEST(ContentFileTest, FilesThatAreNotContentAreRefusedWithoutReadingThem) {
+    TempDir dir;
+    const std::string fifo = (dir.path() / "pipe.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = (dir.path() / "big.json").string();
+    WriteFile(big, R"({"objects": [)" + std::string(engine::Content::kMaxContentFileBytes, ' ') + "]}");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {fifo, fifo + ": not a regular file"},
+        {dir.str(), dir.str() + ": not a regular file"},
+        {big, big + ": file is larger than 16777216 bytes"},
+        {dir.str() + "/none.json", "none.json: cannot open file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        nlohmann::json j;
+        std::string error;
+        EXPECT_FALSE(engine::Content::ReadJsonFile(c.path, j, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
 
 TEST(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
     for (const char* bad : {"", "../x", "a/../../x", "/etc/passwd", "a\\b", "a//b", "./a", "a/"})
