@@ -61,6 +61,7 @@ void SA::Hide::Load() {
         return;
     }
     if (!SaveData) SaveData = std::make_unique<game::SaveData>();
+    RemoveStaleSaveTemps(savePath());
     std::error_code ec;
     if (std::filesystem::exists(savePath(), ec)) {
         // A damaged file is moved aside by the reader and the default record comes back.

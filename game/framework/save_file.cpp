@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -94,6 +96,37 @@ void SyncDirectory(const std::string& dir) {
     }
 }
 
+constexpr char kTempInfix[] = ".tmp-";
+constexpr std::size_t kTempRandomChars = 6;  // what mkostemp fills in
+
+// Follows symbolic links from `path` to the entry they end at, which need not exist yet, so
+// a save through a link replaces the link's target and keeps the link.
+std::string ResolveLinks(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return at;
+        const std::string next(target.data(), static_cast<std::size_t>(n));
+        at = next[0] == '/' ? next : Directory(at) + "/" + next;
+    }
+    return at;  // a loop of links: the write below reports it
+}
+
+// True for "<base>.tmp-XXXXXX" as WriteSaveFile names its temporary files.
+bool IsOurTempName(const std::string& name, const std::string& base) {
+    const std::string prefix = base + kTempInfix;
+    if (name.size() != prefix.size() + kTempRandomChars || name.rfind(prefix, 0) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SaveFileIo::Write(int fd, std::span<const std::uint8_t> bytes) {
@@ -119,14 +152,25 @@ SaveReadResult ReadSaveFile(const std::string& path) {
         result.error = "no save file path (no data folder)";
         return result;
     }
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
+    // A FIFO or device would block the open or the read forever: only a regular file (or a
+    // link to one) is opened, and without blocking in case it is swapped before the open.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
         result.status = errno == ENOENT ? SaveReadStatus::Missing : SaveReadStatus::Unreadable;
         result.error = path + ": " + ErrnoText();
         return result;
     }
     result.status = SaveReadStatus::Unreadable;
-    struct stat st {};
+    if (!S_ISREG(st.st_mode)) {
+        result.error = path + ": not a regular file";
+        return result;
+    }
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) result.status = SaveReadStatus::Missing;
+        result.error = path + ": " + ErrnoText();
+        return result;
+    }
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         result.error = path + ": not a regular file";
         return result;
@@ -149,7 +193,9 @@ SaveReadResult ReadSaveFile(const std::string& path) {
     return result;
 }
 
-SaveLoadResult LoadSaveFileDetailed(const std::string& path, const SaveFileOptions& options) {
+SaveLoadResult LoadSaveFileDetailed(const std::string& linkPath, const SaveFileOptions& options) {
+    // A damaged file behind a link is moved aside where it is; the link stays for the next save.
+    const std::string path = linkPath.empty() ? linkPath : ResolveLinks(linkPath);
     SaveReadResult read = ReadSaveFile(path);
     SaveLoadResult result;
     result.error = read.error;
@@ -183,13 +229,15 @@ SaveData LoadSaveFile(const std::string& path, const SaveFileOptions& options) {
     return LoadSaveFileDetailed(path, options).data;
 }
 
-bool WriteSaveFile(const std::string& path, const SaveData& data, const SaveFileOptions& options) {
+bool WriteSaveFile(const std::string& linkPath, const SaveData& data,
+                   const SaveFileOptions& options) {
     static SaveFileIo realIo;
     SaveFileIo& io = options.io != nullptr ? *options.io : realIo;
-    if (path.empty()) {
+    if (linkPath.empty()) {
         engine::Log::Error("SA: cannot write the save file: no data folder");
         return false;
     }
+    const std::string path = ResolveLinks(linkPath);
     const std::vector<std::uint8_t> bytes = SerializeSaveData(data);
     std::vector<char> tmp(path.begin(), path.end());
     const char suffix[] = ".tmp-XXXXXX";
@@ -201,8 +249,15 @@ bool WriteSaveFile(const std::string& path, const SaveData& data, const SaveFile
         return false;
     }
     const std::string tmpPath(tmp.data());
+    // The lock tells RemoveStaleSaveTemps that this file is still being written; it ends with
+    // the descriptor, also when the process is killed.
+    static_cast<void>(::flock(fd.Get(), LOCK_EX | LOCK_NB));
+    struct stat old {};
+    const bool hadFile = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const char* step = nullptr;
-    if (!io.Write(fd.Get(), bytes)) {
+    if (hadFile && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
+        step = "giving the mode of the old file to";
+    } else if (!io.Write(fd.Get(), bytes)) {
         step = "writing";
     } else if (!io.Sync(fd.Get())) {
         step = "flushing";
@@ -221,6 +276,35 @@ bool WriteSaveFile(const std::string& path, const SaveData& data, const SaveFile
     }
     SyncDirectory(Directory(path));
     return true;
+}
+
+int RemoveStaleSaveTemps(const std::string& linkPath) {
+    if (linkPath.empty()) return 0;
+    const std::string path = ResolveLinks(linkPath);
+    const std::string dir = Directory(path);
+    const auto slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!IsOurTempName(name, base)) continue;
+        const std::string file = dir + "/" + name;
+        Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A writer that is still alive holds its lock: leave its file alone.
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::unlink(file.c_str()) == 0) {
+            ++removed;
+            engine::Log::Info("SA: removed " + file + ", left by a save that did not finish");
+        } else {
+            engine::Log::Warning("SA: cannot remove " + file + ": " + ErrnoText());
+        }
+    }
+    ::closedir(d);
+    return removed;
 }
 
 std::string SavePathIn(const std::string& dataDir) {

@@ -76,10 +76,15 @@ SaveLoadResult LoadSaveFileDetailed(const std::string& path, const SaveFileOptio
 SaveData LoadSaveFile(const std::string& path, const SaveFileOptions& options = {});
 
 /// Writes the record to a temporary file next to `path`, flushes it and renames it over `path`,
-/// so an interrupted write leaves the previous file whole. False (with an "SA: " error line)
+/// so an interrupted write leaves the previous file whole. A link at `path` is followed and
+/// kept; the new file keeps the old one's mode. False (with an "SA: " error line)
 /// if any step fails; the temporary file is then removed.
 bool WriteSaveFile(const std::string& path, const SaveData& data,
                    const SaveFileOptions& options = {});
+
+/// Removes "<path>.tmp-XXXXXX" files that a killed save left next to the save file (or its
+/// link target); files another process is still writing are kept. Returns how many went.
+int RemoveStaleSaveTemps(const std::string& path);
 
 /// Path of the save file in a data directory: dataDir + "/save.data"; empty for an empty dir.
 std::string SavePathIn(const std::string& dataDir);

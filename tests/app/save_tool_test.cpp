@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,17 @@ TEST_F(SaveToolTest, UnreadableFilesAreReportedAndNotTouched) {
     EXPECT_NE(err.str().find(file), std::string::npos) << err.str();
     EXPECT_EQ(ReadText(file), "garbage");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    // A FIFO would block both tools forever if they opened it.
+    const std::string fifo = dir + "/fifo.data";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& args : {std::vector<std::string>{"save", "show", fifo},
+                             std::vector<std::string>{"save", "set", fifo, "coins=1"}}) {
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_NE(err.str().find(fifo + ": not a regular file"), std::string::npos) << err.str();
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
 }
 
 }  // namespace

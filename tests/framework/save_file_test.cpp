@@ -1,20 +1,24 @@
 #include "game/framework/save_file.h"
 
 #include "engine/core/log.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
-
-#include "support/test_data.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -350,6 +354,91 @@ TEST_F(SaveFileTest, AFolderInThePlaceOfTheFileIsMovedAsideToo) {
     EXPECT_TRUE(fs::is_directory(loaded.backupPath));
     EXPECT_FALSE(fs::exists(path));
     ASSERT_TRUE(game::WriteSaveFile(path, SaveData{}));
+}
+
+TEST_F(SaveFileTest, AFifoOrDeviceIsRefusedWithoutWaitingForIt) {
+    // Opening a FIFO with no writer for reading would block the test forever.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(game::ReadSaveFile(path).error, path + ": not a regular file");
+    game::SaveLoadResult loaded = game::LoadSaveFileDetailed(path);
+    EXPECT_EQ(loaded.status, game::SaveLoadStatus::Broken);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_fifo(loaded.backupPath));
+
+    fs::create_symlink("/dev/zero", path);
+    EXPECT_EQ(game::ReadSaveFile(path).error, path + ": not a regular file");
+}
+
+TEST_F(SaveFileTest, ASaveThroughALinkWritesItsTargetAndKeepsTheLinkAndTheMode) {
+    fs::create_directory(dir + "/real");
+    const std::string target = dir + "/real/slot.data";
+    SaveData first;
+    first.coins = 5;
+    ASSERT_TRUE(game::WriteSaveFile(target, first));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    fs::create_symlink("real/slot.data", path);  // relative, as a player would make it
+
+    EXPECT_EQ(game::LoadSaveFileDetailed(path).data.coins, 5);
+    SaveData second;
+    second.coins = 9;
+    ASSERT_TRUE(game::WriteSaveFile(path, second));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(game::LoadSaveFile(target).coins, 9);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"real", "save.data"}));
+}
+
+TEST_F(SaveFileTest, TemporaryFilesOfKilledSavesAreRemovedAndOthersKept) {
+    // What a save killed between creating and renaming its file leaves behind.
+    for (const char* name : {"save.data.tmp-a1B2c3", "save.data.tmp-ZZZZZZ"})
+        WriteFile(dir + "/" + name, Bytes(100, 1));
+    // Not ours: other names, a different length, a folder.
+    for (const char* name : {"other.data.tmp-a1B2c3", "save.data.tmp-abc", "save.data.tmp-a1B2c3d",
+                             "save.data.tmp-a1.2c3", "save.data.broken-20261222T201500Z"})
+        WriteFile(dir + "/" + name, Bytes(1, 1));
+    fs::create_directory(dir + "/save.data.tmp-dir000");
+    // A save still being written holds its lock.
+    std::string live = dir + "/save.data.tmp-XXXXXX";
+    const int fd = ::mkstemp(live.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    EXPECT_EQ(game::RemoveStaleSaveTemps(path), 2);
+    ::close(fd);
+    std::vector<std::string> kept = {
+        "other.data.tmp-a1B2c3", "save.data.broken-20261222T201500Z", "save.data.tmp-a1.2c3",
+        "save.data.tmp-a1B2c3d", "save.data.tmp-abc",  "save.data.tmp-dir000",
+        fs::path(live).filename().string()};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(), kept);
+    EXPECT_EQ(game::RemoveStaleSaveTemps(path), 1);  // its writer is gone now
+}
+
+TEST_F(SaveFileTest, AfterKillsDuringSavesNoTemporaryFileOutlivesTheNextStart) {
+    SaveData data;
+    data.coins = 1;
+    ASSERT_TRUE(game::WriteSaveFile(path, data));
+    std::mt19937 random(7);
+    int leftBehind = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) game::WriteSaveFile(path, data);
+        }
+        ::usleep(std::uniform_int_distribution<unsigned>(200, 3000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        leftBehind += Entries().size() > 1;
+        game::RemoveStaleSaveTemps(path);
+        ASSERT_EQ(Entries(), std::vector<std::string>{"save.data"}) << "after kill " << kill;
+        ASSERT_EQ(game::LoadSaveFileDetailed(path).status, game::SaveLoadStatus::Loaded);
+    }
+    // NOTE: how many kills land inside a write depends on the machine; zero would mean the
+    // test no longer shows anything.
+    EXPECT_GT(leftBehind, 0);
 }
 
 }  // namespace
