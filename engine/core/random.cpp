@@ -1,21 +1,26 @@
 #include "engine/core/random.h"
 
+#include <array>
 #include <cmath>
+
+#include "engine/core/world_static.h"
 
 namespace engine::Random {
 namespace {
 // xoshiro128** : small, fast and the same on every platform.
-uint32_t gState[4] = {1, 2, 3, 4};
+// Per world: each world's stream starts from its own seed.
+WorldStatic<std::array<uint32_t, 4>> gWorldState{{1, 2, 3, 4}};
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 uint32_t Next() {
-    const uint32_t result = Rotl(gState[1] * 5, 7) * 9;
-    const uint32_t t = gState[1] << 9;
-    gState[2] ^= gState[0];
-    gState[3] ^= gState[1];
-    gState[1] ^= gState[2];
-    gState[0] ^= gState[3];
-    gState[2] ^= t;
-    gState[3] = Rotl(gState[3], 11);
+    std::array<uint32_t, 4>& state = gWorldState.value();
+    const uint32_t result = Rotl(state[1] * 5, 7) * 9;
+    const uint32_t t = state[1] << 9;
+    state[2] ^= state[0];
+    state[3] ^= state[1];
+    state[1] ^= state[2];
+    state[0] ^= state[3];
+    state[2] ^= t;
+    state[3] = Rotl(state[3], 11);
     return result;
 }
 }  // namespace
@@ -23,7 +28,7 @@ uint32_t Next() {
 void InitState(uint64_t seed) {
     // splitmix64 spreads any seed (even 0) over the whole state.
     uint64_t z = seed;
-    for (uint32_t& s : gState) {
+    for (uint32_t& s : gWorldState.value()) {
         z += 0x9E3779B97F4A7C15ull;
         uint64_t x = z;
         x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -48,6 +48,7 @@ World::World(WorldConfig config)
       state_(std::make_unique<WorldState>()) {
     if (gCurrent) Log::Warning("a second world was made; it replaces the current one");
     gCurrent = this;
+    WI::AdoptStandInStatics();
     scenes_.push_back(std::make_unique<Scene>(-1, "DontDestroyOnLoad", ""));
     Random::InitState(config_.seed);
 }
@@ -64,7 +65,9 @@ World::~World() {
     state_->tasks.clear();
     scenes_.clear();
     systems_.clear();
+    WI::DestroyStatics(state_->statics);
     gCurrent = previous == this ? nullptr : previous;
+    if (!gCurrent) WI::ClearStandInStatics();
 }
 
 World* World::Current() { return gCurrent; }

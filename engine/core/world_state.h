@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 
@@ -77,6 +78,9 @@ struct WorldState {
     double fixedAccumulator = 0;
     bool quitRequested = false;
     bool shuttingDown = false;
+
+    // World statics by slot index; destroyed last, after every scene has gone.
+    std::vector<std::unique_ptr<world_static_detail::Slot>> statics;
 };
 
 /// Lifecycle operations shared by the core .cpp files.
@@ -113,6 +117,12 @@ struct WorldInternal {
     static void PlaceRoot(Scene& scene, std::unique_ptr<Object> o);
     static void MoveToScene(Object* root, Scene& to);
     static std::string BuildSceneFile(int buildIndex);
+    /// Destroys world statics, newest first; ones made meanwhile go too.
+    static void DestroyStatics(std::vector<std::unique_ptr<world_static_detail::Slot>>& slots);
+    /// Moves what was set while no world existed into the current world.
+    static void AdoptStandInStatics();
+    /// Empties the stand-in store used while no world exists.
+    static void ClearStandInStatics();
 };
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/world_static.h"
 
 #include <string>
 
 namespace engine {
 namespace {
 
-Ref<NavMeshSurface> current;
+WorldStatic<Ref<NavMeshSurface>> current;
 
 Vec2 ToWorld(const Transform& t, Vec2 local) {
     const Vec3 w = t.TransformPoint(Vec3(local.x, 0, local.y));
@@ -61,8 +62,6 @@ bool NavMeshSurface::Build() {
     Log::Error(gameObject().Path() + ": NavMeshSurface: " + error);
     return false;
 }
-
-void NavMeshSurface::ResetStatics() { current.Reset(); }
 
 CS_RECORD(NavBox) {
     r.Field("center", &NavBox::center);

@@ -43,9 +43,6 @@ public:
     /// Shorthand for mesh().FindPath.
     bool FindPath(Vec3 from, Vec3 to, NavPath& out) const { return mesh_.FindPath(from, to, out); }
 
-    /// Forgets Current (tests).
-    static void ResetStatics();
-
 private:
     NavMesh mesh_;
 };

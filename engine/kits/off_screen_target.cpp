@@ -1,6 +1,7 @@
 #include "engine/kits/off_screen_target.h"
 
 #include "engine/core/reflect.h"
+#include "engine/core/world_static.h"
 
 #include <algorithm>
 
@@ -15,8 +16,8 @@ CS_TYPE(OffScreenTarget) {
 namespace {
 // Handles, so a target destroyed without a disable step reads as gone.
 std::vector<Ref<OffScreenTarget>>& Registry() {
-    static std::vector<Ref<OffScreenTarget>> r;
-    return r;
+    static WorldStatic<std::vector<Ref<OffScreenTarget>>> r;
+    return r.value();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/world_static.h"
 #include "engine/render/component_list.h"
 
 #include <cmath>
@@ -22,13 +23,13 @@ CS_TYPE(VirtualCamera) {
 }
 
 namespace {
-uint64_t gActivations = 0;
+WorldStatic<uint64_t> gActivations;
 }  // namespace
 
 VirtualCamera::VirtualCamera() { ComponentList<VirtualCamera>::Add(this); }
 
 void VirtualCamera::OnEnable() {
-    activation_ = ++gActivations;
+    activation_ = ++gActivations.value();
     warped_ = true;
 }
 

@@ -4,6 +4,7 @@
 // destroyed ones read as empty and are dropped while visiting.
 
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,10 +14,10 @@ namespace engine {
 template <class T>
 class ComponentList {
 public:
-    /// The list of T; lives for the whole program (worlds come and go, handles go empty).
+    /// The current world's list of T.
     static std::vector<Ref<T>>& All() {
-        static std::vector<Ref<T>> list;
-        return list;
+        static WorldStatic<std::vector<Ref<T>>> list;
+        return list.value();
     }
     static void Add(T* component) { All().emplace_back(component); }
 
@@ -44,8 +45,8 @@ public:
 
 private:
     static int& Depth() {
-        static int depth = 0;
-        return depth;
+        static WorldStatic<int> depth;
+        return depth.value();
     }
 };
 

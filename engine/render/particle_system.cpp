@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/core/world_static.h"
 #include "engine/render/component_list.h"
 
 #include <algorithm>
@@ -47,9 +48,11 @@ constexpr int kMaxParticlesLimit = 100000;
 
 // Each system gets its own stream so that particles never disturb the game's random numbers.
 uint64_t NextSeed() {
-    static uint64_t counter = 0x9e3779b97f4a7c15ull;
-    counter += 0x9e3779b97f4a7c15ull;
-    return counter | 1;
+    // Per world, so a world's particles come out the same however many worlds came before.
+    static WorldStatic<uint64_t> counter{0x9e3779b97f4a7c15ull};
+    uint64_t& c = counter.value();
+    c += 0x9e3779b97f4a7c15ull;
+    return c | 1;
 }
 
 float Positive(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }

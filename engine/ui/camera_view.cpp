@@ -1,5 +1,6 @@
 #include "engine/ui/camera_view.h"
 
+#include "engine/core/world_static.h"
 #include "engine/ui/screen.h"
 
 #include <cmath>
@@ -7,8 +8,8 @@
 namespace engine {
 
 namespace {
-CameraView gMain;
-bool gHasMain = false;
+WorldStatic<CameraView> gMain;
+WorldStatic<bool> gHasMain;
 }  // namespace
 
 Vec3 CameraView::WorldToScreenPoint(Vec3 world) const {
@@ -22,7 +23,7 @@ Vec3 CameraView::WorldToScreenPoint(Vec3 world) const {
     return {centre + ndc * Vec2(vp.z, vp.w) * 0.5f, clip.w};
 }
 
-const CameraView& CameraView::Main() { return gMain; }
+const CameraView& CameraView::Main() { return gMain.value(); }
 
 void CameraView::SetMain(const CameraView& view) {
     gMain = view;
@@ -32,7 +33,7 @@ void CameraView::SetMain(const CameraView& view) {
 bool CameraView::HasMain() { return gHasMain; }
 
 void CameraView::ClearMain() {
-    gMain = {};
+    gMain = CameraView{};
     gHasMain = false;
 }
 

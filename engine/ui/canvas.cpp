@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/world_static.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
@@ -20,10 +21,10 @@ CS_TYPE(Canvas) {
 }
 
 namespace {
-uint64_t gNextSequence = 1;
+WorldStatic<uint64_t> gNextSequence{1};
 }  // namespace
 
-Canvas::Canvas() : sequence_(gNextSequence++) {}
+Canvas::Canvas() : sequence_(gNextSequence.value()++) {}
 
 bool Canvas::isRootCanvas() const {
     for (const Object* o = gameObject().parentObject(); o; o = o->parentObject())

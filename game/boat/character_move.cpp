@@ -17,7 +17,7 @@ constexpr float kTurnRate = 10;    // slerp factor per second of physics time
 
 }  // namespace
 
-engine::Ref<CharacterMove> CharacterMove::scr;
+engine::WorldStatic<engine::Ref<CharacterMove>> CharacterMove::scr;
 
 void CharacterMove::Awake() {
     scr = this;
@@ -65,8 +65,6 @@ void CharacterMove::Steer(float h, float v) {
     isRunning = true;
     if (body) body->SetVelocity(moveDir * moveSpeed * dt);
 }
-
-void CharacterMove::ResetStatics() { scr.Reset(); }
 
 CS_TYPE(CharacterMove) {
     r.Field("moveSpeed", &CharacterMove::moveSpeed);

@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/world_static.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ namespace game {
 class CharacterMove : public engine::Behaviour {
 public:
     /// The boat of the current level scene; set at creation, replaced by the next one.
-    static engine::Ref<CharacterMove> scr;
+    static engine::WorldStatic<engine::Ref<CharacterMove>> scr;
 
     /// The boat's own rigid body; taken at creation.
     engine::Ref<engine::Rigidbody> rb;
@@ -46,9 +47,6 @@ public:
     /// Uses `control` instead of the one found at creation; each of its presses calls
     /// StartGame of the panel manager.
     void SetJoystick(engine::FloatingJoystick* control);
-
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 
 private:
     engine::Ref<engine::FloatingJoystick> joystick;

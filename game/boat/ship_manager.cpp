@@ -93,7 +93,7 @@ void ChangeTruckTo(Trucks kind) {
 
 }  // namespace
 
-Ref<ShipManager> ShipManager::scr;
+engine::WorldStatic<engine::Ref<ShipManager>> ShipManager::scr;
 
 void ShipManager::Awake() { scr = this; }
 
@@ -246,8 +246,6 @@ void ShipManager::ChangeOilBag() {
         mesh->SetBlendShapeWeight(1, 100 - fill);
     }
 }
-
-void ShipManager::ResetStatics() { scr.Reset(); }
 
 CS_ENUM(ShipManager::Ships, "Collect", "OilPumper", "Magnet", "Saw");
 

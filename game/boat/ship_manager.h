@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ public:
     enum class Ships : int32_t { Collect = 0, OilPumper = 1, Magnet = 2, Saw = 3 };
 
     /// The loadout of the current level scene; set at creation.
-    static engine::Ref<ShipManager> scr;
+    static engine::WorldStatic<engine::Ref<ShipManager>> scr;
 
     /// The four hulls, indexed by Ships value.
     std::vector<engine::Ref<engine::Object>> shipList;
@@ -76,9 +77,6 @@ public:
 
     /// Oil bag weight of blend shape 0 (filled) for `n` units at capacity `c`, 0..100.
     static float OilBagFill(int32_t n, int32_t c);
-
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 
 private:
     int32_t amount = 0;

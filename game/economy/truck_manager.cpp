@@ -23,7 +23,7 @@ void Show(engine::Object* o, bool on) {
 
 CS_ENUM(TruckManager::Trucks, "Garbage", "Oil", "Woodchips");
 
-engine::Ref<TruckManager> TruckManager::scr;
+engine::WorldStatic<engine::Ref<TruckManager>> TruckManager::scr;
 
 void TruckManager::Awake() {
     scr = this;
@@ -69,8 +69,6 @@ void TruckManager::SetBlendFill(int index, float weight) {
     if (engine::SkinnedMeshRenderer* mesh = Blend(index))
         mesh->SetBlendShapeWeight(kFillShape, weight);
 }
-
-void TruckManager::ResetStatics() { scr.Reset(); }
 
 engine::SkinnedMeshRenderer* TruckManager::Blend(int index) {
     if (index >= 0 && static_cast<size_t>(index) < truckBlends.size() &&

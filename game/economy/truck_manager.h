@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     enum class Trucks : int32_t { Garbage = 0, Oil = 1, Woodchips = 2 };
 
     /// The trucks of the current level scene; set at creation.
-    static engine::Ref<TruckManager> scr;
+    static engine::WorldStatic<engine::Ref<TruckManager>> scr;
 
     /// The trucks' animator (state "Leave"); taken from this object at creation.
     engine::Ref<engine::Animator> anim;
@@ -51,9 +52,6 @@ public:
     /// Sets blend shape 0 of truckBlends[index] (the mesh clamps it to 0..100); a missing
     /// entry is logged once and skipped.
     void SetBlendFill(int index, float weight);
-
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 
 private:
     engine::SkinnedMeshRenderer* Blend(int index);

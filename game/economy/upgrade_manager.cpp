@@ -80,7 +80,7 @@ ShipManager* CurrentShips() { return ShipManager::scr.get(); }
 
 }  // namespace
 
-engine::Ref<UpgradeManager> UpgradeManager::scr;
+engine::WorldStatic<engine::Ref<UpgradeManager>> UpgradeManager::scr;
 
 void UpgradeManager::Awake() { scr = this; }
 
@@ -270,8 +270,6 @@ bool UpgradeManager::CapacityMaxed(int32_t capacity, int32_t base, int32_t inc) 
     if (inc <= 0) return true;
     return int64_t{capacity} >= int64_t{inc} * kMaxLevel + base;
 }
-
-void UpgradeManager::ResetStatics() { scr.Reset(); }
 
 CS_TYPE(UpgradeManager) {
     r.Field("capacityIncreaseAmount", &UpgradeManager::capacityIncreaseAmount);

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ namespace game {
 class UpgradeManager : public engine::Behaviour {
 public:
     /// The canvas created last; set at creation.
-    static engine::Ref<UpgradeManager> scr;
+    static engine::WorldStatic<engine::Ref<UpgradeManager>> scr;
 
     /// Capacity added by one capacity step. Default 5; 0 or less closes the capacity upgrade.
     int32_t capacityIncreaseAmount = 5;
@@ -78,9 +79,6 @@ public:
     static int32_t CapacityLevel(int32_t capacity, int32_t base, int32_t inc);
     /// True when capacity ≥ inc × 10 + base (in 64 bits), or when inc is 0 or less.
     static bool CapacityMaxed(int32_t capacity, int32_t base, int32_t inc);
-
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 
 private:
     void CapacityPart(int32_t capacity, int32_t base);

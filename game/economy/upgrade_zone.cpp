@@ -23,7 +23,7 @@ bool CollectorShip() {
 
 }  // namespace
 
-engine::Ref<UpgradeZone> UpgradeZone::scr;
+engine::WorldStatic<engine::Ref<UpgradeZone>> UpgradeZone::scr;
 
 void UpgradeZone::Awake() { scr = this; }
 
@@ -57,8 +57,6 @@ void UpgradeZone::ActivateUpgrade() {
     if (auto* volume = GetComponent<engine::Collider>()) volume->SetEnabled(true);
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->SetEnabled(true);
 }
-
-void UpgradeZone::ResetStatics() { scr.Reset(); }
 
 CS_TYPE(UpgradeZone) {
     r.Field("canalBlock", &UpgradeZone::canalBlock);

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Collider;
@@ -15,7 +16,7 @@ namespace game {
 class UpgradeZone : public engine::Behaviour {
 public:
     /// The zone created last; set at creation.
-    static engine::Ref<UpgradeZone> scr;
+    static engine::WorldStatic<engine::Ref<UpgradeZone>> scr;
 
     /// Barrier in the canal used by the first level's tutorial.
     engine::Ref<engine::Object> canalBlock;
@@ -32,9 +33,6 @@ public:
 
     /// The zone may open a canvas (tests).
     bool CanUse() const { return canUse; }
-
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 
 private:
     bool canUse = true;

@@ -19,7 +19,7 @@ constexpr float kOffsetZ = -40.0f;
 
 }  // namespace
 
-engine::Ref<VirtualCameras> VirtualCameras::scr;
+engine::WorldStatic<engine::Ref<VirtualCameras>> VirtualCameras::scr;
 
 void VirtualCameras::Awake() {
     scr = this;
@@ -43,8 +43,6 @@ engine::Vec3 VirtualCameras::EaseOffset(engine::Vec3 o, float moveX, float dt) {
     const engine::Vec3 g(moveX * kLeadX, kOffsetY, kOffsetZ);
     return o + (g - o) * t;
 }
-
-void VirtualCameras::ResetStatics() { scr.Reset(); }
 
 CS_TYPE(VirtualCameras) {
     r.Field("playerCam", &VirtualCameras::playerCam);

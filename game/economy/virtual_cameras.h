@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Object;
@@ -17,7 +18,7 @@ namespace game {
 class VirtualCameras : public engine::Behaviour {
 public:
     /// The views of the current level scene; set at creation.
-    static engine::Ref<VirtualCameras> scr;
+    static engine::WorldStatic<engine::Ref<VirtualCameras>> scr;
 
     /// The player view: follows the boat from an eased follow offset.
     engine::Ref<engine::Object> playerCam;
@@ -36,9 +37,6 @@ public:
     /// The offset `o` eased for a frame of `dt` seconds towards (moveX × 7.5, 80, −40):
     /// o + (g − o) × clamp(2·dt, 0, 1).
     static engine::Vec3 EaseOffset(engine::Vec3 o, float moveX, float dt);
-
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 
 private:
     engine::Ref<engine::VirtualCamera> pCam;

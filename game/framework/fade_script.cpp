@@ -10,7 +10,7 @@
 
 namespace game {
 
-engine::Ref<FadeScript> FadeScript::fadeScript;
+engine::WorldStatic<engine::Ref<FadeScript>> FadeScript::fadeScript;
 
 CS_TYPE(FadeScript) {}
 

@@ -8,13 +8,14 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
+#include "engine/core/world_static.h"
 
 namespace game {
 
 class FadeScript : public engine::Behaviour {
 public:
     /// The overlay of the newest scene.
-    static engine::Ref<FadeScript> fadeScript;
+    static engine::WorldStatic<engine::Ref<FadeScript>> fadeScript;
 
     /// Fades the current overlay to black (true) or from black (false), then calls `action`.
     /// A new fade replaces a running one; the replaced action is dropped uncalled.

@@ -10,7 +10,7 @@
 
 namespace game {
 
-engine::Ref<LoadFillBar> LoadFillBar::loadFillBar;
+engine::WorldStatic<engine::Ref<LoadFillBar>> LoadFillBar::loadFillBar;
 
 CS_TYPE(LoadFillBar) { r.Field("fillImage", &LoadFillBar::fillImage); }
 CS_TYPE(LoadBlackImage) {}

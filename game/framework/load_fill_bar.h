@@ -5,13 +5,14 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
+#include "engine/core/world_static.h"
 #include "game/framework/settings_data.h"
 
 namespace game {
 
 class LoadFillBar : public engine::Behaviour {
 public:
-    static engine::Ref<LoadFillBar> loadFillBar;
+    static engine::WorldStatic<engine::Ref<LoadFillBar>> loadFillBar;
     engine::Ref<engine::Image> fillImage;  ///< Authored: the bar.
 
     void Awake();

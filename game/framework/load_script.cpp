@@ -11,19 +11,13 @@
 
 namespace game {
 
-engine::Ref<LoadScript> LoadScript::loadScript;
-float LoadScript::loadProgress = 0;
-int LoadScript::_loadOperation = 0;
+engine::WorldStatic<engine::Ref<LoadScript>> LoadScript::loadScript;
+engine::WorldStatic<float> LoadScript::loadProgress;
+engine::WorldStatic<int> LoadScript::_loadOperation;
 
 CS_TYPE(LoadScript) {}
 CS_TYPE_NAMED(LoadScript::DirectlyLoad, "DirectlyLoad") {}
 CS_TYPE_NAMED(LoadScript::AsyncLoad, "AsyncLoad") {}
-
-void LoadScript::ResetStatics() {
-    loadScript.Reset();
-    loadProgress = 0;
-    _loadOperation = 0;
-}
 
 void LoadScript::AddLoadOperation(bool add, const std::string& debug) {
     (void)debug;

@@ -10,12 +10,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
+#include "engine/core/world_static.h"
 
 namespace game {
 
 class LoadScript : public engine::Behaviour {
 public:
-    static engine::Ref<LoadScript> loadScript;
+    static engine::WorldStatic<engine::Ref<LoadScript>> loadScript;
 
     /// Opens (+1) or closes (-1) a load operation; `debug` only names it.
     static void AddLoadOperation(bool add, const std::string& debug);
@@ -50,15 +51,13 @@ public:
         std::shared_ptr<engine::AsyncOperation> asyncLoad;
     };
 
-    /// Forgets the static counter and progress (tests run many starts).
-    static void ResetStatics();
     static int openOperations() { return _loadOperation; }
 
 private:
     friend class DirectlyLoad;
     friend class AsyncLoad;
-    static float loadProgress;
-    static int _loadOperation;
+    static engine::WorldStatic<float> loadProgress;
+    static engine::WorldStatic<int> _loadOperation;
     engine::CallbackList<> loadEnd;
 };
 

@@ -18,14 +18,14 @@
 
 namespace game {
 
-engine::Ref<SA> SA::instance;
-engine::Ref<Initialize> SA::Init;
-SettingsData* SA::Settings = nullptr;
-std::unique_ptr<game::SaveData> SA::SaveData;
-game::TextSettingsData* SA::TextSettingsData = nullptr;
-engine::CallbackList<> SA::onStart;
-engine::CallbackList<bool> SA::onEnd;
-bool SA::_isGame = false;
+engine::WorldStatic<engine::Ref<SA>> SA::instance;
+engine::WorldStatic<engine::Ref<Initialize>> SA::Init;
+engine::WorldStatic<SettingsData*> SA::Settings;
+engine::WorldStatic<std::unique_ptr<game::SaveData>> SA::SaveData;
+engine::WorldStatic<game::TextSettingsData*> SA::TextSettingsData;
+engine::WorldStatic<engine::CallbackList<>> SA::onStart;
+engine::WorldStatic<engine::CallbackList<bool>> SA::onEnd;
+engine::WorldStatic<bool> SA::_isGame;
 
 CS_TYPE(SA) {}
 
@@ -34,7 +34,7 @@ void SA::Awake() { instance = this; }
 void SA::StartGame(bool openPanel) {
     if (_isGame) return;
     _isGame = true;
-    onStart.Invoke();
+    onStart->Invoke();
     if (!openPanel) return;
     if (PanelManager* m = PanelManager::manager.get()) {
         m->Activate(PanelType::menu, false);
@@ -62,7 +62,7 @@ engine::Task EndDelay(bool win, float delay) {
 void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     if (!_isGame && !forceEnd) return;
     _isGame = false;
-    onEnd.Invoke(win);
+    onEnd->Invoke(win);
     if (win) {
         if (!SaveData) SaveData = std::make_unique<game::SaveData>();
         // The level number saturates instead of wrapping past the 32-bit maximum.
@@ -128,17 +128,5 @@ engine::Color SA::HSVToRGB360(float h, float s, float v, float alpha) {
 }
 
 std::string SA::GetHierachyPath(const engine::Transform& t) { return t.gameObject().Path(); }
-
-void SA::ResetStatics() {
-    instance.Reset();
-    Init.Reset();
-    Settings = nullptr;
-    SaveData.reset();
-    TextSettingsData = nullptr;
-    onStart.Clear();
-    onEnd.Clear();
-    _isGame = false;
-    Hide::ResetSavePath();
-}
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/task.h"
+#include "engine/core/world_static.h"
 #include "game/framework/save_data.h"
 #include "game/framework/settings_data.h"
 
@@ -33,14 +34,18 @@ public:
         None = 7
     };
 
-    // Static state; lives for the whole run.
-    static engine::Ref<SA> instance;          ///< Host of the hub's frame tasks.
-    static engine::Ref<Initialize> Init;      ///< The start-up behaviour.
-    static SettingsData* Settings;            ///< Loaded asset or the built-in defaults.
-    static std::unique_ptr<game::SaveData> SaveData;  ///< Empty until loaded.
-    static game::TextSettingsData* TextSettingsData;
-    static engine::CallbackList<> onStart;
-    static engine::CallbackList<bool> onEnd;
+    // Static state of the current world; the start-up object's world lives for the whole run.
+    /// Host of the hub's frame tasks.
+    static engine::WorldStatic<engine::Ref<SA>> instance;
+    /// The start-up behaviour.
+    static engine::WorldStatic<engine::Ref<Initialize>> Init;
+    /// Loaded asset or the built-in defaults.
+    static engine::WorldStatic<SettingsData*> Settings;
+    /// Empty until loaded.
+    static engine::WorldStatic<std::unique_ptr<game::SaveData>> SaveData;
+    static engine::WorldStatic<game::TextSettingsData*> TextSettingsData;
+    static engine::WorldStatic<engine::CallbackList<>> onStart;
+    static engine::WorldStatic<engine::CallbackList<bool>> onEnd;
 
     static bool IsGame() { return _isGame; }
     static void SetIsGame(bool value) { _isGame = value; }
@@ -65,7 +70,7 @@ public:
 
     /// Start-up internals.
     struct Hide {
-        /// The persistent data directory followed by "/save.data", fixed at first use.
+        /// The persistent data directory followed by "/save.data", fixed at first use in a world.
         static const std::string& savePath();
         static void Load();
         static void LoadSettings();
@@ -86,11 +91,8 @@ public:
         static void ResetSavePath();
     };
 
-    /// Forgets all static state, as at a fresh process start (tests run many starts).
-    static void ResetStatics();
-
 private:
-    static bool _isGame;
+    static engine::WorldStatic<bool> _isGame;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/core/world_static.h"
 #include "engine/platform/native_alert.h"
 #include "game/framework/initialize.h"
 #include "game/framework/load_script.h"
@@ -20,13 +21,13 @@ namespace game {
 
 namespace {
 std::optional<std::string>& SavePathSlot() {
-    static std::optional<std::string> path;
-    return path;
+    static engine::WorldStatic<std::optional<std::string>> path;
+    return path.value();
 }
 // The built-in defaults, used when no settings asset is authored.
 std::unique_ptr<SettingsData>& DefaultSettings() {
-    static std::unique_ptr<SettingsData> s;
-    return s;
+    static engine::WorldStatic<std::unique_ptr<SettingsData>> s;
+    return s.value();
 }
 }  // namespace
 

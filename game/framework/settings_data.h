@@ -44,7 +44,7 @@ public:
 
     struct UISettings {
         static constexpr bool kIsRecord = true;
-        TextSettingsData* textStyles = nullptr;  ///< Resource-owned; lives for the whole run.
+        TextSettingsData* textStyles = nullptr;  ///< Resource-owned; lives as long as the world.
         std::string levelText = "LEVEL";
         bool includeCurrentLevel = false;
         std::string levelCompletedText = "COMPLETED!";

@@ -37,17 +37,17 @@ int32_t LevelStarts() { return SA::SaveData ? SA::SaveData->levelStarts : 0; }
 
 }  // namespace
 
-engine::Ref<GameManager> GameManager::instance;
-bool GameManager::canPlayHaptic = false;
+engine::WorldStatic<engine::Ref<GameManager>> GameManager::instance;
+engine::WorldStatic<bool> GameManager::canPlayHaptic;
 
 void GameManager::Awake() { instance = this; }
 
 void GameManager::Start() {
     engine::Ref<GameManager> self(this);
-    SA::onStart.Add([self] {
+    SA::onStart->Add([self] {
         if (self) self->GameStart();
     });
-    SA::onEnd.Add([self](bool win) {
+    SA::onEnd->Add([self](bool win) {
         if (self) self->GameEnd(win);
     });
 }
@@ -68,11 +68,6 @@ void GameManager::EventCustomExample() {
     const Params params{{"level_number", int64_t{CurrentLevel().levelNumber}}};
     EventScript::CustomEvent("exampleEventName", params);
     EventScript::CustomEvent("exampleEventName");
-}
-
-void GameManager::ResetStatics() {
-    instance.Reset();
-    canPlayHaptic = false;
 }
 
 void GameManager::CheckHaptic() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 #include <string>
 
@@ -13,10 +14,10 @@ namespace game {
 class GameManager : public engine::Behaviour {
 public:
     /// The instance of the current level scene; set at creation.
-    static engine::Ref<GameManager> instance;
+    static engine::WorldStatic<engine::Ref<GameManager>> instance;
     /// True when the next haptic pulse may play; the haptic service clears it at each pulse.
     /// False at process start; keeps its value across scene loads.
-    static bool canPlayHaptic;
+    static engine::WorldStatic<bool> canPlayHaptic;
 
     void Awake();
     /// Registers GameStart and GameEnd with the hub's start and end listeners.
@@ -30,9 +31,6 @@ public:
     void EventTutorial(const std::string& step);
     /// Custom event "exampleEventName" with the level number.
     void EventCustomExample();
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
 
 private:
     void CheckHaptic();

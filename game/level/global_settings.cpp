@@ -44,7 +44,7 @@ engine::Object* Hint(engine::Ref<engine::Object> Tutorial::*which) {
 
 }  // namespace
 
-engine::Ref<GlobalSettings> GlobalSettings::scr;
+engine::WorldStatic<engine::Ref<GlobalSettings>> GlobalSettings::scr;
 
 void GlobalSettings::Awake() { scr = this; }
 
@@ -82,8 +82,6 @@ int32_t GlobalSettings::AddCoins(int32_t a, int32_t b) {
 void GlobalSettings::SetMoneyText(int32_t coins) {
     if (engine::Text* t = money.get()) t->text = std::to_string(coins);
 }
-
-void GlobalSettings::ResetStatics() { scr.Reset(); }
 
 void GlobalSettings::RevealOnGameStart() {
     isOnce = false;

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/task.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Object;
@@ -21,7 +22,7 @@ namespace game {
 class GlobalSettings : public engine::Behaviour {
 public:
     /// The instance of the current level scene; set at creation.
-    static engine::Ref<GlobalSettings> scr;
+    static engine::WorldStatic<engine::Ref<GlobalSettings>> scr;
 
     /// Summed weight of all trash of the level; starts at 0 with each level scene.
     float totalTrash = 0;
@@ -60,9 +61,6 @@ public:
     static int32_t AddCoins(int32_t a, int32_t b);
     /// Writes `coins` into `money` as plain decimal digits (if the label is there).
     void SetMoneyText(int32_t coins);
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
 
 private:
     void RevealOnGameStart();

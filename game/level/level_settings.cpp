@@ -30,7 +30,7 @@ std::string Where(const engine::Behaviour& b) {
 
 }  // namespace
 
-engine::Ref<LevelSettings> LevelSettings::scr;
+engine::WorldStatic<engine::Ref<LevelSettings>> LevelSettings::scr;
 
 CS_ENUM(LevelSettings::ShipAmount, "one", "two", "three", "four");
 
@@ -38,7 +38,7 @@ void LevelSettings::Awake() { scr = this; }
 
 void LevelSettings::Start() {
     engine::Ref<LevelSettings> self(this);
-    endListener = SA::onEnd.Add([self](bool win) {
+    endListener = SA::onEnd->Add([self](bool win) {
         if (self) self->OnLevelEnd(win);
     });
 
@@ -65,7 +65,7 @@ void LevelSettings::Start() {
 }
 
 void LevelSettings::OnDestroy() {
-    if (endListener != 0) SA::onEnd.Remove(endListener);
+    if (endListener != 0) SA::onEnd->Remove(endListener);
     endListener = 0;
 }
 
@@ -86,8 +86,6 @@ void LevelSettings::trashSave() {
     }
     SA::Save();
 }
-
-void LevelSettings::ResetStatics() { scr.Reset(); }
 
 // Runs inside EndGame before the saved level is raised and the file written, so that save
 // already holds no flags for the finished level.

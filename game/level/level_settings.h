@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Object;
@@ -21,7 +22,7 @@ public:
     enum class ShipAmount : int32_t { one = 0, two = 1, three = 2, four = 3 };
 
     /// The registry of the level in play; set at creation.
-    static engine::Ref<LevelSettings> scr;
+    static engine::WorldStatic<engine::Ref<LevelSettings>> scr;
 
     /// Destinations of the end-of-level boats; one is picked at random per boat.
     std::vector<engine::Ref<engine::Object>> endSpots;
@@ -45,9 +46,6 @@ public:
     /// Writes which entries are present into SaveData.trashes, then saves. After a win the
     /// flags stay empty so the next level does not inherit them.
     void trashSave();
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
 
 private:
     void OnLevelEnd(bool win);

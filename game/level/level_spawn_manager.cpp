@@ -24,8 +24,8 @@ std::string Where(const engine::Behaviour& b) {
 
 }  // namespace
 
-engine::Ref<LevelSpawnManager> LevelSpawnManager::scr;
-engine::Ref<engine::Object> LevelSpawnManager::currentLevel;
+engine::WorldStatic<engine::Ref<LevelSpawnManager>> LevelSpawnManager::scr;
+engine::WorldStatic<engine::Ref<engine::Object>> LevelSpawnManager::currentLevel;
 
 void LevelSpawnManager::Awake() { scr = this; }
 
@@ -87,11 +87,6 @@ void LevelSpawnManager::SpawnLevel() {
     }
     obj = chosen;
     currentLevel = engine::Instantiate(*obj);
-}
-
-void LevelSpawnManager::ResetStatics() {
-    scr.Reset();
-    currentLevel.Reset();
 }
 
 CS_TYPE(LevelSpawnManager) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 #include "game/level/level_order.h"
 
 namespace engine {
@@ -20,9 +21,9 @@ namespace game {
 class LevelSpawnManager : public engine::Behaviour {
 public:
     /// The instance of the current level scene; set at creation.
-    static engine::Ref<LevelSpawnManager> scr;
+    static engine::WorldStatic<engine::Ref<LevelSpawnManager>> scr;
     /// The instantiated level; emptied when the spawner is destroyed.
-    static engine::Ref<engine::Object> currentLevel;
+    static engine::WorldStatic<engine::Ref<engine::Object>> currentLevel;
 
     /// Number of level templates ("Levels/Level 1" ..). Below 1 is logged and read as 1.
     int32_t levelCount = 1;
@@ -30,7 +31,7 @@ public:
     std::vector<int32_t> tutorialLevels;
     /// Editor override: spawn `openThisLevel` instead of the saved level.
     bool openThis = false;
-    /// The template used by the override; resources live for the whole run.
+    /// The template used by the override; resources live as long as the world.
     const engine::Template* openThisLevel = nullptr;
     /// False: spawn nothing.
     bool spawn = true;
@@ -56,9 +57,6 @@ public:
     const LevelOrder& LevelList() const { return lvlList; }
     /// The template that was instantiated, or null.
     const engine::Template* SpawnedTemplate() const { return obj; }
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
 
 private:
     int32_t EffectiveLevelCount() const;

@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<Tutorial> Tutorial::scr;
+engine::WorldStatic<engine::Ref<Tutorial>> Tutorial::scr;
 
 void Tutorial::Awake() { scr = this; }
 
@@ -30,8 +30,6 @@ bool Tutorial::IsShowing(const engine::Ref<engine::Object>& hint) {
 void Tutorial::Show(const engine::Ref<engine::Object>& hint, bool on) {
     if (engine::Object* o = hint.get()) o->SetActive(on);
 }
-
-void Tutorial::ResetStatics() { scr.Reset(); }
 
 CS_TYPE(Tutorial) {
     r.Field("collectTutorial", &Tutorial::collectTutorial);

@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Object;
@@ -19,7 +20,7 @@ namespace game {
 class Tutorial : public engine::Behaviour {
 public:
     /// The instance of the current level scene; set at creation.
-    static engine::Ref<Tutorial> scr;
+    static engine::WorldStatic<engine::Ref<Tutorial>> scr;
 
     engine::Ref<engine::Object> collectTutorial;  ///< Hint: collect plastic.
     engine::Ref<engine::Object> sellTutorial;     ///< Hint: sell the plastic at the sell point.
@@ -39,9 +40,6 @@ public:
     static bool IsShowing(const engine::Ref<engine::Object>& hint);
     /// Shows or hides `hint` if it is present.
     static void Show(const engine::Ref<engine::Object>& hint, bool on);
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
 
 private:
     std::vector<engine::Ref<engine::OffScreenIndicator>> indicators;

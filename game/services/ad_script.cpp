@@ -4,31 +4,23 @@
 
 namespace game {
 
-bool AdScript::adsActive = false;
-bool AdScript::isRewardReady = false;
-engine::CallbackList<bool> AdScript::afterInter;
-engine::CallbackList<bool> AdScript::onReward;
-bool AdScript::free = false;
+engine::WorldStatic<bool> AdScript::adsActive;
+engine::WorldStatic<bool> AdScript::isRewardReady;
+engine::WorldStatic<engine::CallbackList<bool>> AdScript::afterInter;
+engine::WorldStatic<engine::CallbackList<bool>> AdScript::onReward;
+engine::WorldStatic<bool> AdScript::free;
 
 void AdScript::StartInterstitial(const std::string&) {}
 
 void AdScript::StartReward(const std::string&) {
     if (!free) return;
-    onReward.Invoke(true);
-    onReward.Clear();
+    onReward->Invoke(true);
+    onReward->Clear();
 }
 
 void AdScript::StartBanner() {}
 
 void AdScript::StopBanner() {}
-
-void AdScript::ResetStatics() {
-    adsActive = false;
-    isRewardReady = false;
-    afterInter.Clear();
-    onReward.Clear();
-    free = false;
-}
 
 CS_TYPE(AdScript) {
     r.Method("StartInterstitial", &AdScript::StartInterstitial);

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/world_static.h"
 
 #include <string>
 
@@ -12,11 +13,15 @@ namespace game {
 
 class AdScript : public engine::Behaviour {
 public:
-    // Static state; lasts for the whole run, across scene loads.
-    static bool adsActive;                         ///< Whether ads are shown. Default false.
-    static bool isRewardReady;                     ///< A rewarded ad is available. Default false.
-    static engine::CallbackList<bool> afterInter;  ///< Runs after an interstitial closed.
-    static engine::CallbackList<bool> onReward;    ///< Runs after a rewarded ad was watched.
+    // Static state of the current world; it lasts across scene loads.
+    /// Whether ads are shown. Default false.
+    static engine::WorldStatic<bool> adsActive;
+    /// A rewarded ad is available. Default false.
+    static engine::WorldStatic<bool> isRewardReady;
+    /// Runs after an interstitial closed.
+    static engine::WorldStatic<engine::CallbackList<bool>> afterInter;
+    /// Runs after a rewarded ad was watched.
+    static engine::WorldStatic<engine::CallbackList<bool>> onReward;
 
     /// No effect; the placement text is not used.
     void StartInterstitial(const std::string& placement);
@@ -25,11 +30,8 @@ public:
     void StartBanner();
     void StopBanner();
 
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
-
 private:
-    static bool free;  // grant rewards without showing an ad
+    static engine::WorldStatic<bool> free;  // grant rewards without showing an ad
 };
 
 }  // namespace game

@@ -26,8 +26,8 @@ int32_t WholeSeconds(float seconds) {
 
 }  // namespace
 
-engine::Ref<EventScript> EventScript::eventScript;
-bool EventScript::debug = true;
+engine::WorldStatic<engine::Ref<EventScript>> EventScript::eventScript;
+engine::WorldStatic<bool> EventScript::debug{true};
 
 std::string FormatLevelNumber(int32_t levelNumber) {
     // 64 bits: the magnitude of the lowest int32 does not fit in 32.
@@ -91,13 +91,8 @@ void EventScript::CustomEvent(const std::string& eventName, const Params& params
 void EventScript::CustomEvent(const std::string& eventName) { DebugValues(eventName, nullptr); }
 
 void EventScript::NextScene() {
-    SA::onStart.Clear();
-    SA::onEnd.Clear();
-}
-
-void EventScript::ResetStatics() {
-    eventScript.Reset();
-    debug = true;
+    SA::onStart->Clear();
+    SA::onEnd->Clear();
 }
 
 void EventScript::SendLevelStart(const Params& params) {

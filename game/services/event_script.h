@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/platform/analytics_client.h"
+#include "engine/core/world_static.h"
 
 #include <cstdint>
 #include <string>
@@ -22,9 +23,9 @@ public:
     using Params = engine::AnalyticsParams;
 
     /// The first instance created; hosts the level timer. Never unregistered.
-    static engine::Ref<EventScript> eventScript;
+    static engine::WorldStatic<engine::Ref<EventScript>> eventScript;
     /// Whether reports are dumped to the log. True from the start.
-    static bool debug;
+    static engine::WorldStatic<bool> debug;
 
     /// Real seconds since the level timer was last reset; kept after it stops.
     float _levelTime = 0;
@@ -55,9 +56,6 @@ public:
     /// Banner hooks; no effect.
     static void ShowBanner() {}
     static void HideBanner() {}
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics();
 
 private:
     static void SendLevelStart(const Params& params);

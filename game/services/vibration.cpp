@@ -38,36 +38,36 @@ bool ParseApiLevel(const std::string& description, int32_t& out) {
 
 }  // namespace
 
-bool Vibration::canVibrate = true;
-int64_t Vibration::LightDuration = 20;
-int64_t Vibration::MediumDuration = 40;
-int64_t Vibration::HeavyDuration = 80;
-int32_t Vibration::LightAmplitude = 40;
-int32_t Vibration::MediumAmplitude = 120;
-int32_t Vibration::HeavyAmplitude = 255;
-int32_t Vibration::sdkVersion = -1;
+engine::WorldStatic<bool> Vibration::canVibrate{true};
+engine::WorldStatic<int64_t> Vibration::LightDuration{20};
+engine::WorldStatic<int64_t> Vibration::MediumDuration{40};
+engine::WorldStatic<int64_t> Vibration::HeavyDuration{80};
+engine::WorldStatic<int32_t> Vibration::LightAmplitude{40};
+engine::WorldStatic<int32_t> Vibration::MediumAmplitude{120};
+engine::WorldStatic<int32_t> Vibration::HeavyAmplitude{255};
+engine::WorldStatic<int32_t> Vibration::sdkVersion{-1};
 
-engine::JavaClass Vibration::AndroidPlayerClass;
-engine::JavaObject Vibration::CurrentActivity;
-engine::JavaObject Vibration::AndroidVibrator;
-engine::JavaMethod Vibration::AndroidVibrateMethodRawClass;
-std::vector<engine::JavaValue> Vibration::AndroidVibrateMethodRawClassParameters;
-engine::JavaClass Vibration::VibrationEffectClass;
-engine::JavaObject Vibration::VibrationEffect;
+engine::WorldStatic<engine::JavaClass> Vibration::AndroidPlayerClass;
+engine::WorldStatic<engine::JavaObject> Vibration::CurrentActivity;
+engine::WorldStatic<engine::JavaObject> Vibration::AndroidVibrator;
+engine::WorldStatic<engine::JavaMethod> Vibration::AndroidVibrateMethodRawClass;
+engine::WorldStatic<std::vector<engine::JavaValue>> Vibration::AndroidVibrateMethodRawClassParameters;
+engine::WorldStatic<engine::JavaClass> Vibration::VibrationEffectClass;
+engine::WorldStatic<engine::JavaObject> Vibration::VibrationEffect;
 
-bool Vibration::initialized_ = false;
-std::vector<int64_t> Vibration::_lightimpactPattern;
-std::vector<int32_t> Vibration::_lightimpactPatternAmplitude;
-std::vector<int64_t> Vibration::_mediumimpactPattern;
-std::vector<int32_t> Vibration::_mediumimpactPatternAmplitude;
-std::vector<int64_t> Vibration::_HeavyimpactPattern;
-std::vector<int32_t> Vibration::_HeavyimpactPatternAmplitude;
-std::vector<int64_t> Vibration::_successPattern;
-std::vector<int32_t> Vibration::_successPatternAmplitude;
-std::vector<int64_t> Vibration::_warningPattern;
-std::vector<int32_t> Vibration::_warningPatternAmplitude;
-std::vector<int64_t> Vibration::_failurePattern;
-std::vector<int32_t> Vibration::_failurePatternAmplitude;
+engine::WorldStatic<bool> Vibration::initialized_;
+engine::WorldStatic<std::vector<int64_t>> Vibration::_lightimpactPattern;
+engine::WorldStatic<std::vector<int32_t>> Vibration::_lightimpactPatternAmplitude;
+engine::WorldStatic<std::vector<int64_t>> Vibration::_mediumimpactPattern;
+engine::WorldStatic<std::vector<int32_t>> Vibration::_mediumimpactPatternAmplitude;
+engine::WorldStatic<std::vector<int64_t>> Vibration::_HeavyimpactPattern;
+engine::WorldStatic<std::vector<int32_t>> Vibration::_HeavyimpactPatternAmplitude;
+engine::WorldStatic<std::vector<int64_t>> Vibration::_successPattern;
+engine::WorldStatic<std::vector<int32_t>> Vibration::_successPatternAmplitude;
+engine::WorldStatic<std::vector<int64_t>> Vibration::_warningPattern;
+engine::WorldStatic<std::vector<int32_t>> Vibration::_warningPatternAmplitude;
+engine::WorldStatic<std::vector<int64_t>> Vibration::_failurePattern;
+engine::WorldStatic<std::vector<int32_t>> Vibration::_failurePatternAmplitude;
 
 void Vibration::Initialize() {
     initialized_ = true;
@@ -102,7 +102,7 @@ void Vibration::Initialize() {
     AndroidVibrator = b.CallObjectMethod(CurrentActivity, "getSystemService", service);
     AndroidVibrateMethodRawClass =
         b.GetMethodID(b.GetObjectClass(AndroidVibrator), "vibrate", "(J)V");
-    AndroidVibrateMethodRawClassParameters.assign(1, engine::JavaValue{});
+    AndroidVibrateMethodRawClassParameters->assign(1, engine::JavaValue{});
 }
 
 void Vibration::Haptic(SA::HapticTypes type) {
@@ -143,11 +143,11 @@ void Vibration::AndroidVibrate(int64_t milliseconds, int32_t amplitude) {
 
 void Vibration::AndroidVibrate(int64_t milliseconds) {
     if (!canVibrate) return;
-    if (AndroidVibrateMethodRawClassParameters.empty())
-        AndroidVibrateMethodRawClassParameters.assign(1, engine::JavaValue{});
-    AndroidVibrateMethodRawClassParameters[0].j = milliseconds;
+    if (AndroidVibrateMethodRawClassParameters->empty())
+        AndroidVibrateMethodRawClassParameters->assign(1, engine::JavaValue{});
+    AndroidVibrateMethodRawClassParameters.value()[0].j = milliseconds;
     Bridge().CallVoidMethodRaw(AndroidVibrator, AndroidVibrateMethodRawClass,
-                               AndroidVibrateMethodRawClassParameters);
+                               AndroidVibrateMethodRawClassParameters.value());
 }
 
 void Vibration::AndroidVibrate(const std::vector<int64_t>& pattern,
@@ -199,20 +199,7 @@ int32_t Vibration::AndroidSDKVersion() {
 }
 
 void Vibration::VibrationEffectClassInitialization() {
-    if (!VibrationEffectClass) VibrationEffectClass = Bridge().FindClass(kVibrationEffectClass);
-}
-
-void Vibration::ResetStatics() {
-    initialized_ = false;
-    canVibrate = true;
-    sdkVersion = -1;
-    AndroidPlayerClass = {};
-    CurrentActivity = {};
-    AndroidVibrator = {};
-    AndroidVibrateMethodRawClass = {};
-    AndroidVibrateMethodRawClassParameters.clear();
-    VibrationEffectClass = {};
-    VibrationEffect = {};
+    if (!VibrationEffectClass.value()) VibrationEffectClass = Bridge().FindClass(kVibrationEffectClass);
 }
 
 }  // namespace game

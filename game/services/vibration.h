@@ -4,6 +4,7 @@
 // through per tenth of a second of game time. Reached through SA::PlayHaptic.
 
 #include "engine/platform/android_bridge.h"
+#include "engine/core/world_static.h"
 #include "game/framework/sa.h"
 
 #include <cstdint>
@@ -18,27 +19,30 @@ public:
     /// Sets the class up at its first call.
     static void Haptic(SA::HapticTypes type);
 
-    // Set when the class is set up; live for the whole run.
-    static bool canVibrate;          ///< Every vibration call does nothing while false.
-    static int64_t LightDuration;    ///< ms, 20.
-    static int64_t MediumDuration;   ///< ms, 40.
-    static int64_t HeavyDuration;    ///< ms, 80.
-    static int32_t LightAmplitude;   ///< 1..255 scale, 40.
-    static int32_t MediumAmplitude;  ///< 120.
-    static int32_t HeavyAmplitude;   ///< 255.
-    static int32_t sdkVersion;       ///< Cached Android API level; -1 until read.
+    // Set when the class is set up; live as long as the world.
+    /// Every vibration call does nothing while false.
+    static engine::WorldStatic<bool> canVibrate;
+    static engine::WorldStatic<int64_t> LightDuration;    ///< ms, 20.
+    static engine::WorldStatic<int64_t> MediumDuration;   ///< ms, 40.
+    static engine::WorldStatic<int64_t> HeavyDuration;    ///< ms, 80.
+    static engine::WorldStatic<int32_t> LightAmplitude;   ///< 1..255 scale, 40.
+    static engine::WorldStatic<int32_t> MediumAmplitude;  ///< 120.
+    static engine::WorldStatic<int32_t> HeavyAmplitude;   ///< 255.
+    /// Cached Android API level; -1 until read.
+    static engine::WorldStatic<int32_t> sdkVersion;
 
-    // Android handles, obtained at set-up and never released.
-    static engine::JavaClass AndroidPlayerClass;
-    static engine::JavaObject CurrentActivity;
-    static engine::JavaObject AndroidVibrator;
-    static engine::JavaMethod AndroidVibrateMethodRawClass;  ///< "vibrate" "(J)V".
-    static std::vector<engine::JavaValue> AndroidVibrateMethodRawClassParameters;
-    static engine::JavaClass VibrationEffectClass;  ///< Looked up on first need.
-    static engine::JavaObject VibrationEffect;      ///< The newest effect made.
-
-    /// Back to before set-up, as at a fresh start (tests swap bridges between runs).
-    static void ResetStatics();
+    // Android handles, obtained at set-up and dropped with the world.
+    static engine::WorldStatic<engine::JavaClass> AndroidPlayerClass;
+    static engine::WorldStatic<engine::JavaObject> CurrentActivity;
+    static engine::WorldStatic<engine::JavaObject> AndroidVibrator;
+    /// "vibrate" "(J)V".
+    static engine::WorldStatic<engine::JavaMethod> AndroidVibrateMethodRawClass;
+    static engine::WorldStatic<std::vector<engine::JavaValue>>
+        AndroidVibrateMethodRawClassParameters;
+    /// Looked up on first need.
+    static engine::WorldStatic<engine::JavaClass> VibrationEffectClass;
+    /// The newest effect made.
+    static engine::WorldStatic<engine::JavaObject> VibrationEffect;
 
 private:
     static void Initialize();
@@ -69,20 +73,20 @@ private:
     static void MediumImpactHaptic() {}
     static void HeavyImpactHaptic() {}
 
-    static bool initialized_;
+    static engine::WorldStatic<bool> initialized_;
     // Waveforms: timings alternate off and on from an off of 0 ms; amplitudes 0 when off.
-    static std::vector<int64_t> _lightimpactPattern;
-    static std::vector<int32_t> _lightimpactPatternAmplitude;
-    static std::vector<int64_t> _mediumimpactPattern;
-    static std::vector<int32_t> _mediumimpactPatternAmplitude;
-    static std::vector<int64_t> _HeavyimpactPattern;
-    static std::vector<int32_t> _HeavyimpactPatternAmplitude;
-    static std::vector<int64_t> _successPattern;
-    static std::vector<int32_t> _successPatternAmplitude;
-    static std::vector<int64_t> _warningPattern;
-    static std::vector<int32_t> _warningPatternAmplitude;
-    static std::vector<int64_t> _failurePattern;
-    static std::vector<int32_t> _failurePatternAmplitude;
+    static engine::WorldStatic<std::vector<int64_t>> _lightimpactPattern;
+    static engine::WorldStatic<std::vector<int32_t>> _lightimpactPatternAmplitude;
+    static engine::WorldStatic<std::vector<int64_t>> _mediumimpactPattern;
+    static engine::WorldStatic<std::vector<int32_t>> _mediumimpactPatternAmplitude;
+    static engine::WorldStatic<std::vector<int64_t>> _HeavyimpactPattern;
+    static engine::WorldStatic<std::vector<int32_t>> _HeavyimpactPatternAmplitude;
+    static engine::WorldStatic<std::vector<int64_t>> _successPattern;
+    static engine::WorldStatic<std::vector<int32_t>> _successPatternAmplitude;
+    static engine::WorldStatic<std::vector<int64_t>> _warningPattern;
+    static engine::WorldStatic<std::vector<int32_t>> _warningPatternAmplitude;
+    static engine::WorldStatic<std::vector<int64_t>> _failurePattern;
+    static engine::WorldStatic<std::vector<int32_t>> _failurePatternAmplitude;
 };
 
 }  // namespace game

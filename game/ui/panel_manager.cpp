@@ -8,7 +8,7 @@
 
 namespace game {
 
-engine::Ref<PanelManager> PanelManager::manager;
+engine::WorldStatic<engine::Ref<PanelManager>> PanelManager::manager;
 
 void PanelManager::Awake() { manager = this; }
 
@@ -90,9 +90,9 @@ void PanelManager::NextScene() {
 void PanelManager::ReloadScene(const std::string&) {
     if (!AdScript::adsActive) return NextScene();
     // Replaces whatever was registered: one reload per interstitial.
-    AdScript::afterInter.Clear();
+    AdScript::afterInter->Clear();
     engine::Ref<PanelManager> self(this);
-    AdScript::afterInter.Add([self](bool win) {
+    AdScript::afterInter->Add([self](bool win) {
         if (self) self->ReloadScene(win);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 #include "game/ui/panel.h"
 
 #include <string>
@@ -15,7 +16,7 @@ namespace game {
 class PanelManager : public engine::Behaviour {
 public:
     /// The panel manager of the current scene; set at creation, replaced by the next one.
-    static engine::Ref<PanelManager> manager;
+    static engine::WorldStatic<engine::Ref<PanelManager>> manager;
 
     /// Every panel root below the top-most root, inactive ones included, in hierarchy order.
     /// Empty until the start step gathers them.

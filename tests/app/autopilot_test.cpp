@@ -53,15 +53,10 @@ struct AutopilotCanal : ui_test::UiTest {
     void SetUp() override {
         UiTest::SetUp();
         boat_test::FreshSave();
-        engine::NavMeshSurface::ResetStatics();
-        game::TruckManager::ResetStatics();
-        game::UpgradeManager::ResetStatics();
-        game::UpgradeZone::ResetStatics();
         LoadOrFail(Canal());
         tw.Step(1, 0.02f);
     }
     void TearDown() override {
-        engine::NavMeshSurface::ResetStatics();
         UiTest::TearDown();
     }
 };

@@ -14,14 +14,8 @@
 
 namespace boat_test {
 
-/// Fresh statics and a save record with the given ranges.
+/// A fresh save record for the next world (or the current one).
 inline game::SaveData& FreshSave() {
-    game::SA::ResetStatics();
-    game::ShipManager::ResetStatics();
-    game::CharacterMove::ResetStatics();
-    game::GlobalSettings::ResetStatics();
-    game::LevelSettings::ResetStatics();
-    game::Tutorial::ResetStatics();
     game::SA::SaveData = std::make_unique<game::SaveData>();
     return *game::SA::SaveData;
 }

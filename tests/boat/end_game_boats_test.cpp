@@ -28,7 +28,6 @@ std::string Finale(const std::string& spots) {
 
 TEST(EndGameBoatsTest, WaitForTheFinishThenSailOnceToAnEndSpot) {
     boat_test::FreshSave();
-    engine::NavMeshSurface::ResetStatics();
     TestWorld w;
     ASSERT_TRUE(w.Load(Finale(R"(["Level/SpotA", "Level/SpotB"])")));
     w.Step(30);
@@ -57,7 +56,6 @@ TEST(EndGameBoatsTest, WaitForTheFinishThenSailOnceToAnEndSpot) {
 
 TEST(EndGameBoatsTest, NoEndSpotIsReportedAndTheBoatStays) {
     boat_test::FreshSave();
-    engine::NavMeshSurface::ResetStatics();
     TestWorld w;
     ASSERT_TRUE(w.Load(Finale("[]")));
     w.Step();

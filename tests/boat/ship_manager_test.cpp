@@ -248,7 +248,6 @@ TEST(ShipManagerTrucksTest, TruckFollowsTheShipTypeOnlyWhenItDiffers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ship);
         boat_test::FreshSave();
-        game::TruckManager::ResetStatics();
         TestWorld w;
         ASSERT_TRUE(w.Load(boat_test::BoatScene(c.ship, "four", kTrucks)));
         w.Step();
@@ -266,7 +265,6 @@ TEST(ShipManagerTrucksTest, TruckFollowsTheShipTypeOnlyWhenItDiffers) {
 
 TEST(ShipManagerCameraTest, PlayerViewAndMainCameraStartOnTheBoat) {
     boat_test::FreshSave();
-    game::VirtualCameras::ResetStatics();
     TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
       {"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera"}]},

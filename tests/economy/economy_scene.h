@@ -16,12 +16,8 @@
 
 namespace economy_test {
 
-/// Fresh statics of every folder and a fresh save record.
+/// A fresh save record.
 inline game::SaveData& FreshSave() {
-    game::TruckManager::ResetStatics();
-    game::VirtualCameras::ResetStatics();
-    game::UpgradeManager::ResetStatics();
-    game::UpgradeZone::ResetStatics();
     return boat_test::FreshSave();
 }
 

@@ -27,20 +27,12 @@ const char* kLevel = R"({"objects": [
 class HubTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
         engine::Application::SetPersistentDataPath(data.str());
         SA::Hide::Load();
         ASSERT_TRUE(w.Load(kLevel));
         w.Step();
-        SA::onStart.Add([this] { events.push_back("start"); });
-        SA::onEnd.Add([this](bool win) { events.push_back(win ? "end:win" : "end:lose"); });
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        SA::ResetStatics();
-        game::LoadScript::ResetStatics();
-        game::EventScript::ResetStatics();
-        game::Vibration::ResetStatics();
+        SA::onStart->Add([this] { events.push_back("start"); });
+        SA::onEnd->Add([this](bool win) { events.push_back(win ? "end:win" : "end:lose"); });
     }
     bool Active(const std::string& path) { return w.Find(path)->activeSelf(); }
     TempDir data;
@@ -85,12 +77,12 @@ TEST_F(HubTest, EndWithoutGameNeedsForceAndLosingChangesNoSave) {
 
 TEST_F(HubTest, ReloadEmptiesListenersThenLoads) {
     SA::ReloadScene(1);  // no fade overlay here: the action runs at once
-    EXPECT_TRUE(SA::onStart.empty());
-    EXPECT_TRUE(SA::onEnd.empty());
+    EXPECT_TRUE(SA::onStart->empty());
+    EXPECT_TRUE(SA::onEnd->empty());
 }
 
 TEST_F(HubTest, SaveWritesDefaultsWithoutRecordAndNothingWhenSavingIsOff) {
-    SA::SaveData.reset();
+    SA::SaveData = nullptr;
     SA::Save();
     EXPECT_FALSE(SA::SaveData);
     EXPECT_EQ(game::LoadSaveFile(SA::Hide::savePath()), game::SaveData{});
@@ -116,7 +108,7 @@ TEST_F(HubTest, FirstStartGivesTheDefaultRecordAndASavedOneComesBack) {
     EXPECT_FALSE(std::filesystem::exists(SA::Hide::savePath()));  // nothing created by loading
     SA::SaveData->coins = 77;
     SA::Save();
-    SA::SaveData.reset();
+    SA::SaveData = nullptr;
     SA::Hide::Load();
     EXPECT_EQ(SA::SaveData->coins, 77);
 }

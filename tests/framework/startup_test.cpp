@@ -49,10 +49,6 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        game::SA::ResetStatics();
-        game::LoadScript::ResetStatics();
-        game::EventScript::ResetStatics();
-        game::Vibration::ResetStatics();
         engine::NativeAlert::SetBackend(nullptr);
         engine::SetOpenURLHandler(nullptr);
     }
@@ -75,7 +71,7 @@ TEST_F(StartupTest, DefaultTimelineLoadsTheLevelAfterTimerAndOneFade) {
     ASSERT_TRUE(w.world().OpenScene(0));
     // Settings and save record are in place, the frame rate capped, services attached in order.
     ASSERT_NE(game::SA::Settings, nullptr);
-    ASSERT_NE(game::SA::SaveData, nullptr);
+    ASSERT_NE(game::SA::SaveData.get(), nullptr);
     EXPECT_EQ(engine::Application::vSyncCount(), 0);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     std::vector<std::string> types;

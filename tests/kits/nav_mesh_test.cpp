@@ -146,7 +146,6 @@ TEST(NavMeshTest, BadInputIsRefusedWithAReason) {
 }
 
 TEST(NavMeshSurfaceTest, AuthoredSurfaceFollowsItsPlacementAndAnAgentSailsThere) {
-    engine::NavMeshSurface::ResetStatics();
     TestWorld w;
     // A canal along z after the surface's quarter turn, with a pier from one bank.
     ASSERT_TRUE(w.Load(R"({"objects": [
@@ -178,7 +177,6 @@ TEST(NavMeshSurfaceTest, AuthoredSurfaceFollowsItsPlacementAndAnAgentSailsThere)
 }
 
 TEST(NavMeshSurfaceTest, BrokenSurfaceIsLoggedAndAgentsStay) {
-    engine::NavMeshSurface::ResetStatics();
     TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
       {"name": "Water", "components": [{"type": "NavMeshSurface", "cellSize": 0}]},

@@ -47,17 +47,8 @@ constexpr const char* kScene = R"({"objects": [
 class GlobalSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
         engine::Application::SetPersistentDataPath(data.str());
         game::SA::SaveData = std::make_unique<game::SaveData>();
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::SA::ResetStatics();
-        GlobalSettings::ResetStatics();
-        game::LevelSettings::ResetStatics();
-        Tutorial::ResetStatics();
-        game::VirtualCameras::ResetStatics();
     }
     GlobalSettings* Load(const std::string& shipAmount = "four") {
         std::string scene = kScene;
@@ -275,7 +266,6 @@ TEST(TutorialTest, HintShowsOnlyWhenActiveInTheHierarchy) {
 }
 
 TEST(TutorialTest, IndicatorsGuideOnlyFromTheSellHintToTheUpgradeHint) {
-    Tutorial::ResetStatics();
     TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
         {"name": "Hints", "components": [{"type": "Tutorial", "sellTutorial": "Hints/Sell",
@@ -296,7 +286,6 @@ TEST(TutorialTest, IndicatorsGuideOnlyFromTheSellHintToTheUpgradeHint) {
         w.Step();
         EXPECT_EQ(indicator->enabled(), s.guides) << s.sell << s.upgrade;
     }
-    Tutorial::ResetStatics();
 }
 
 }  // namespace

@@ -47,16 +47,8 @@ std::string LevelTemplate(int count, const std::string& extraFields = "") {
 class LevelSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
         engine::Application::SetPersistentDataPath(data.str());
         game::SA::SaveData = std::make_unique<game::SaveData>();
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::SA::ResetStatics();
-        game::LevelSpawnManager::ResetStatics();
-        LevelSettings::ResetStatics();
-        GlobalSettings::ResetStatics();
     }
     /// A level scene whose spawner instantiates `levelTemplate`, run for one frame.
     void Play(const std::string& levelTemplate) {
@@ -165,10 +157,10 @@ TEST_F(LevelSettingsTest, LossKeepsTheFlags) {
 
 TEST_F(LevelSettingsTest, DestroyedRegistryStopsListening) {
     Play(LevelTemplate(2));
-    const size_t listeners = game::SA::onEnd.size();
+    const size_t listeners = game::SA::onEnd->size();
     engine::Destroy(world->Find("Level"));
     world->Step();
-    EXPECT_EQ(game::SA::onEnd.size(), listeners - 1);
+    EXPECT_EQ(game::SA::onEnd->size(), listeners - 1);
 }
 
 }  // namespace

@@ -32,12 +32,6 @@ struct LevelAssets {
 
 class LevelSpawnTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::SA::ResetStatics();
-        LevelSpawnManager::ResetStatics();
-    }
     static void SaveLevel(int32_t level) {
         game::SA::SaveData = std::make_unique<game::SaveData>();
         game::SA::SaveData->level = level;
@@ -155,7 +149,6 @@ TEST_F(LevelSpawnTest, AuthoredValuesThatBreakTheOrderAreLoggedAndPlayable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
-        Reset();
         LevelAssets assets(3);
         TestWorld w(assets.dir.str());
         SaveLevel(c.savedLevel);
@@ -216,7 +209,6 @@ TEST_F(LevelSpawnTest, SpawnFlagAndEditorOverride) {
         EXPECT_EQ(LevelSpawnManager::currentLevel.get(), nullptr);
         EXPECT_EQ(w.Find("L2"), nullptr);
     }
-    Reset();
     {
         TestWorld w(assets.dir.str());
         SaveLevel(1);
@@ -226,7 +218,6 @@ TEST_F(LevelSpawnTest, SpawnFlagAndEditorOverride) {
         EXPECT_EQ(Spawned(), "Extra");
         EXPECT_EQ(s->levelName, 0);  // the override leaves the template number alone
     }
-    Reset();
     {
         TestWorld w(assets.dir.str());
         SaveLevel(1);

@@ -18,12 +18,6 @@ using testing_support::TestWorld;
 
 class TrashCounterTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::SA::ResetStatics();
-        GlobalSettings::ResetStatics();
-    }
     /// A counter of `kind` over `active` live pieces of `type` (one nested a level down) and
     /// one hidden piece, beside a piece of the other kind.
     TrashCounter* Load(const std::string& kind, const std::string& type, int active) {
@@ -69,7 +63,6 @@ TEST_F(TrashCounterTest, SweepsOneToFourPiecesOfItsKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " x" + std::to_string(c.active));
-        Reset();
         TrashCounter* counter = Load(c.kind, c.type, c.active);
         ASSERT_NE(counter, nullptr);
         GlobalSettings* g = GlobalSettings::scr.get();
@@ -96,7 +89,6 @@ TEST_F(TrashCounterTest, CountsOnlyItsOwnKind) {
     EXPECT_EQ(ActivePieces(), 2);
 
     // Logs are only gathered, never cleared.
-    Reset();
     counter = Load("log", "CollectableThrash", 2);
     ASSERT_NE(counter, nullptr);
     counter->GetRemaining();

@@ -22,12 +22,12 @@ TEST_F(AdScriptTest, StartsInactiveAndAcceptsEveryRequestWithoutEffect) {
     w.ClearLog();
     EXPECT_FALSE(AdScript::adsActive);
     EXPECT_FALSE(AdScript::isRewardReady);
-    EXPECT_TRUE(AdScript::afterInter.empty());
-    EXPECT_TRUE(AdScript::onReward.empty());
+    EXPECT_TRUE(AdScript::afterInter->empty());
+    EXPECT_TRUE(AdScript::onReward->empty());
 
     int inter = 0, reward = 0;
-    AdScript::afterInter.Add([&](bool) { ++inter; });
-    AdScript::onReward.Add([&](bool) { ++reward; });
+    AdScript::afterInter->Add([&](bool) { ++inter; });
+    AdScript::onReward->Add([&](bool) { ++reward; });
     auto* ads = w.Get<AdScript>("Initialize");
     ads->StartInterstitial("between levels");
     ads->StartReward("double coins");  // not free: the callback stays and is never called
@@ -36,8 +36,8 @@ TEST_F(AdScriptTest, StartsInactiveAndAcceptsEveryRequestWithoutEffect) {
     w.Step(3);
     EXPECT_EQ(inter, 0);
     EXPECT_EQ(reward, 0);
-    EXPECT_EQ(AdScript::afterInter.size(), 1u);
-    EXPECT_EQ(AdScript::onReward.size(), 1u);
+    EXPECT_EQ(AdScript::afterInter->size(), 1u);
+    EXPECT_EQ(AdScript::onReward->size(), 1u);
     EXPECT_TRUE(w.log().empty());
 }
 

@@ -152,11 +152,11 @@ TEST_F(EventScriptTest, WithoutAnInstanceTheTimeIsZero) {
 }
 
 TEST_F(EventScriptTest, NextSceneEmptiesTheHubListeners) {
-    game::SA::onStart.Add([] {});
-    game::SA::onEnd.Add([](bool) {});
+    game::SA::onStart->Add([] {});
+    game::SA::onEnd->Add([](bool) {});
     EventScript::NextScene();
-    EXPECT_TRUE(game::SA::onStart.empty());
-    EXPECT_TRUE(game::SA::onEnd.empty());
+    EXPECT_TRUE(game::SA::onStart->empty());
+    EXPECT_TRUE(game::SA::onEnd->empty());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
-// Shared by the panel, game manager and service tests: fresh static state for each test, the
-// analytics clients and the Android bridge replaced by recording backends, and the save
-// folder in a temporary directory.
+// Shared by the panel, game manager and service tests: the analytics clients and the Android
+// bridge replaced by recording backends, and the save folder in a temporary directory.
 
 #include "engine/core/time.h"
 #include "engine/platform/analytics_client.h"
@@ -20,24 +19,14 @@
 
 namespace services_test {
 
-inline void ResetAllStatics() {
-    game::SA::ResetStatics();
-    game::EventScript::ResetStatics();
-    game::AdScript::ResetStatics();
-    game::GameManager::ResetStatics();
-    game::Vibration::ResetStatics();
-}
-
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAllStatics();
         engine::Application::SetPersistentDataPath(data.str());
         recorder = engine::AnalyticsRecorder::Install();
         bridge = engine::RecordingAndroidBridge::Install();
     }
     void TearDown() override {
-        ResetAllStatics();
         engine::SetAnalyticsClients(nullptr, nullptr);
         engine::AndroidBridge::Set(nullptr);
         engine::Application::SetPersistentDataPath("");

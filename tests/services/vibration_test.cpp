@@ -127,7 +127,6 @@ const std::vector<Expected>& Table() {
 TEST_F(VibrationTest, EveryTypeOnApiLevels25And26) {
     for (const int level : {26, 25}) {
         SCOPED_TRACE(level);
-        services_test::ResetAllStatics();
         bridge = engine::RecordingAndroidBridge::Install(level);
         TestWorld w;
         Open(w);
@@ -145,7 +144,6 @@ TEST_F(VibrationTest, EveryTypeOnApiLevels25And26) {
 }
 
 TEST_F(VibrationTest, SetUpFindsTheVibratorAndTheLegacyPulseGoesThroughTheRawMethod) {
-    services_test::ResetAllStatics();
     bridge = engine::RecordingAndroidBridge::Install(25);
     TestWorld w;
     Open(w);
@@ -163,9 +161,9 @@ TEST_F(VibrationTest, SetUpFindsTheVibratorAndTheLegacyPulseGoesThroughTheRawMet
     EXPECT_EQ(bridge->calls[3].args, (Args{std::string("vibrate"), std::string("(J)V")}));
     EXPECT_EQ(bridge->calls.back().name, "CallVoidMethodRaw");
     EXPECT_EQ(bridge->calls.back().args, Args{int64_t{20}});
-    EXPECT_TRUE(Vibration::AndroidVibrator);
-    EXPECT_TRUE(Vibration::AndroidVibrateMethodRawClass);
-    EXPECT_FALSE(Vibration::VibrationEffectClass);  // only looked up when first needed
+    EXPECT_TRUE(Vibration::AndroidVibrator.value());
+    EXPECT_TRUE(Vibration::AndroidVibrateMethodRawClass.value());
+    EXPECT_FALSE(Vibration::VibrationEffectClass.value());  // only looked up when first needed
 }
 
 TEST_F(VibrationTest, ApiLevelFromTheOperatingSystemDescription) {
@@ -180,7 +178,6 @@ TEST_F(VibrationTest, ApiLevelFromTheOperatingSystemDescription) {
                  {"API-x12", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.os);
-        services_test::ResetAllStatics();
         bridge = engine::RecordingAndroidBridge::Install();
         bridge->SetOperatingSystem(c.os);
         TestWorld w;
@@ -212,12 +209,11 @@ TEST(DesktopAndroidBridge, ReportsItsApiLevelAndRunsWithoutAController) {
     EXPECT_NE(desktop->OperatingSystem().find("API-25 "), std::string::npos);
     EXPECT_NE(engine::MakeDesktopAndroidBridge(0)->OperatingSystem().find("API-1 "),
               std::string::npos);
-    services_test::ResetAllStatics();
+    testing_support::TestWorld w;
     engine::AndroidBridge::Set(desktop);
     GameManager::canPlayHaptic = true;
     SA::PlayHaptic(T::Failure);
     EXPECT_EQ(Vibration::sdkVersion, 25);
-    services_test::ResetAllStatics();
     engine::AndroidBridge::Set(nullptr);
 }
 

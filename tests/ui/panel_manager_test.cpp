@@ -185,11 +185,11 @@ TEST_F(PanelManagerTest, ReloadWithoutAdsReloadsAtOnceWhateverTheText) {
     Open(w);
     engine::Ref<PanelManager> first = PanelManager::manager;
     game::SA::StartGame(true);
-    game::SA::onStart.Add([] {});
+    game::SA::onStart->Add([] {});
     first->ReloadScene(std::string("anything at all"));
     EXPECT_FALSE(game::SA::IsGame());
-    EXPECT_TRUE(game::SA::onStart.empty());
-    EXPECT_TRUE(game::AdScript::afterInter.empty());
+    EXPECT_TRUE(game::SA::onStart->empty());
+    EXPECT_TRUE(game::AdScript::afterInter->empty());
     w.Step();
     EXPECT_FALSE(first);
     ASSERT_TRUE(PanelManager::manager);
@@ -202,15 +202,15 @@ TEST_F(PanelManagerTest, ReloadWithAdsWaitsForTheInterstitialWithOneCallback) {
     Open(w);
     engine::Ref<PanelManager> first = PanelManager::manager;
     game::AdScript::adsActive = true;
-    game::AdScript::afterInter.Add([](bool) {});
+    game::AdScript::afterInter->Add([](bool) {});
     game::SA::SetIsGame(true);
     first->ReloadScene(std::string("retry"));
     first->ReloadScene(std::string("retry"));
-    EXPECT_EQ(game::AdScript::afterInter.size(), 1u);
+    EXPECT_EQ(game::AdScript::afterInter->size(), 1u);
     EXPECT_TRUE(game::SA::IsGame());
     w.Step(3);
     EXPECT_TRUE(first);  // nothing reloaded yet
-    game::AdScript::afterInter.Invoke(true);
+    game::AdScript::afterInter->Invoke(true);
     EXPECT_FALSE(game::SA::IsGame());
     w.Step();
     EXPECT_FALSE(first);
