@@ -70,7 +70,7 @@ public:
 
     /// Start-up internals.
     struct Hide {
-        /// The persistent data directory followed by "/save.data", fixed at first use in a world.
+        /// The persistent data directory and "/save.data", fixed at first use in a world.
         static const std::string& savePath();
         static void Load();
         static void LoadSettings();

@@ -52,7 +52,6 @@ TEST(CanalTest, BankLoopsFollowTheWaterAndGoRoundIslands) {
 }
 
 TEST(CanalTest, BuildsBanksAndANavigationSurfaceThatAvoidsIslands) {
-    engine::NavMeshSurface::ResetStatics();
     testing_support::TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Canal", "components": [{"type": "Canal",
         "water": [{"from": [-20, 0], "to": [20, 60]}],
@@ -68,7 +67,6 @@ TEST(CanalTest, BuildsBanksAndANavigationSurfaceThatAvoidsIslands) {
     EXPECT_TRUE(path.complete);
     // Round the island rather than straight through it (44 m).
     EXPECT_GT(path.Length(), 50);
-    engine::NavMeshSurface::ResetStatics();
 }
 
 }  // namespace

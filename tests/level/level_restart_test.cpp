@@ -31,13 +31,6 @@ int ShippedLevels() {
     return n;
 }
 
-void Reset() {
-    game::SA::ResetStatics();
-    game::LevelSpawnManager::ResetStatics();
-    LevelSettings::ResetStatics();
-    GlobalSettings::ResetStatics();
-}
-
 /// The active trash at or below `o` that clears itself (plastic, metal): what a sale ends.
 engine::Behaviour* ActiveTrash(engine::Object& o) {
     if (!o.activeInHierarchy()) return nullptr;
@@ -58,7 +51,7 @@ public:
     explicit LevelRestart(int level) : level_(level) {}
     /// Starts the spawner's level from the saved record; false when the level did not spawn.
     bool Start() {
-        Reset();
+        world_.reset();  // the record below goes to the next world
         game::SA::SaveData = std::make_unique<game::SaveData>(saved_);
         game::SA::SaveData->level = level_ - 1;
         world_ = std::make_unique<TestWorld>();
@@ -76,7 +69,6 @@ public:
         world_->world().Shutdown();
         saved_ = game::ReadSaveFile(data.str() + "/save.data").data;
         world_.reset();
-        Reset();
     }
     Totals totals() const {
         const GlobalSettings* g = GlobalSettings::scr.get();
