@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "game/framework/game_prefs.h"
 #include "game/framework/sa.h"
+#include "game/services/sounds.h"
 
 namespace app {
 
@@ -55,6 +58,15 @@ int FinishRun(engine::World& world, const Options& o) {
     world.Shutdown();
     return dumped ? 0 : 1;
 }
+
+void StartSound() {
+    game::GamePrefs::Apply();
+    game::Sounds::Synthesise();
+    engine::Audio::Open(engine::MakeMixerBackend());
+    game::Sounds::StartAmbience();
+}
+
+void StopSound() { engine::Audio::Close(); }
 
 bool DumpAtFrame(const engine::World& world, const Options& o, int64_t frames) {
     if (std::find(o.dumpAt.begin(), o.dumpAt.end(), frames) == o.dumpAt.end()) return true;

@@ -18,6 +18,11 @@ bool OpenFirstScene(engine::World& world, const Options& options);
 /// Writes the scene dump (when asked for) and runs the application-quit steps. Returns the
 /// exit code part that depends on them (1 when the dump could not be written).
 int FinishRun(engine::World& world, const Options& options);
+/// Windowed runs only: synthesises the sounds, opens the audio device (or logs why there is
+/// none and stays silent) and starts the ambience and music.
+void StartSound();
+/// Closes the audio device.
+void StopSound();
 /// Writes the --dump-at dump when `frames` frames have run and it is one of them; false
 /// when that dump could not be written.
 bool DumpAtFrame(const engine::World& world, const Options& options, int64_t frames);

@@ -96,6 +96,7 @@ int RunWindowed(const Options& options) {
         if (!world) return 1;
         world->AddSystem<engine::RenderSystem>(renderer);
         if (!OpenFirstScene(*world, o)) return 2;
+        StartSound();
         std::unique_ptr<Autopilot> pilot;
         if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
         bool reached = false;
@@ -144,6 +145,7 @@ int RunWindowed(const Options& options) {
         }
         if (!reached) exitCode = std::max(exitCode, MissedUntilLevel(o, framesRun));
         exitCode = std::max(exitCode, FinishRun(*world, o));
+        StopSound();
         if (!input.Close()) exitCode = 1;
     }
     window.Close();

@@ -6,6 +6,7 @@
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
 #include "game/ui/panel_manager.h"
+#include "game/services/sounds.h"
 
 #include <cmath>
 
@@ -29,7 +30,10 @@ void CharacterMove::Start() {
     if (!joystick) SetJoystick(engine::FindObjectOfType<engine::FloatingJoystick>());
 }
 
-void CharacterMove::OnDestroy() { SetJoystick(nullptr); }
+void CharacterMove::OnDestroy() {
+    SetJoystick(nullptr);
+    Sounds::SetBoatSpeed(-1);  // no boat, no engine
+}
 
 engine::FloatingJoystick* CharacterMove::joystickControl() const { return joystick; }
 
@@ -56,6 +60,7 @@ void CharacterMove::Steer(float h, float v) {
     if (std::abs(h) < kDeadZone && std::abs(v) < kDeadZone) {
         if (body) body->SetVelocity(engine::Vec3(0));
         isRunning = false;
+        Sounds::SetBoatSpeed(0);
         return;
     }
     const float dt = engine::Time::deltaTime();
@@ -63,6 +68,7 @@ void CharacterMove::Steer(float h, float v) {
     engine::Transform& t = transform();
     t.SetRotation(engine::Slerp(t.rotation(), engine::LookRotation(moveDir), dt * kTurnRate));
     isRunning = true;
+    Sounds::SetBoatSpeed(glm::length(moveDir));
     if (body) body->SetVelocity(moveDir * moveSpeed * dt);
 }
 

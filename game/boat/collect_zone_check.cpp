@@ -8,6 +8,7 @@
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,6 +53,7 @@ void CollectZoneCheck::OnTriggerEnter(engine::Collider& other) {
     StartCoroutine(CollectTrash(&item.transform()));
     item.SetTag("Player");
     ships->currentCollect += 1;
+    Sounds::Play(Sounds::Effect::CollectPlastic);
 }
 
 engine::Task CollectZoneCheck::CollectTrash(engine::Transform* trash) {

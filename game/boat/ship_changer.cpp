@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "game/boat/character_move.h"
+#include "game/services/sounds.h"
 
 namespace game {
 namespace {
@@ -23,6 +24,7 @@ void ShipChanger::OnTriggerStay(engine::Collider& other) {
     isChanged = true;
     ships->ship = type;
     ships->ChangeShip();
+    Sounds::Play(Sounds::Effect::ShipChange);
 }
 
 void ShipChanger::OnTriggerExit(engine::Collider& /*other*/) { isChanged = false; }
@@ -32,6 +34,7 @@ void ShipChanger::ChangeShip() {
     if (!ships || ships->ship == type) return;
     ships->ship = type;
     ships->ChangeShip();
+    Sounds::Play(Sounds::Effect::ShipChange);
 }
 
 CS_TYPE(ShipChanger) {

@@ -15,6 +15,7 @@
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <string>
@@ -210,6 +211,7 @@ void ShipManager::UpdateFullLoad() {
     Object* owner[4] = {plasticCollector, ParentOf(vacuum), magnetMachine, ParentOf(saw)};
     const bool full = counter[k] >= capacity[k];
     Show(FullText(), full);
+    Sounds::FollowShip(*this, full);
     if (owner[k]) {
         if (auto* h = owner[k]->GetComponent<engine::Highlight>())
             h->outlineColor = full ? kFull : kNotFull;

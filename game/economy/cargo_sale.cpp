@@ -9,6 +9,7 @@
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/trash_counter.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,6 +37,7 @@ void CheckSellPoint(const engine::Behaviour& station, const char* type,
 void PayCoins(int32_t amount) {
     if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
     SA::SaveData->coins = GlobalSettings::AddCoins(SA::SaveData->coins, amount);
+    Sounds::Play(Sounds::Effect::CoinLanded);
     if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(SA::SaveData->coins);
 }
 

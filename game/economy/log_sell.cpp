@@ -6,6 +6,7 @@
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 
@@ -43,6 +44,7 @@ void LogSell::OnTriggerStay(engine::Collider& other) {
     CargoSale::AddCleared(static_cast<float>(ships->currentSaw));
     ships->currentSaw = 0;
     CargoSale::CheckSellPoint(*this, "LogSell", sellPoint.get());
+    Sounds::Play(Sounds::Effect::SellLogs);
     StartCoroutine(SendWithTime());
 }
 

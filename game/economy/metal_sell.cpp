@@ -7,6 +7,7 @@
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ void MetalSell::OnTriggerStay(engine::Collider& other) {
     if (ships->ship != ShipManager::Ships::Magnet) return;
     ships->currentMagnet = 0;
     CargoSale::CheckSellPoint(*this, "MetalSell", sellPoint.get());
+    Sounds::Play(Sounds::Effect::SellMetal);
     StartCoroutine(SendWithTime(ships->metalTrashParent.get()));
 }
 

@@ -11,6 +11,7 @@
 #include "game/economy/upgrade_zone.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ void PlasticSell::OnTriggerStay(engine::Collider& other) {
     TutorialStep();
     ships->currentCollect = 0;
     CargoSale::CheckSellPoint(*this, "PlasticSell", sellPoint.get());
+    Sounds::Play(Sounds::Effect::SellPlastic);
     StartCoroutine(SendWithTime());
 }
 

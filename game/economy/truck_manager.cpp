@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/services/sounds.h"
 
 #include <string>
 
@@ -31,6 +32,7 @@ void TruckManager::Awake() {
 }
 
 void TruckManager::ChangeTruck() {
+    Sounds::Play(Sounds::Effect::TruckLeaves);
     engine::Animator* a = anim.get();
     if (!a) {
         // Without the animation nothing would bring the truck back; swap it at once.

@@ -10,6 +10,7 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
+#include "game/services/sounds.h"
 
 #include <cmath>
 #include <limits>
@@ -249,6 +250,7 @@ void UpgradeManager::UpgradePlastic() {
 void UpgradeManager::Charge(int32_t price) {
     SaveData& d = Data();
     d.coins = Saturate(int64_t{d.coins} - price);
+    Sounds::Play(Sounds::Effect::Upgrade);
     SA::Save();
     if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(d.coins);
     CheckUpgrades();

@@ -15,6 +15,7 @@
 #include "game/services/event_script.h"
 #include "game/services/vibration.h"
 #include "game/ui/panel_manager.h"
+#include "game/services/sounds.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
         if (!SaveData) SaveData = std::make_unique<game::SaveData>();
         // The level number saturates instead of wrapping past the 32-bit maximum.
         if (SaveData->level < INT32_MAX) ++SaveData->level;
+        Sounds::Play(Sounds::Effect::Win);
         Save();
     }
     if (!openPanel) return;

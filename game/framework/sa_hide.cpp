@@ -12,6 +12,7 @@
 #include "game/framework/initialize.h"
 #include "game/framework/load_script.h"
 #include "game/framework/sa.h"
+#include "game/ui/pause_script.h"
 #include "game/framework/save_file.h"
 #include "game/framework/startup_markers.h"
 #include "game/services/ad_script.h"
@@ -91,6 +92,7 @@ void SA::Hide::Initialize() {
     o.AddComponent<OtherSettings>();
     o.AddComponent<SDKScript>();
     o.AddComponent<SA>();
+    PauseScript::Attach(o);
     init->StartCoroutine(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
 }
 

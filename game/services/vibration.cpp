@@ -1,6 +1,7 @@
 #include "game/services/vibration.h"
 
 #include "engine/core/log.h"
+#include "game/framework/game_prefs.h"
 #include "game/level/game_manager.h"
 
 #include <algorithm>
@@ -71,7 +72,8 @@ engine::WorldStatic<std::vector<int32_t>> Vibration::_failurePatternAmplitude;
 
 void Vibration::Initialize() {
     initialized_ = true;
-    canVibrate = true;
+    // The player's vibration switch outlasts the run.
+    canVibrate = GamePrefs::VibrationOn();
     LightDuration = 20;
     MediumDuration = 40;
     HeavyDuration = 80;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/window.h"
 #include "support/test_world.h"
 
 namespace {
@@ -122,6 +123,23 @@ TEST(ReplayProgram, HelpListsEveryOptionAndSubCommand) {
                              "--replay", "--dump-at", "--time-scale", "--dev", "save show",
                              "save set"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+
+namespace {
+
+// Under a display with SDL's dummy audio driver the windowed game opens the mixer and runs.
+TEST(WindowRunTest, WindowedGameOpensTheMixerOnTheDummyDriver) {
+    if (!engine::HasDisplay()) GTEST_SKIP() << "no display";
+    TempDir dir;
+    const std::string err = (dir.path() / "err.txt").string();
+    const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(CS_GAME_EXE) +
+                            " --frames 90 --data-dir " + dir.str() + " >/dev/null 2>" + err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(err);
+    EXPECT_NE(ReadAll(err).find("audio: mixer opened"), std::string::npos) << ReadAll(err);
 }
 
 }  // namespace

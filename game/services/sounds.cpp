@@ -1,0 +1,86 @@
+#include "game/services/sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/boat/ship_manager.h"
+
+namespace game::Sounds {
+
+namespace {
+constexpr float kToolHold = 0.4f;  // game seconds a tool noise lasts after the cargo last grew
+
+struct Followed {
+    bool full = false;
+    int32_t oil = 0, saw = 0;
+    float pumpLeft = 0, sawLeft = 0;
+    float speed = 0;  // smoothed
+};
+Followed gFollowed;
+
+float FrameSeconds() { return engine::World::Current() ? engine::Time::deltaTime() : 0.0f; }
+}  // namespace
+
+const char* Name(Effect e) {
+    switch (e) {
+        case Effect::CollectPlastic: return "collectPlastic";
+        case Effect::CollectMetal: return "collectMetal";
+        case Effect::FullLoad: return "fullLoad";
+        case Effect::SellPlastic: return "sellPlastic";
+        case Effect::SellMetal: return "sellMetal";
+        case Effect::SellLogs: return "sellLogs";
+        case Effect::SellOil: return "sellOil";
+        case Effect::CoinLanded: return "coinLanded";
+        case Effect::TruckLeaves: return "truckLeaves";
+        case Effect::Upgrade: return "upgrade";
+        case Effect::ShipChange: return "shipChange";
+        case Effect::Win: return "win";
+    }
+    return "";
+}
+
+void Play(Effect effect) {
+    // Coins land in quick runs; a softer coin keeps a big sale from getting harsh.
+    engine::Audio::Play(Name(effect), effect == Effect::CoinLanded ? 0.5f : 1.0f);
+}
+
+void StartAmbience() {
+    engine::Audio::SetLoop("water", 0.35f);
+    engine::Audio::SetLoop("music", 0.45f);
+}
+
+void SetBoatSpeed(float speed) {
+    if (speed < 0) {
+        gFollowed.speed = 0;
+        engine::Audio::SetEngineNote(50, 0);
+        return;
+    }
+    const float target = std::isfinite(speed) ? std::min(speed, 1.0f) : 0.0f;
+    // The note glides rather than jumping with the stick.
+    const float k = std::min(1.0f, FrameSeconds() * 4);
+    gFollowed.speed += (target - gFollowed.speed) * k;
+    const float s = gFollowed.speed;
+    engine::Audio::SetEngineNote(48 + 52 * s, 0.12f + 0.28f * s);
+}
+
+void FollowShip(const ShipManager& ships, bool full) {
+    Followed& f = gFollowed;
+    if (full && !f.full) Play(Effect::FullLoad);
+    f.full = full;
+    const float dt = FrameSeconds();
+    if (ships.currentOil > f.oil) f.pumpLeft = kToolHold;
+    if (ships.currentSaw > f.saw) f.sawLeft = kToolHold;
+    f.oil = ships.currentOil;
+    f.saw = ships.currentSaw;
+    f.pumpLeft = std::max(0.0f, f.pumpLeft - dt);
+    f.sawLeft = std::max(0.0f, f.sawLeft - dt);
+    engine::Audio::SetLoop("pumping", f.pumpLeft > 0 ? 0.5f : 0.0f);
+    engine::Audio::SetLoop("sawing", f.sawLeft > 0 ? 0.5f : 0.0f);
+}
+
+void ResetStatics() { gFollowed = Followed{}; }
+
+}  // namespace game::Sounds

@@ -1,0 +1,47 @@
+#pragma once
+// The game's sounds: one call per game event (a collect, a sale, a truck leaving...), the
+// engine note that follows the boat, tool noises while the pump or saw works, the water
+// ambience and the music loop. Every sound is synthesised at start-up (sound_bank.cpp); all
+// of it is silent until the audio device is opened, so headless runs are unaffected.
+
+namespace game {
+
+class ShipManager;
+
+namespace Sounds {
+
+enum class Effect {
+    CollectPlastic,
+    CollectMetal,
+    FullLoad,
+    SellPlastic,
+    SellMetal,
+    SellLogs,
+    SellOil,
+    CoinLanded,
+    TruckLeaves,
+    Upgrade,
+    ShipChange,
+    Win,
+};
+
+/// Synthesises every sound into the audio module (about 0.2 s of work); call once.
+void Synthesise();
+/// Starts the water ambience and the music loop (each plays only while its bus is on).
+void StartAmbience();
+/// Plays one effect.
+void Play(Effect effect);
+/// Each physics step: the boat's stick deflection 0..~1.4 while driving, 0 when stopped; a
+/// negative value means there is no boat (the engine falls silent).
+void SetBoatSpeed(float speed);
+/// Each frame: plays the full-load cue when the cargo becomes full and runs the pump and saw
+/// noises while their cargo grows.
+void FollowShip(const ShipManager& ships, bool full);
+/// Forgets what FollowShip and SetBoatSpeed remembered (a new level, tests).
+void ResetStatics();
+
+/// The name under which an effect is kept in the audio module ("collectPlastic", ...).
+const char* Name(Effect effect);
+
+}  // namespace Sounds
+}  // namespace game

@@ -1,0 +1,126 @@
+#include "game/ui/pause_script.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/framework/sa.h"
+#include "game/level/level_settings.h"
+#include "game/ui/panel.h"
+#include "game/ui/panel_manager.h"
+
+namespace game {
+
+engine::Ref<PauseScript> PauseScript::instance;
+
+CS_TYPE(PauseScript) {
+    r.Field("panel", &PauseScript::panel);
+    r.Field("isPaused", &PauseScript::isPaused);
+    r.Method("Pause", &PauseScript::Pause);
+    r.Method("Resume", &PauseScript::Resume);
+    r.Method("OpenSettings", &PauseScript::OpenSettings);
+    r.Method("Quit", &PauseScript::Quit);
+}
+
+void SaveNow() {
+    if (LevelSettings* level = LevelSettings::scr.get())
+        level->trashSave();
+    else
+        SA::Save();
+}
+
+void PauseScript::Awake() { instance = this; }
+
+void PauseScript::Start() { ShowPanel(false); }
+
+void PauseScript::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
+void PauseScript::ShowPanel(bool shown) {
+    if (engine::Object* p = panel.get()) p->SetActive(shown);
+}
+
+void PauseScript::Update() {
+    const engine::InputState& in = engine::Input::State();
+    if (in.focusChangedThisFrame && !in.focused) OnFocusLost();
+    if (engine::Input::GetKeyDown("escape")) {
+        if (isPaused && !inSettings_)
+            Resume();
+        else if (!isPaused)
+            Pause();
+    }
+    // Back from the settings: the panels of before and the pause panel return.
+    if (inSettings_) {
+        PanelManager* panels = PanelManager::manager.get();
+        bool settingsOpen = false;
+        if (panels)
+            for (const auto& h : panels->allPanels)
+                if (h && h->panelType == PanelType::settings && h->gameObject().activeSelf())
+                    settingsOpen = true;
+        if (!settingsOpen) {
+            inSettings_ = false;
+            if (panels) panels->DisableAll();
+            for (const auto& h : panelsBeforeSettings_)
+                if (h) h->gameObject().SetActive(true);
+            panelsBeforeSettings_.clear();
+            ShowPanel(true);
+        }
+    }
+}
+
+void PauseScript::Pause() {
+    if (isPaused) return;
+    isPaused = true;
+    savedTimeScale_ = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
+    engine::Audio::SetPaused(true);
+    ShowPanel(true);
+}
+
+void PauseScript::Resume() {
+    if (!isPaused) return;
+    isPaused = false;
+    inSettings_ = false;
+    engine::Time::SetTimeScale(savedTimeScale_);
+    engine::Audio::SetPaused(false);
+    ShowPanel(false);
+}
+
+void PauseScript::OpenSettings() {
+    PanelManager* panels = PanelManager::manager.get();
+    if (!panels) return;
+    panelsBeforeSettings_.clear();
+    for (const auto& h : panels->allPanels)
+        if (h && h->gameObject().activeSelf()) panelsBeforeSettings_.push_back(h);
+    inSettings_ = true;
+    ShowPanel(false);
+    panels->SettingsPanel();
+}
+
+void PauseScript::Quit() {
+    SaveNow();
+    engine::Application::Quit();
+}
+
+void PauseScript::OnFocusLost() {
+    Pause();
+    SaveNow();
+}
+
+void PauseScript::Attach(engine::Object& startup) {
+    const engine::Template* t = engine::ResourcesOf::Current().LoadTemplate("UI/PausePanel");
+    if (!t) {
+        engine::Log::Warning("SA: no \"UI/PausePanel\" template; the game has no pause panel");
+        return;
+    }
+    engine::Instantiate(*t, &startup.transform());
+}
+
+void PauseScript::ResetStatics() { instance.Reset(); }
+
+}  // namespace game

@@ -1,0 +1,80 @@
+// The preferences file: values last across a reload, a broken file gives the defaults with
+// one log line and is replaced, keys are plain names.
+#include "engine/platform/player_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/time.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace Prefs = engine::PlayerPrefs;
+using testing_support::TempDir;
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(dir.str());
+        Prefs::Reload();
+    }
+    void TearDown() override {
+        engine::Application::SetPersistentDataPath(previous);
+        Prefs::Reload();
+    }
+    std::string File() const { return (dir.path() / "prefs.json").string(); }
+    TempDir dir;
+    std::string previous;
+};
+
+TEST_F(PlayerPrefsTest, ValuesLastAcrossAReloadAndLeaveNoTemporaryFiles) {
+    EXPECT_FALSE(Prefs::HasKey("music"));
+    EXPECT_EQ(Prefs::GetInt("music", 1), 1);
+    ASSERT_TRUE(Prefs::SetInt("music", 0));
+    ASSERT_TRUE(Prefs::SetInt("sound", -2147483647 - 1));
+    ASSERT_TRUE(Prefs::SetInt("vibration", 1));
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("music", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("sound", 1), -2147483647 - 1);
+    EXPECT_TRUE(Prefs::HasKey("vibration"));
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+        EXPECT_EQ(e.path().filename(), "prefs.json");
+    }
+    EXPECT_EQ(files, 1);
+    // Not the save file's business.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.data"));
+}
+
+TEST_F(PlayerPrefsTest, BrokenFileGivesDefaultsWithOneLogLineAndIsReplaced) {
+    const char* broken[] = {"", "not json", "[1, 2]", R"({"music": "off"})", R"({"music": 1.5})",
+                            R"({"music": 99999999999})", R"({"bad key!": 1})", "{\"music\": 0"};
+    for (const char* text : broken) {
+        testing_support::TestWorld w;
+        testing_support::WriteFile(File(), text);
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("music", 1), 1) << text;
+        int lines = 0;
+        for (const std::string& l : w.log()) lines += l.find("prefs: " + File()) != std::string::npos;
+        EXPECT_EQ(lines, 1) << text;
+        std::ifstream in(File());
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now, "{}\n") << text;
+    }
+}
+
+TEST_F(PlayerPrefsTest, KeysArePlainNames) {
+    testing_support::TestWorld w;
+    for (const char* bad : {"", "a b", "../x", "sound\n", "\"q\""})
+        EXPECT_FALSE(Prefs::SetInt(bad, 1)) << bad;
+    EXPECT_TRUE(Prefs::SetInt("ui.scale_2", 3));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
+}
+
+}  // namespace
