@@ -42,7 +42,9 @@ int Find(const std::string& name) {
 
 bool On(AudioBus bus) { return S().busOn[bus == AudioBus::Music ? 1 : 0]; }
 
+// Only an open device reports names it lacks: headless runs load no sounds at all.
 void WarnUnknown(const std::string& name) {
+    if (!S().backend) return;
     auto& u = S().unknown;
     if (std::find(u.begin(), u.end(), name) != u.end()) return;
     u.push_back(name);

@@ -53,7 +53,7 @@ bool IsOpen();
 /// Adds a sound by name (kept for the run); a second sound of the same name replaces it.
 void AddSound(const std::string& name, const Wave& wave, AudioBus bus = AudioBus::Effects);
 bool HasSound(const std::string& name);
-/// Plays an effect once; unknown names log a warning once.
+/// Plays an effect once; while the device is open an unknown name logs a warning once.
 void Play(const std::string& name, float volume = 1);
 /// Sets a loop's volume 0..1; 0 stops it. Loops keep playing until set to 0.
 void SetLoop(const std::string& name, float volume);
