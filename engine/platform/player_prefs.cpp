@@ -78,7 +78,8 @@ bool WriteAtomically(const std::string& path, const std::string& text);
 
 void EnsureLoaded() {
     State& s = S();
-    if (s.loaded) return;
+    // A new data folder (--data-dir, a test's folder) has its own file.
+    if (s.loaded && s.path == FilePath()) return;
     s.loaded = true;
     s.path = FilePath();
     s.values.clear();

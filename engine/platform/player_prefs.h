@@ -18,7 +18,8 @@ int32_t GetInt(std::string_view key, int32_t fallback = 0);
 /// still holds for this run.
 bool SetInt(std::string_view key, int32_t value);
 bool HasKey(std::string_view key);
-/// Forgets what was read, so the next call reads the file of the current data folder.
+/// Forgets what was read, so the next call reads the file again. A change of data folder
+/// is noticed without it.
 void Reload();
 /// The file's path in the current data folder.
 std::string FilePath();

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/core/world_static.h"
 #include "game/boat/ship_manager.h"
 
 namespace game::Sounds {
@@ -19,7 +20,8 @@ struct Followed {
     float pumpLeft = 0, sawLeft = 0;
     float speed = 0;  // smoothed
 };
-Followed gFollowed;
+// Per world: a new world (a test, a new run) starts with nothing remembered.
+engine::WorldStatic<Followed> gFollowed;
 
 float FrameSeconds() { return engine::World::Current() ? engine::Time::deltaTime() : 0.0f; }
 }  // namespace
@@ -54,15 +56,15 @@ void StartAmbience() {
 
 void SetBoatSpeed(float speed) {
     if (speed < 0) {
-        gFollowed.speed = 0;
+        gFollowed->speed = 0;
         engine::Audio::SetEngineNote(50, 0);
         return;
     }
     const float target = std::isfinite(speed) ? std::min(speed, 1.0f) : 0.0f;
     // The note glides rather than jumping with the stick.
     const float k = std::min(1.0f, FrameSeconds() * 4);
-    gFollowed.speed += (target - gFollowed.speed) * k;
-    const float s = gFollowed.speed;
+    gFollowed->speed += (target - gFollowed->speed) * k;
+    const float s = gFollowed->speed;
     engine::Audio::SetEngineNote(48 + 52 * s, 0.12f + 0.28f * s);
 }
 
@@ -80,7 +82,5 @@ void FollowShip(const ShipManager& ships, bool full) {
     engine::Audio::SetLoop("pumping", f.pumpLeft > 0 ? 0.5f : 0.0f);
     engine::Audio::SetLoop("sawing", f.sawLeft > 0 ? 0.5f : 0.0f);
 }
-
-void ResetStatics() { gFollowed = Followed{}; }
 
 }  // namespace game::Sounds

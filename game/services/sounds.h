@@ -37,8 +37,6 @@ void SetBoatSpeed(float speed);
 /// Each frame: plays the full-load cue when the cargo becomes full and runs the pump and saw
 /// noises while their cargo grows.
 void FollowShip(const ShipManager& ships, bool full);
-/// Forgets what FollowShip and SetBoatSpeed remembered (a new level, tests).
-void ResetStatics();
 
 /// The name under which an effect is kept in the audio module ("collectPlastic", ...).
 const char* Name(Effect effect);

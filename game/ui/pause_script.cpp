@@ -15,7 +15,7 @@
 
 namespace game {
 
-engine::Ref<PauseScript> PauseScript::instance;
+engine::WorldStatic<engine::Ref<PauseScript>> PauseScript::instance;
 
 CS_TYPE(PauseScript) {
     r.Field("panel", &PauseScript::panel);
@@ -120,7 +120,5 @@ void PauseScript::Attach(engine::Object& startup) {
     }
     engine::Instantiate(*t, &startup.transform());
 }
-
-void PauseScript::ResetStatics() { instance.Reset(); }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Object;
@@ -20,7 +21,7 @@ class PanelTypeHolder;
 class PauseScript : public engine::Behaviour {
 public:
     /// The one of the run; set at creation.
-    static engine::Ref<PauseScript> instance;
+    static engine::WorldStatic<engine::Ref<PauseScript>> instance;
 
     /// The panel shown while paused (a child of this object). Authored.
     engine::Ref<engine::Object> panel;
@@ -47,7 +48,6 @@ public:
     /// Makes the pause panel on the start-up object (from the "UI/PausePanel" template);
     /// logs a warning and does nothing when the template is missing.
     static void Attach(engine::Object& startup);
-    static void ResetStatics();
 
 private:
     void ShowPanel(bool shown);

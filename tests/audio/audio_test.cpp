@@ -173,7 +173,6 @@ TEST_F(AudioTest, EveryGameEffectHasASound) {
 // stops shortly after.
 TEST_F(AudioTest, ShipCuesFollowTheCargo) {
     testing_support::TestWorld w;
-    game::Sounds::ResetStatics();
     game::Sounds::Synthesise();
     ASSERT_TRUE(engine::Audio::Open(std::make_unique<FakeDevice>(&calls)));
     auto count = [&](const std::string& what) {
@@ -201,7 +200,6 @@ TEST_F(AudioTest, ShipCuesFollowTheCargo) {
     w.Step(40);  // longer than the hold
     game::Sounds::FollowShip(*ships, false);
     EXPECT_EQ(count("loop 12 0.000000"), 1);
-    game::Sounds::ResetStatics();
 }
 
 }  // namespace

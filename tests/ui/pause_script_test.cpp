@@ -8,10 +8,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
-#include "game/framework/sa.h"
-#include "game/framework/load_script.h"
-#include "game/services/event_script.h"
-#include "game/services/vibration.h"
 #include "game/ui/panel_manager.h"
 #include "support/test_world.h"
 
@@ -26,13 +22,7 @@ protected:
         engine::Application::SetPersistentDataPath(data.str());
     }
     void TearDown() override { Reset(); }
-    static void Reset() {
-        game::SA::ResetStatics();
-        game::LoadScript::ResetStatics();
-        game::EventScript::ResetStatics();
-        game::Vibration::ResetStatics();
-        engine::Audio::Reset();
-    }
+    static void Reset() { engine::Audio::Reset(); }
     testing_support::TempDir data;
 };
 
