@@ -23,12 +23,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 /// Feeds window events into the world's input; false once the window asks to quit. While a
-/// recording is replayed only the quit is taken from the window.
-bool FeedInput(engine::Window& window, engine::World& world, bool replaying) {
+/// recording is replayed only the quit is taken from the window. `focusPauses` false drops
+/// focus changes.
+bool FeedInput(engine::Window& window, engine::World& world, bool replaying, bool focusPauses) {
     engine::InputState& in = world.input();
     bool keepGoing = true;
     for (const engine::InputEvent& e : window.Poll()) {
         if (replaying && e.type != engine::InputEventType::Quit) continue;
+        if (!focusPauses && e.type == engine::InputEventType::Focus) continue;
         switch (e.type) {
             case engine::InputEventType::PointerDown: in.PointerDown(e.pointerId, e.position); break;
             case engine::InputEventType::PointerMove: in.PointerMove(e.pointerId, e.position); break;
@@ -61,6 +63,10 @@ struct Stats {
         frameSeconds = 0;
     }
 };
+
+/// Unattended runs (the autopilot, a screenshot of frame N) play on when another window
+/// takes the focus, as window tests running side by side under one display do.
+bool FocusPauses(const Options& o) { return !o.autoplay && o.screenshot.empty(); }
 
 /// A windowed run with nowhere to show the window stops at once, saying what to do instead.
 bool CanShowWindow() {
@@ -109,7 +115,7 @@ int RunWindowed(const Options& options) {
                                       : o.frames;
         for (int64_t frame = 0; lastFrame < 0 || frame < lastFrame; ++frame) {
             const auto start = Clock::now();
-            if (!FeedInput(window, *world, input.replaying())) break;
+            if (!FeedInput(window, *world, input.replaying(), FocusPauses(o))) break;
             const glm::ivec2 size = window.DrawableSize();
             engine::Screen::SetResolution(size.x, size.y);
             if (engine::Application::vSyncCount() != vsync) {
