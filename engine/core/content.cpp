@@ -142,9 +142,9 @@ void ApplyKeys(Object& o, const json& desc, LoadContext& ctx, const std::string&
         const std::string& key = it.key();
         const json& v = *it;
         ctx.field = key;
-        if (key == "name") {
+        if (key == "name" || key == "comment") {
+            // The name was used to build the path already; a comment is for the author.
             if (!v.is_string()) ctx.Error("expected a string");
-            // The name was used to build the path already.
         } else if (key == "active") {
             if (!v.is_boolean())
                 ctx.Error("expected true or false");

@@ -6,7 +6,7 @@
 //               "scale": [x, y, z] or a number,
 //               "components": [{"type": "ShipManager", "enabled": true, <fields>}],
 //               (a component with a field called "type" is named by "component" instead)
-//               "children": [<object>...]}
+//               "children": [<object>...], "comment": "a note for authors, ignored"}
 // An instance: {"template": "Boats/Truck", <any object key>,
 //               "overrides": {"Child/Path": {<object keys>, "components":
 //                              {"ShipManager": {<fields>}}}}}

@@ -109,7 +109,7 @@ TEST(SceneTest, TemplatesInstantiateWithOverridesAndLocalReferences) {
     Assets a;
     TestWorld w(a.dir.str());
     ASSERT_TRUE(w.Load(R"({"objects": [
-        {"template": "Boat", "name": "Boat 2", "position": [1, 0, 0],
+        {"template": "Boat", "name": "Boat 2", "position": [1, 0, 0], "comment": "for authors",
          "overrides": {"": {"components": {"Counter": {"value": 5}}},
                        "Deck/Slot": {"active": false, "tag": "Slot"}}}]})"));
     auto* c = w.Get<Counter>("Boat 2");
@@ -189,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<text>: A: components[0]: a component needs a \"type\""},
         ErrorCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})",
                   "<text>: A: layer: layer must be 0..31"},
+        ErrorCase{"CommentNotText", R"({"objects": [{"name": "A", "comment": 3}]})",
+                  "<text>: A: comment: expected a string"},
         ErrorCase{"NotJson", R"({"objects": [)", "<text>: not valid JSON"},
         ErrorCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "components": [
                    {"type": "Counter", "value": 1e400}]}]})",
