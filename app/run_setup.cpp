@@ -76,6 +76,13 @@ bool DumpAtFrame(const engine::World& world, const Options& o, int64_t frames) {
 bool ReachedUntilLevel(const Options& o, int64_t frames) {
     if (o.untilLevel < 0 || !game::SA::SaveData) return false;
     const int32_t level = game::SA::SaveData->level;
+    // NOTE: one run per process, so the last level announced can live here.
+    static int32_t announced = -1;
+    if (announced >= 0 && level > announced) {
+        std::printf("autopilot: saved level %d at frame %lld\n", level, static_cast<long long>(frames));
+        std::fflush(stdout);
+    }
+    announced = level;
     if (level < o.untilLevel) return false;
     std::printf("autopilot: reached level %d after %lld frames\n", level,
                 static_cast<long long>(frames));

@@ -28,8 +28,8 @@ void MetalSell::OnTriggerStay(engine::Collider& other) {
     StartCoroutine(SendWithTime(ships->metalTrashParent.get()));
 }
 
-// Pieces leave the parent as they land, so the walk runs downwards (the indices still to come
-// stay put) and the pause uses the count read at the start.
+// Pieces leave the parent as they are launched, so the walk runs downwards (the indices still
+// to come stay put) and the pause uses the count read at the start.
 engine::Task MetalSell::SendWithTime(engine::Object* trashParent) {
     const engine::Ref<engine::Object> parent = trashParent;
     if (!trashParent) co_return;
@@ -42,7 +42,10 @@ engine::Task MetalSell::SendWithTime(engine::Object* trashParent) {
     for (int i = c - 1; i >= 0 && parent; --i) {
         if (i >= parent->transform().childCount()) continue;
         engine::Object& child = parent->transform().GetChild(i)->gameObject();
-        if (!child.activeInHierarchy()) continue;
+        if (!child.activeSelf()) continue;
+        // A ship change during the launches hides the hold; pieces already sold must still
+        // fly, visibly, and be paid, so each leaves the hold as it is launched.
+        child.transform().SetParent(nullptr, true);
         StartCoroutine(GoToSellPoint(&child));
         co_await engine::WaitSeconds(pause);
     }

@@ -242,6 +242,20 @@ TEST_F(Selling, MetalFliesFromTheLastPieceDownAndLeavesTheDeck) {
     }
 }
 
+TEST_F(Selling, MetalSoldStillFliesAndPaysWhenTheShipChangesDuringTheLaunches) {
+    Load("Magnet");
+    const auto pieces = Cargo("Boat/Crane/Hold", 8);
+    ships().currentMagnet = 8;
+    const float cleared = hud().totalClearedTrash;
+    w.Get<game::MetalSell>("MetalStation")->OnTriggerStay(boat());
+    w.Step(1, kDt);
+    w.Find("Boat/Crane")->SetActive(false);  // the player picks another ship at once
+    Run(pieces);
+    EXPECT_EQ(save->coins, 80);
+    EXPECT_FLOAT_EQ(hud().totalClearedTrash, cleared + 8);
+    for (Object* o : pieces) EXPECT_FALSE(o->activeSelf());
+}
+
 struct LogSelling : Selling {
     std::vector<Object*> bags, logs;
     void Board(int logCount, int bagCount) {
