@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace app {
 
@@ -94,7 +95,10 @@ int32_t CheapestUpgrade(const game::ShipManager& s) {
     const game::SaveData* d = game::SA::SaveData.get();
     if (!d) return std::numeric_limits<int32_t>::max();
     using game::UpgradeManager;
-    if (s.ship == Ships::Collect) return UpgradeManager::Price(d->rangeCollect);
+    // A maxed part still shows its last price, but there is nothing left to buy.
+    if (s.ship == Ships::Collect)
+        return d->rangeCollect < UpgradeManager::kMaxLevel ? UpgradeManager::Price(d->rangeCollect)
+                                                           : std::numeric_limits<int32_t>::max();
     const int32_t range = d->rangeMagnet < UpgradeManager::kMaxLevel
                               ? UpgradeManager::Price(d->rangeMagnet)
                               : std::numeric_limits<int32_t>::max();
@@ -449,8 +453,13 @@ bool Autopilot::ClickGreenButtons() {
     for (auto* m : engine::FindObjectsOfType<game::UpgradeManager>())
         if (Active(&m->gameObject())) shown = m;
     if (!shown) return false;
-    for (Object* green : {shown->rangeGreenButton.get(), shown->capacityGreenButton.get()}) {
-        if (!Clickable(green)) continue;
+    // A maxed part keeps its green button (with the last price) under the max badge; a click
+    // there buys nothing, and clicking it again would hold the boat at the station for good.
+    const std::pair<Object*, bool> buttons[] = {
+        {shown->rangeGreenButton.get(), shown->canUpgradeRange},
+        {shown->capacityGreenButton.get(), shown->canUpgradeCapacity}};
+    for (const auto& [green, buys] : buttons) {
+        if (!buys || !Clickable(green)) continue;
         StartClick(*green);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/framework/save_data_check.h"
 #include "game/level/global_settings.h"
 #include "game/services/sounds.h"
 
@@ -80,6 +81,9 @@ int32_t* CapacityOf(SaveData& d, int type) {
 ShipManager* CurrentShips() { return ShipManager::scr.get(); }
 
 }  // namespace
+
+static_assert(UpgradeManager::kMaxLevel == kMaxUpgradeLevel,
+              "a loaded save is clamped to the levels the shop sells");
 
 engine::WorldStatic<engine::Ref<UpgradeManager>> UpgradeManager::scr;
 

@@ -12,11 +12,12 @@
 #include "game/framework/initialize.h"
 #include "game/framework/load_script.h"
 #include "game/framework/sa.h"
-#include "game/ui/pause_script.h"
+#include "game/framework/save_data_check.h"
 #include "game/framework/save_file.h"
 #include "game/framework/startup_markers.h"
 #include "game/services/ad_script.h"
 #include "game/services/event_script.h"
+#include "game/ui/pause_script.h"
 
 namespace game {
 
@@ -68,6 +69,9 @@ void SA::Hide::Load() {
     if (std::filesystem::exists(savePath(), ec)) {
         // A damaged file is moved aside by the reader and the default record comes back.
         SaveData = std::make_unique<game::SaveData>(LoadSaveFile(savePath()));
+        // The file keeps its values until the next save writes the clamped ones.
+        for (const std::string& change : ClampToPlayable(*SaveData))
+            engine::Log::Warning("SA: save file " + savePath() + ": " + change);
         return;
     }
     SaveData = std::make_unique<game::SaveData>();

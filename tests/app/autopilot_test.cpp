@@ -108,4 +108,17 @@ TEST(AutopilotProgram, WinsLevelOneAndLogsItsStartAndWin) {
     EXPECT_NE(all.find("\"win\""), std::string::npos);
 }
 
+TEST(AutopilotProgram, AFullyUpgradedCollectorWithCoinsToSpareStillWinsALevelWithAShop) {
+    if (!std::filesystem::exists(std::string(CS_ASSETS_DIR) + "/resources/Levels/Level 2.json"))
+        GTEST_SKIP() << "no second level yet";
+    // Its maxed range shows a green button that buys nothing: it must not wait on it.
+    testing_support::TempDir dir;
+    ASSERT_EQ(RunGame("save set " + dir.str() + "/save.data privacyPolicyAccepted=true level=1 "
+                      "rangeCollect=10 capacityCollect=60 coins=100000"),
+              0);
+    EXPECT_EQ(RunGame("--headless --autoplay --data-dir " + dir.str() +
+                      " --until-level 2 --frames 100000"),
+              0);
+}
+
 }  // namespace

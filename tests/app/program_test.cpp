@@ -94,6 +94,26 @@ TEST(ProgramTest, ContentFilesThatCannotBeLoadedExitWithTwoAndSayWhy) {
     }
 }
 
+TEST(ProgramTest, UnusableSavedValuesAreNamedClampedAndWrittenBackAtTheNextSave) {
+    TempDir dir;
+    const std::string save = dir.str() + "/data/save.data";
+    std::filesystem::create_directories(dir.path() / "data");
+    std::string out;
+    ASSERT_EQ(RunGameOutput("save set " + save + " level=-1 capacityCollect=0 rangeCollect=2147483647",
+                            dir, out),
+              0)
+        << out;
+    EXPECT_EQ(RunGameOutput("--headless --frames 60 --data-dir " + dir.str() + "/data", dir, out), 0);
+    for (const char* field : {"level is -1, below 0; using 0", "capacityCollect is 0, below 10",
+                              "rangeCollect is 2147483647, above 10; using 10"})
+        EXPECT_NE(out.find(field), std::string::npos) << field << "\n" << out;
+    ASSERT_EQ(RunGameOutput("save show " + save, dir, out), 0) << out;
+    const auto saved = nlohmann::json::parse(out);
+    EXPECT_EQ(saved["level"], 0);
+    EXPECT_EQ(saved["capacityCollect"], 10);
+    EXPECT_EQ(saved["rangeCollect"], 10);
+}
+
 TEST(ProgramTest, HeadlessRunReachesTheLevelMenu) {
     TempDir dir;
     const std::string dump = (dir.path() / "dump.json").string();
