@@ -47,6 +47,10 @@ bool CheckCombinations(const Options& o, std::string& error) {
         error = "--dump-at needs --dump-scene FILE to name the dumps";
         return false;
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window; a --headless run draws nothing to save";
+        return false;
+    }
     if (o.autoplay && !o.replayFile.empty()) {
         error = "--replay plays recorded input; it cannot be combined with --autoplay";
         return false;

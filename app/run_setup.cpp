@@ -15,6 +15,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/framework/game_prefs.h"
 #include "game/framework/sa.h"
+#include "game/framework/save_file.h"
+#include "game/framework/settings_data.h"
 #include "game/services/sounds.h"
 
 namespace app {
@@ -83,20 +85,41 @@ bool ReachedUntilLevel(const Options& o, int64_t frames) {
         std::fflush(stdout);
     }
     announced = level;
-    if (level < o.untilLevel) return false;
-    std::printf("autopilot: reached level %d after %lld frames\n", level,
-                static_cast<long long>(frames));
-    std::fflush(stdout);
-    return true;
+    return level >= o.untilLevel;
 }
 
-int MissedUntilLevel(const Options& o, int64_t frames) {
+int UntilLevelOutcome(const Options& o, int64_t frames, bool reached) {
     if (o.untilLevel < 0) return 0;
+    const long long f = static_cast<long long>(frames);
     const int32_t level = game::SA::SaveData ? game::SA::SaveData->level : 0;
-    std::printf("autopilot: level %d not reached after %lld frames (saved level %d)\n",
-                o.untilLevel, static_cast<long long>(frames), level);
+    if (!reached) {
+        std::printf("autopilot: level %d not reached after %lld frames (saved level %d)\n",
+                    o.untilLevel, f, level);
+        std::fflush(stdout);
+        return 1;
+    }
+    // A level won but not saved is lost to the player: the file must hold it.
+    const bool saves = !game::SA::Settings || game::SA::Settings->loadSettings.loadSaveData;
+    if (saves) {
+        const std::string& path = game::SA::Hide::savePath();
+        const game::SaveReadResult read = game::ReadSaveFile(path);
+        const int32_t saved = read.status == game::SaveReadStatus::Loaded    ? read.data.level
+                              : read.status == game::SaveReadStatus::Missing ? 0
+                                                                             : -1;
+        if (saved < o.untilLevel) {
+            const std::string why = read.status == game::SaveReadStatus::Loaded
+                                        ? "it holds level " + std::to_string(saved)
+                                        : read.error;
+            std::printf("autopilot: reached level %d after %lld frames, but the save file %s "
+                        "does not hold it (%s)\n",
+                        level, f, path.c_str(), why.c_str());
+            std::fflush(stdout);
+            return 1;
+        }
+    }
+    std::printf("autopilot: reached level %d after %lld frames\n", level, f);
     std::fflush(stdout);
-    return 1;
+    return 0;
 }
 
 }  // namespace app

@@ -26,11 +26,12 @@ void StopSound();
 /// Writes the --dump-at dump when `frames` frames have run and it is one of them; false
 /// when that dump could not be written.
 bool DumpAtFrame(const engine::World& world, const Options& options, int64_t frames);
-/// True once --until-level is given and the saved level has reached it; prints
-/// "autopilot: reached level N after F frames" the first time.
+/// True once --until-level is given and the level in play has reached it; prints
+/// "autopilot: saved level N at frame F" each time the level rises.
 bool ReachedUntilLevel(const Options& options, int64_t frames);
-/// For a run that ended without reaching --until-level: prints the failure and returns 1;
-/// 0 when --until-level was not given.
-int MissedUntilLevel(const Options& options, int64_t frames);
+/// How a run with --until-level went, printed: "autopilot: reached level N after F frames"
+/// and 0 when it was reached and the save file holds it; otherwise what failed and 1. Call it
+/// before the world shuts down. 0 without --until-level.
+int UntilLevelOutcome(const Options& options, int64_t frames, bool reached);
 
 }  // namespace app

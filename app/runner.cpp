@@ -40,7 +40,7 @@ int RunHeadless(const Options& options) {
         if ((reached = ReachedUntilLevel(o, frame))) break;
         if (engine::Application::isQuitting()) break;
     }
-    const int missed = reached ? 0 : MissedUntilLevel(o, frame);
+    const int missed = UntilLevelOutcome(o, frame, reached);
     const int finished = FinishRun(*world, o);
     if (!input.Close()) exitCode = 1;
     return std::max({exitCode, finished, missed});

@@ -149,7 +149,7 @@ int RunWindowed(const Options& options) {
                 if (spent < budget) std::this_thread::sleep_for(budget - spent);
             }
         }
-        if (!reached) exitCode = std::max(exitCode, MissedUntilLevel(o, framesRun));
+        exitCode = std::max(exitCode, UntilLevelOutcome(o, framesRun, reached));
         exitCode = std::max(exitCode, FinishRun(*world, o));
         StopSound();
         if (!input.Close()) exitCode = 1;

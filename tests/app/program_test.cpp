@@ -43,7 +43,7 @@ TEST(ProgramTest, BadOptionsExitWithTwo) {
                             "--dump-at 5", "--dump-at 0 --dump-scene x.json",
                             "--dump-at 1,,2 --dump-scene x.json", "--time-scale -1",
                             "--time-scale nan", "--autoplay --replay x.rec",
-                            "--record r.rec --replay r.rec"})
+                            "--record r.rec --replay r.rec", "--headless --screenshot shot.png"})
         EXPECT_EQ(RunGame(bad), 2) << bad;
 }
 
@@ -112,6 +112,32 @@ TEST(ProgramTest, UnusableSavedValuesAreNamedClampedAndWrittenBackAtTheNextSave)
     EXPECT_EQ(saved["level"], 0);
     EXPECT_EQ(saved["capacityCollect"], 10);
     EXPECT_EQ(saved["rangeCollect"], 10);
+}
+
+TEST(ProgramTest, AWonLevelThatCouldNotBeSavedIsAFailure) {
+    TempDir dir;
+    const std::string data = dir.str() + "/data";
+    std::filesystem::create_directories(data);
+    std::string out;
+    ASSERT_EQ(RunGameOutput("save set " + data + "/save.data privacyPolicyAccepted=true", dir, out), 0)
+        << out;
+    // No file may grow past zero bytes, which stops every save also for root; its output
+    // goes through a pipe, which the limit does not cover.
+    const std::string cmd = "trap '' XFSZ; ulimit -f 0; " + std::string(CS_GAME_EXE) +
+                            " --headless --autoplay --until-level 1 --frames 150000 --data-dir " +
+                            data + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    out.clear();
+    char chunk[4096];
+    while (const size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("autopilot: reached level 1 after"), std::string::npos) << out;
+    EXPECT_NE(out.find("but the save file " + data + "/save.data does not hold it (it holds level 0)"),
+              std::string::npos)
+        << out;
 }
 
 TEST(ProgramTest, HeadlessRunReachesTheLevelMenu) {
