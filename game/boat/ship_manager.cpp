@@ -4,10 +4,12 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/kits/nearby_painter.h"
 #include "engine/kits/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/boat/ship_kinds.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
@@ -19,9 +21,6 @@
 
 #include <algorithm>
 #include <string>
-
-// NOTE: the vacuum's particle effect and the mesh-painting toolkit come with the oil work;
-// until then the oil pumper sizes only its vacuum and nothing paints.
 
 namespace game {
 namespace {
@@ -44,22 +43,6 @@ const SaveData& Data() {
 void Show(Object* o, bool on) {
     if (o) o->SetActive(on);
 }
-
-void SetScale(Object* o, Vec3 s) {
-    if (o) o->transform().SetLocalScale(s);
-}
-
-void SetBox(Object* o, Vec3 size) {
-    if (!o) return;
-    if (auto* box = o->GetComponent<engine::BoxCollider>()) box->SetSize(size);
-}
-
-Object* FirstChild(Object* o) {
-    if (!o || o->children().empty()) return nullptr;
-    return o->children().front().get();
-}
-
-Object* ParentOf(Object* o) { return o ? o->parentObject() : nullptr; }
 
 float F(int32_t v) { return static_cast<float>(v); }
 
@@ -115,22 +98,18 @@ void ShipManager::Start() {
 
 void ShipManager::ChangeShip() {
     for (const Ref<Object>& hull : shipList) Show(hull, false);
-    const int k = static_cast<int>(ship);
-    if (k < 0 || k > 3) return;
-    if (static_cast<size_t>(k) < shipList.size()) {
-        Show(shipList[static_cast<size_t>(k)], true);
+    const ShipKind* kind = FindShipKind(ship);
+    if (!kind) return;
+    const size_t k = static_cast<size_t>(ship);
+    if (k < shipList.size()) {
+        Show(shipList[k], true);
     } else {
         engine::Log::Warning(gameObject().Path() + ": ShipManager.shipList has " +
                              std::to_string(shipList.size()) + " entries, needs 4");
     }
-    // Side models hidden again per ship: Collect 0, OilPumper 3, Magnet 1, Saw 2.
-    static constexpr int kSideHidden[4] = {0, 3, 1, 2};
-    ShowSideShips(kSideHidden[k]);
-    const SaveData& d = Data();
-    static constexpr int32_t SaveData::*kRange[4] = {&SaveData::rangeCollect, &SaveData::rangeOil,
-                                                     &SaveData::rangeMagnet, &SaveData::rangeSaw};
-    SizeTool(ship, d.*kRange[k]);
-    PickTruck(ship);
+    ShowSideShips(kind->sideHidden);
+    kind->sizeTool(*this, Data().*kind->range);
+    ChangeTruckTo(kind->truck);
 }
 
 void ShipManager::ShowSideShips(int hidden) {
@@ -145,75 +124,29 @@ void ShipManager::ShowSideShips(int hidden) {
         Show(sideShips[static_cast<size_t>(hidden)], false);
 }
 
-void ShipManager::SizeTool(Ships type, int32_t r) {
-    switch (type) {
-        case Ships::Collect:
-            SetScale(plasticCollector, Vec3(1 + 0.05f * F(r), 0.59f, 1 + 0.1f * F(r)));
-            return;
-        case Ships::OilPumper:
-            SetScale(vacuum, Vec3(1 + 0.2f * F(r), 1, 1));
-            // NOTE: the sphere brush (x = vacuum scale x × 2.8, 1.2, 1.0) is sized and
-            // VacuumVFX::scr->ChangeScale() called here once the oil work is in; until then
-            // nothing else grows.
-            return;
-        case Ships::Magnet:
-            return SizeMagnet(r);
-        case Ships::Saw:
-            return SizeSaw(r);
-    }
-}
-
-void ShipManager::SizeMagnet(int32_t r) {
-    if (r < 5) {
-        const float g = 0.1f * F(r);
-        SetScale(magnet, Vec3(0.55f + g));
-        SetBox(FirstChild(magnet), Vec3(4 + g, 30 + g, 4 + g));
-        return;
-    }
-    const float d = F(r - 5);
-    SetScale(magnetRound, Vec3(1.75f + 0.1f * d));
-    SetBox(magnetRoundPiece, Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
-    Show(magnet, false);
-    Show(magnetRoundPiece, true);
-}
-
-void ShipManager::SizeSaw(int32_t r) {
-    if (r < 5) {
-        SetScale(saw, Vec3(1.25f + 0.05f * F(r)));
-        return;
-    }
-    Show(saw, false);
-    Show(doubleSaw, true);
-    SetScale(doubleSaw, Vec3(1.75f + 0.05f * F(r - 5)));
-}
-
-void ShipManager::PickTruck(Ships type) {
-    static constexpr Trucks kTruck[4] = {Trucks::Garbage, Trucks::Oil, Trucks::Garbage,
-                                         Trucks::Woodchips};
-    ChangeTruckTo(kTruck[static_cast<int>(type)]);
-}
-
 void ShipManager::Update() {
     UpdatePainter();
     UpdateFullLoad();
 }
 
-// NOTE: the vacuum's nearby painter comes with the painting toolkit; it is switched on here
-// exactly while currentOil < capacityOil once it is in.
-void ShipManager::UpdatePainter() {}
+// A full oil load stops the painting that clears oil, whatever the current ship.
+void ShipManager::UpdatePainter() {
+    Object* v = vacuum.get();
+    if (!v) return;
+    auto* painter = v->GetComponent<engine::NearbyPainter>();
+    if (!painter) return;
+    const bool room = currentOil < Data().capacityOil;
+    if (painter->enabled() != room) painter->SetEnabled(room);
+}
 
 void ShipManager::UpdateFullLoad() {
-    const int k = static_cast<int>(ship);
-    if (k < 0 || k > 3) return;
-    const SaveData& d = Data();
-    const int32_t counter[4] = {currentCollect, currentOil, currentMagnet, currentSaw};
-    const int32_t capacity[4] = {d.capacityCollect, d.capacityOil, d.capacityMagnet, d.capacitySaw};
-    Object* owner[4] = {plasticCollector, ParentOf(vacuum), magnetMachine, ParentOf(saw)};
-    const bool full = counter[k] >= capacity[k];
+    const ShipKind* kind = FindShipKind(ship);
+    if (!kind) return;
+    const bool full = this->*kind->cargo >= Data().*kind->capacity;
     Show(FullText(), full);
     Sounds::FollowShip(*this, full);
-    if (owner[k]) {
-        if (auto* h = owner[k]->GetComponent<engine::Highlight>())
+    if (Object* owner = HighlightOwner(*this, *kind)) {
+        if (auto* h = owner->GetComponent<engine::Highlight>())
             h->outlineColor = full ? kFull : kNotFull;
     }
     if (ship != Ships::Collect || !full) return;

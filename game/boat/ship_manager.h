@@ -83,10 +83,6 @@ private:
     bool warnedOilCapacity = false;  // a zero oil capacity is reported once
 
     void ShowSideShips(int hidden);
-    void SizeTool(Ships type, int32_t range);
-    void SizeMagnet(int32_t range);
-    void SizeSaw(int32_t range);
-    void PickTruck(Ships type);
     void UpdatePainter();
     void UpdateFullLoad();
 };

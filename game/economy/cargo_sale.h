@@ -1,8 +1,6 @@
 #pragma once
 // Pieces every sell station shares: the pause between launches, the arc of a flight and the
 // pay on arrival. Coin sums saturate at the 32-bit limits instead of wrapping.
-// NOTE: the oil station and its hose come with the oil work; it is meant to pay through
-// PayCoins and to fill the oil truck through TruckManager::SetBlendFill(1, ...), full from 100.
 
 #include "engine/core/math.h"
 #include "engine/core/task.h"

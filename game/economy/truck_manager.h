@@ -49,8 +49,9 @@ public:
 
     /// Blend shape 0 of truckBlends[index]; 0 when that entry is missing (logged once).
     float BlendFill(int index);
-    /// Sets blend shape 0 of truckBlends[index] (the mesh clamps it to 0..100); a missing
-    /// entry is logged once and skipped.
+    /// Sets blend shape 0 of truckBlends[index] (the mesh clamps it to 0..its
+    /// maxBlendWeight: the oil truck may stand past 100 until it leaves); a missing entry is
+    /// logged once and skipped.
     void SetBlendFill(int index, float weight);
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/physics/collider_shapes.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
@@ -18,19 +19,11 @@
 #include <memory>
 #include <string>
 
-// NOTE: the vacuum's particle effect and the mesh-painting brush come with the oil work; until
-// then a range step of the oil pumper grows only the vacuum.
-
 namespace game {
 namespace {
 
 using engine::Object;
 using engine::Vec3;
-using Ships = ShipManager::Ships;
-
-constexpr int32_t kBaseCapacity = 10;  // oil pumper and magnet start here
-constexpr int32_t kBaseCapacitySaw = 20;
-constexpr int32_t kRoundMagnetRange = 5;  // from this range the round magnet / double saw
 
 int32_t Saturate(int64_t v) {
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -55,30 +48,12 @@ void SetText(engine::Text* label, int32_t value) {
     if (label) label->text = std::to_string(value);
 }
 
-void GrowScale(Object* o, Vec3 by) {
-    if (o) o->transform().SetLocalScale(o->transform().localScale() + by);
-}
-
-void GrowBox(Object* o, Vec3 by) {
-    if (!o) return;
-    if (auto* box = o->GetComponent<engine::BoxCollider>()) box->SetSize(box->size + by);
-}
-
-Object* FirstChild(Object* o) {
-    if (!o || o->transform().childCount() == 0) return nullptr;
-    return &o->transform().GetChild(0)->gameObject();
-}
-
-// The saved capacity of a ship type (Ships value), or null for another value.
-int32_t* CapacityOf(SaveData& d, int type) {
-    static constexpr int32_t SaveData::*kCapacity[] = {
-        &SaveData::capacityCollect, &SaveData::capacityOil, &SaveData::capacityMagnet,
-        &SaveData::capacitySaw};
-    if (type < 0 || type > 3) return nullptr;
-    return &(d.*kCapacity[type]);
-}
-
 ShipManager* CurrentShips() { return ShipManager::scr.get(); }
+
+const ShipKind* CurrentKind() {
+    const ShipManager* ships = CurrentShips();
+    return ships ? FindShipKind(ships->ship) : nullptr;
+}
 
 }  // namespace
 
@@ -98,29 +73,13 @@ void UpgradeManager::OnEnable() { CheckUpgrades(); }
 
 void UpgradeManager::CheckUpgrades() {
     const SaveData& d = Data();
-    const ShipManager* ships = CurrentShips();
-    const int type = ships ? static_cast<int>(ships->ship) : -1;
-    switch (type) {
-        case static_cast<int>(Ships::Collect):
-            RangePart(d.rangeCollect, true);
-            break;
-        case static_cast<int>(Ships::OilPumper):
-            ShowIcons(0);
-            CapacityPart(d.capacityOil, kBaseCapacity);
-            RangePart(d.rangeOil, false);
-            break;
-        case static_cast<int>(Ships::Magnet):
-            ShowIcons(1);
-            CapacityPart(d.capacityMagnet, kBaseCapacity);
-            RangePart(d.rangeMagnet, true);
-            break;
-        case static_cast<int>(Ships::Saw):
-            ShowIcons(2);
-            CapacityPart(d.capacitySaw, kBaseCapacitySaw);
-            RangePart(d.rangeSaw, false);
-            break;
-        default:
-            break;
+    if (const ShipKind* kind = CurrentKind()) {
+        // The collector has one combined step, shown on the range part alone.
+        if (kind->upgradeIcon >= 0) {
+            ShowIcons(kind->upgradeIcon);
+            CapacityPart(d.*kind->capacity, BaseCapacity(*kind));
+        }
+        RangePart(d.*kind->range, kind->rangeFillAtMax);
     }
     Buttons();
 }
@@ -185,9 +144,10 @@ void UpgradeManager::ShowIcons(int k) {
 void UpgradeManager::UpgradeCapacity() {
     if (!canUpgradeCapacity) return;
     SaveData& d = Data();
-    const ShipManager* ships = CurrentShips();
-    int32_t* capacity = CapacityOf(d, ships ? static_cast<int>(ships->ship) : -1);
-    if (capacity) *capacity = Saturate(int64_t{*capacity} + capacityIncreaseAmount);
+    if (const ShipKind* kind = CurrentKind()) {
+        int32_t& capacity = d.*kind->capacity;
+        capacity = Saturate(int64_t{capacity} + capacityIncreaseAmount);
+    }
     Charge(capacityPrice);
 }
 
@@ -195,48 +155,8 @@ void UpgradeManager::UpgradeRange() {
     if (!canUpgradeRange) return;
     SaveData& d = Data();
     ShipManager* ships = CurrentShips();
-    switch (ships ? static_cast<int>(ships->ship) : -1) {
-        case static_cast<int>(Ships::Collect):
-            if (d.rangeCollect >= kMaxLevel) break;
-            GrowScale(ships->plasticCollector, Vec3(0, 0, 0.1f));
-            ++d.rangeCollect;
-            break;
-        case static_cast<int>(Ships::OilPumper):
-            if (d.rangeOil >= kMaxLevel) break;
-            ++d.rangeOil;
-            GrowScale(ships->vacuum, Vec3(0.2f, 0, 0));
-            // NOTE: the vacuum's sphere brush (x = vacuum scale x × 2.8, 1.2, 1) is sized and
-            // VacuumVFX::scr->ChangeScale() called here once the oil work is in.
-            break;
-        case static_cast<int>(Ships::Magnet):
-            if (d.rangeMagnet >= kMaxLevel) break;
-            if (d.rangeMagnet < kRoundMagnetRange) {
-                GrowScale(ships->magnet, Vec3(0.1f));
-                GrowBox(FirstChild(ships->magnet), Vec3(0.1f));
-            } else {
-                GrowScale(ships->magnetRound, Vec3(0.1f));
-                GrowBox(ships->magnetRoundPiece, Vec3(0.2f));
-                if (ships->magnetRoundPiece && ships->magnetRound)
-                    ships->magnetRoundPiece->transform().SetLocalScale(
-                        ships->magnetRound->transform().localScale());
-            }
-            if (++d.rangeMagnet >= kRoundMagnetRange) {
-                Show(ships->magnet, false);
-                Show(ships->magnetRoundPiece, true);
-            }
-            break;
-        case static_cast<int>(Ships::Saw):
-            if (d.rangeSaw >= kMaxLevel) break;
-            GrowScale(d.rangeSaw < kRoundMagnetRange ? ships->saw.get() : ships->doubleSaw.get(),
-                      Vec3(0.05f));
-            if (++d.rangeSaw >= kRoundMagnetRange) {
-                Show(ships->saw, false);
-                Show(ships->doubleSaw, true);
-            }
-            break;
-        default:
-            break;
-    }
+    const ShipKind* kind = CurrentKind();
+    if (ships && kind && d.*kind->range < kMaxLevel) kind->growRange(*ships, d);
     Charge(rangePrice);
 }
 
@@ -244,8 +164,10 @@ void UpgradeManager::UpgradePlastic() {
     if (!canUpgradeRange) return;
     SaveData& d = Data();
     d.capacityCollect = Saturate(int64_t{d.capacityCollect} + capacityIncreaseAmount);
-    if (const ShipManager* ships = CurrentShips())
-        GrowScale(ships->plasticCollector, Vec3(0.05f, 0, 0.1f));
+    if (const ShipManager* ships = CurrentShips()) {
+        if (Object* tool = ships->plasticCollector.get())
+            tool->transform().SetLocalScale(tool->transform().localScale() + Vec3(0.05f, 0, 0.1f));
+    }
     d.rangeCollect = Saturate(int64_t{d.rangeCollect} + 1);
     Charge(rangePrice);
 }

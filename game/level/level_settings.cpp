@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "game/boat/oil_trash.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 
@@ -96,8 +97,11 @@ void LevelSettings::OnLevelEnd(bool win) {
 }
 
 void LevelSettings::CountGone(engine::Object& entry) {
-    // NOTE: a gone oil slick is to clear its amount (OilTrash::ClearAmount) instead once the
-    // oil work is in; until then every gone entry counts as one cleared piece.
+    // A slick counts with its weight in oil units, every other piece as one.
+    if (auto* slick = entry.GetComponent<OilTrash>()) {
+        slick->ClearAmount();
+        return;
+    }
     GlobalSettings* g = GlobalSettings::scr.get();
     if (!g) {
         engine::Log::Warning(Where(*this) + ": no GlobalSettings to count the gone entry \"" +

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "game/boat/collectable_thrash.h"
 #include "game/boat/metal.h"
+#include "game/boat/saw_obstacle.h"
 
 namespace game {
 namespace {
@@ -39,8 +40,8 @@ void TrashCounter::GetRemaining() {
             Sweep(metals);
             return;
         case trashType::log:
-            // NOTE: logs are gathered here (never swept) once the saw obstacle comes with the
-            // saw work; until then the list stays empty.
+            // Logs are only gathered: a cut log still lies in the canal, invisible.
+            Gather(gameObject(), logs);
             return;
     }
 }

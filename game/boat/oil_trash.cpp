@@ -1,0 +1,114 @@
+#include "game/boat/oil_trash.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "engine/kits/paint_change_counter.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/boat/ship_manager.h"
+#include "game/level/global_settings.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace game {
+namespace {
+
+constexpr float kClearedAt = 90;  // a slick is gone at 90 %, not 100 %
+
+GlobalSettings* Totals() { return GlobalSettings::scr.get(); }
+
+}  // namespace
+
+bool OilTrash::CheckSpawnPercentage() {
+    if (spawnPercentage > 0 && std::isfinite(spawnPercentage)) return true;
+    if (!reported) {
+        reported = true;
+        engine::Log::Error("OilTrash on \"" + gameObject().Path() + "\": field spawnPercentage is " +
+                           std::to_string(spawnPercentage) +
+                           ", must be above 0; the slick counts as cleared");
+    }
+    return false;
+}
+
+float OilTrash::Painted() const {
+    const engine::PaintChangeCounter* c = changeCounter.get();
+    return c ? c->ratio() * 100.0f : 0.0f;
+}
+
+float OilTrash::Weight() {
+    if (!CheckSpawnPercentage()) return 0;
+    return (kClearedAt - percentage) / spawnPercentage;
+}
+
+void OilTrash::Start() {
+    changeCounter = GetComponent<engine::PaintChangeCounter>();
+    if (!changeCounter)
+        engine::Log::Warning("OilTrash on \"" + gameObject().Path() +
+                             "\": no PaintChangeCounter on the slick; it reads as unpainted");
+    if (!CheckSpawnPercentage()) {
+        // Nothing to pay or count: gone from the start, so the registry keeps it gone.
+        percentage = kClearedAt;
+        SetEnabled(false);
+        gameObject().SetActive(false);
+        return;
+    }
+    percentage = std::ceil(Painted());
+    Invoke("CheckPercentage", 0.5f);
+}
+
+void OilTrash::CheckPercentage() {
+    percentage = std::ceil(Painted());
+    if (GlobalSettings* g = Totals()) g->totalTrash += Weight();
+}
+
+void OilTrash::ClearAmount() {
+    const float v = Weight();
+    if (GlobalSettings* g = Totals()) {
+        g->totalTrash += v;
+        g->totalClearedTrash += v;
+    }
+}
+
+void OilTrash::Update() {
+    // Halves round to the even neighbour: 88.5 gives 88, 89.5 gives 90.
+    const float rounded = std::nearbyint(Painted());
+    ShipManager* ships = ShipManager::scr.get();
+    if (!ships || rounded < percentage || percentage >= kClearedAt) return;
+    if (ships->ship != ShipManager::Ships::OilPumper || !CheckSpawnPercentage()) return;
+    if (ships->currentOil < std::numeric_limits<int32_t>::max()) ships->currentOil += 1;
+    if (GlobalSettings* g = Totals()) g->totalClearedTrash += spawnPercentage;
+    ships->ChangeOilBag();
+    percentage += spawnPercentage;
+    if (percentage >= kClearedAt) StartCoroutine(ClearOil());
+}
+
+engine::Task OilTrash::ClearOil() {
+    float elapsedTime = 0;
+    const float waitTime = 0.15f;
+    engine::MeshRenderer* shown = GetComponent<engine::MeshRenderer>();
+    const engine::Ref<engine::MeshRenderer> renderer = shown;
+    const float startAlpha = shown ? shown->color.a : 1.0f;
+    engine::Color temp = shown ? shown->color : engine::Color{};
+    while (elapsedTime < waitTime) {
+        temp.a = startAlpha + (0 - startAlpha) * engine::Clamp01(elapsedTime / waitTime);
+        if (engine::MeshRenderer* r = renderer.get()) r->color = temp;
+        elapsedTime += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    temp.a = 0;
+    if (engine::MeshRenderer* r = renderer.get()) r->color = temp;
+    SetEnabled(false);
+    gameObject().SetActive(false);
+}
+
+CS_TYPE(OilTrash) {
+    r.Field("percentage", &OilTrash::percentage);
+    r.Field("spawnPercentage", &OilTrash::spawnPercentage);
+    r.Method("CheckPercentage", &OilTrash::CheckPercentage);
+    r.Method("ClearAmount", &OilTrash::ClearAmount);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/boat/saw_vfx.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
+#include "game/boat/ship_manager.h"
+#include "game/framework/sa.h"
+#include "game/framework/save_data.h"
+
+namespace game {
+
+void SawVFX::OnTriggerEnter(engine::Collider& other) {
+    constexpr int kSawLayer = 7;
+    const ShipManager* ships = ShipManager::scr.get();
+    const SaveData* d = SA::SaveData.get();
+    const int32_t capacity = d ? d->capacitySaw : SaveData{}.capacitySaw;
+    if (!ships || other.gameObject().layer() != kSawLayer || ships->currentSaw >= capacity) return;
+    if (engine::ParticleSystem* ps = sawVFX.get()) ps->Play();
+}
+
+CS_TYPE(SawVFX) { r.Field("sawVFX", &SawVFX::sawVFX); }
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The rules that depend on the ship type, one row per type: where its capacity and range are
+// saved, its counter on board, the truck it sells to, the side model it hides, the object
+// whose highlight shows a full load, its upgrade canvas and icons, and how its tool grows
+// with the range. The loadout, the upgrades, the sales and the autopilot all read this table;
+// a new ship type is a new row.
+
+#include "engine/core/handle.h"
+#include "game/boat/ship_manager.h"
+#include "game/economy/truck_manager.h"
+
+#include <cstdint>
+#include <span>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+struct SaveData;
+
+/// From this range the magnet is the round one and the saw the double saw.
+inline constexpr int32_t kBigToolRange = 5;
+
+struct ShipKind {
+    ShipManager::Ships ship;
+    const char* name;                 ///< The enumerator's name, for messages.
+    int32_t SaveData::*capacity;      ///< Saved capacity; a fresh save's value is level 0.
+    int32_t SaveData::*range;         ///< Saved range level, 0..10.
+    int32_t ShipManager::*cargo;      ///< Counter on board.
+    TruckManager::Trucks truck;       ///< The truck its cargo is sold to.
+    int sideHidden;                   ///< Index into ShipManager.sideShips hidden again.
+    engine::Ref<engine::Object> ShipManager::*tool;  ///< The tool object.
+    bool highlightOnParent;           ///< The full-load outline is on the tool's parent.
+    int upgradeIcon;                  ///< Index into the upgrade icons; -1: the collector's
+                                      ///< combined canvas.
+    bool rangeFillAtMax;              ///< The range bar reads full once at the maximum.
+    /// Sizes the tool for a saved range at level start.
+    void (*sizeTool)(ShipManager& ships, int32_t range);
+    /// Grows the live tool by one range step and raises the saved range (range below 10).
+    void (*growRange)(ShipManager& ships, SaveData& data);
+};
+
+/// Every ship type in Ships order.
+std::span<const ShipKind> ShipKinds();
+/// The row of `ship`, or null for a value outside the enumeration.
+const ShipKind* FindShipKind(ShipManager::Ships ship);
+/// The capacity a fresh save starts with for `kind` (upgrade capacity level 0).
+int32_t BaseCapacity(const ShipKind& kind);
+/// The object carrying `kind`'s full-load highlight, or null.
+engine::Object* HighlightOwner(const ShipManager& ships, const ShipKind& kind);
+
+}  // namespace game

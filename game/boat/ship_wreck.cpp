@@ -1,0 +1,81 @@
+#include "game/boat/ship_wreck.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/boat/curve_manager.h"
+#include "game/boat/object_pool.h"
+#include "game/level/global_settings.h"
+
+namespace game {
+namespace {
+
+constexpr int kSawLayer = 7;
+constexpr float kGrind = 0.2f;     // health per physics step of contact
+constexpr float kThrow = 5.0f;     // metres around the wreck
+constexpr float kArcHeight = 2.0f;
+
+}  // namespace
+
+void ShipWreck::Start() {
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += startHealth / 10;
+}
+
+void ShipWreck::OnTriggerStay(engine::Collider& other) {
+    if (broken_ || !other.gameObject().CompareTag("Player") || other.gameObject().layer() != kSawLayer)
+        return;
+    currentHealth -= kGrind;
+    if (currentHealth < 0) Break();
+}
+
+void ShipWreck::Break() {
+    broken_ = true;
+    // The behaviour stays enabled so the log flights keep running.
+    for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
+    if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
+    for (int i = 0; i < kLogs; ++i) StartCoroutine(SpawnWood());
+}
+
+engine::Task ShipWreck::SpawnWood() {
+    float elapsedTime = 0;
+    const float waitTime = 0.25f;
+    ObjectPool* pool = ObjectPool::SharedInstance.get();
+    engine::Object* free = pool ? pool->GetPooledObject() : nullptr;
+    if (!free) {
+        if (!warnedPool_)
+            engine::Log::Warning("ShipWreck on \"" + gameObject().Path() +
+                                 "\": the object pool has no free log; fewer logs fly out");
+        warnedPool_ = true;
+        co_return;
+    }
+    const engine::Ref<engine::Object> wood = free;
+    free->SetActive(true);
+    const engine::Vec3 startPos = transform().position();
+    const engine::Vec3 u = engine::Random::insideUnitSphere();
+    const engine::Vec3 endPos{startPos.x + kThrow * u.x, logHeight, startPos.z + kThrow * u.z};
+    const engine::Vec3 middlePos = (startPos + endPos) * 0.5f + engine::Vec3(0, kArcHeight, 0);
+    while (elapsedTime < waitTime) {
+        if (engine::Object* w = wood.get())
+            w->transform().SetPosition(
+                CurveManager::Curve(startPos, middlePos, endPos, elapsedTime / waitTime));
+        elapsedTime += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    if (engine::Object* w = wood.get()) {
+        w->transform().SetPosition(endPos);
+        if (auto* c = w->GetComponent<engine::Collider>()) c->SetEnabled(true);
+    }
+    co_await engine::NextFrame();
+}
+
+CS_TYPE(ShipWreck) {
+    r.Field("startHealth", &ShipWreck::startHealth);
+    r.Field("currentHealth", &ShipWreck::currentHealth);
+    r.Field("logHeight", &ShipWreck::logHeight);
+}
+
+}  // namespace game
