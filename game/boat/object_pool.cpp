@@ -9,7 +9,7 @@
 
 namespace game {
 
-engine::Ref<ObjectPool> ObjectPool::SharedInstance;
+engine::WorldStatic<engine::Ref<ObjectPool>> ObjectPool::SharedInstance;
 
 void ObjectPool::Awake() { SharedInstance = this; }
 
@@ -29,8 +29,6 @@ void ObjectPool::Start() {
 engine::Object* ObjectPool::GetPooledObject() {
     return engine::ObjectPooling::FirstFree(pooledObjects);
 }
-
-void ObjectPool::ResetStatics() { SharedInstance.Reset(); }
 
 CS_TYPE(ObjectPool) {
     r.Field("objectToPool", &ObjectPool::objectToPool);

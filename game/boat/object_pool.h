@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ namespace game {
 class ObjectPool : public engine::Behaviour {
 public:
     /// The pool created last; set at creation.
-    static engine::Ref<ObjectPool> SharedInstance;
+    static engine::WorldStatic<engine::Ref<ObjectPool>> SharedInstance;
 
     /// The copies, in creation order; made at start.
     std::vector<engine::Ref<engine::Object>> pooledObjects;
@@ -33,8 +34,6 @@ public:
     /// The first copy not active in the hierarchy, or null when every copy is in use.
     engine::Object* GetPooledObject();
 
-    /// Forgets `SharedInstance` (tests).
-    static void ResetStatics();
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::Ref<VacuumVFX> VacuumVFX::scr;
+engine::WorldStatic<engine::Ref<VacuumVFX>> VacuumVFX::scr;
 
 void VacuumVFX::Awake() {
     scr = this;
@@ -23,8 +23,6 @@ void VacuumVFX::ChangeScale() {
     system->shapeScale = engine::Vec3(s, s, s);
     system->shapePosition = engine::Vec3(0, 0, (s - 1) * 6);
 }
-
-void VacuumVFX::ResetStatics() { scr.Reset(); }
 
 CS_TYPE(VacuumVFX) { r.Method("ChangeScale", &VacuumVFX::ChangeScale); }
 

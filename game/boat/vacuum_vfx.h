@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class ParticleSystem;
@@ -14,7 +15,7 @@ namespace game {
 class VacuumVFX : public engine::Behaviour {
 public:
     /// The effect of the current level scene; set at creation.
-    static engine::Ref<VacuumVFX> scr;
+    static engine::WorldStatic<engine::Ref<VacuumVFX>> scr;
 
     /// The particle system on this object; taken at creation.
     engine::Ref<engine::ParticleSystem> ps;
@@ -25,8 +26,6 @@ public:
     /// (0, 0, (s - 1) × 6).
     void ChangeScale();
 
-    /// Forgets `scr` (tests).
-    static void ResetStatics();
 };
 
 }  // namespace game

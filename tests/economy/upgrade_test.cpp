@@ -1,5 +1,9 @@
 // Upgrades: prices by level, the bars and buttons a canvas shows, each purchase's effect on the
 // save record and the tools, the maxima, and the zone that opens the canvases.
+#include "engine/kits/sphere_brush.h"
+#include "engine/render/particle_system.h"
+#include "game/boat/ship_kinds.h"
+#include "game/boat/vacuum_vfx.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shapes.h"
@@ -349,3 +353,38 @@ TEST_F(Upgrading, TheZoneOpensTheCanvasOfTheShipOncePerVisit) {
 }
 
 }  // namespace
+
+TEST_F(Upgrading, TheOilRangeStepWidensTheVacuumItsBrushAndItsEffect) {
+    Load("OilPumper");
+    engine::Object* vacuum = w.Find("Boat/OilShip/Vacuum");
+    auto* brush = vacuum->AddComponent<engine::SphereBrush>();
+    auto* ps = vacuum->AddComponent<engine::ParticleSystem>();
+    vacuum->AddComponent<game::VacuumVFX>();
+    save->coins = 1000;
+    m().CheckUpgrades();
+    m().UpgradeRange();
+    EXPECT_EQ(save->rangeOil, 1);
+    EXPECT_FLOAT_EQ(vacuum->transform().localScale().x, 1.2f);
+    EXPECT_FLOAT_EQ(brush->scale.x, 1.2f * 2.8f);
+    EXPECT_FLOAT_EQ(brush->scale.y, 1.2f);
+    EXPECT_FLOAT_EQ(brush->scale.z, 1.0f);
+    EXPECT_FLOAT_EQ(ps->shapeScale.x, 1.2f);
+    EXPECT_NEAR(ps->shapePosition.z, 1.2f, 1e-5f) << "(s - 1) x 6";
+}
+
+TEST_F(Upgrading, EveryShipKindStartsAtCapacityLevelZeroOnAFreshSave) {
+    // The table's saved capacity and base agree with what the canvas shows for each ship.
+    Load("Collect");
+    for (const game::ShipKind& kind : game::ShipKinds()) {
+        SCOPED_TRACE(kind.name);
+        ships().ship = kind.ship;
+        ships().ChangeShip();
+        m().CheckUpgrades();
+        EXPECT_EQ(m().rangePrice, 30);
+        if (kind.upgradeIcon < 0) continue;
+        EXPECT_EQ(save->*kind.capacity, game::BaseCapacity(kind));
+        EXPECT_EQ(m().capacityPrice, 30);
+        EXPECT_FLOAT_EQ(Fill("CapacityFill"), 0);
+        EXPECT_EQ(game::TruckManager::scr->currentTruck, kind.truck);
+    }
+}

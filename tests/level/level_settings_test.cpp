@@ -98,6 +98,18 @@ TEST_F(LevelSettingsTest, RestartRemovesGoneEntriesAndCountsThemOnce) {
     EXPECT_EQ(Values(game::SA::SaveData->trashes), saved);
 }
 
+TEST_F(LevelSettingsTest, AGoneSlickCountsItsWeightInsteadOfOne) {
+    game::SA::SaveData->trashes = Flags({false, true});
+    Play(R"({"name": "Level", "components": [{"type": "LevelSettings",
+        "trashes": ["Slick", "T0"]}], "children": [
+        {"name": "Slick", "components": [{"type": "OilTrash", "percentage": 10,
+                                          "spawnPercentage": 2}]},
+        {"name": "T0", "components": [{"type": "CountedTrash"}]}]})");
+    EXPECT_FALSE(world->Find("Level/Slick")->activeSelf());
+    EXPECT_FLOAT_EQ(GlobalSettings::scr->totalTrash, 40 + 1) << "(90 - 10) / 2, plus T0";
+    EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 40);
+}
+
 TEST_F(LevelSettingsTest, FlagsOfAnotherLengthAreResetToAllPresent) {
     game::SA::SaveData->trashes = Flags({false, false, false});
     Play(LevelTemplate(5));

@@ -1,0 +1,190 @@
+// Wood: the saw grinds wrecks into five pooled logs and cuts logs on contact; every second
+// log on board shows one more bag of wood chips on deck.
+#include "game/boat/object_pool.h"
+#include "game/boat/saw_obstacle.h"
+#include "game/boat/ship_wreck.h"
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/boat/ship_manager.h"
+#include "game/level/global_settings.h"
+
+#include "boat/boat_scene.h"
+#include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using game::SawObstacle;
+using game::ShipManager;
+using game::ShipWreck;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+using testing_support::WriteFile;
+
+// The saw blade as the boat carries it, a blade on the wrong layer, and twelve bags on deck.
+std::string SawSide(const std::string& extra) {
+    std::string bags;
+    for (int i = 0; i < 12; ++i)
+        bags += std::string(i ? ", " : "") + R"({"name": "Bag)" + std::to_string(i) +
+                R"(", "active": false})";
+    return R"({"name": "Blade", "tag": "Player", "layer": 7, "components": [
+                 {"type": "BoxCollider", "isTrigger": true}]},
+              {"name": "WrongLayer", "tag": "Player", "layer": 6, "components": [
+                 {"type": "BoxCollider", "isTrigger": true}]},
+              {"name": "Bags", "children": [)" +
+           bags + "]}" + (extra.empty() ? "" : ",\n" + extra);
+}
+
+// Assets with the log template of the pool; the game's own level scene is not needed.
+struct Assets {
+    TempDir dir;
+    Assets() {
+        WriteFile(dir.path() / "build.json", R"({"scenes": []})");
+        WriteFile(dir.path() / "resources/Log.json", R"({"name": "Log", "components": [
+            {"type": "MeshRenderer", "mesh": "log"},
+            {"type": "BoxCollider", "isTrigger": true, "enabled": false},
+            {"type": "SawObstacle"}]})");
+    }
+};
+
+struct Fixture {
+    Assets assets;
+    TestWorld w{assets.dir.str()};
+    ShipManager* ships = nullptr;
+    engine::Collider* blade = nullptr;
+
+    explicit Fixture(const std::string& extra) {
+        boat_test::FreshSave();
+        EXPECT_TRUE(w.Load(boat_test::BoatScene("Saw", "four", SawSide(extra))));
+        w.Step();
+        ships = ShipManager::scr.get();
+        for (int i = 0; i < 12; ++i) ships->sawBags.emplace_back(w.Find("Bags/Bag" + std::to_string(i)));
+        blade = w.Get<engine::Collider>("Blade");
+    }
+    int BagsShown() {
+        int n = 0;
+        for (auto& b : ships->sawBags) n += b->activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+std::string Logs(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += std::string(i ? ", " : "") + R"({"name": "L)" + std::to_string(i) +
+               R"(", "components": [{"type": "BoxCollider", "isTrigger": true},
+                                    {"type": "SawObstacle"}]})";
+    return out;
+}
+
+TEST(SawObstacleTest, EverySecondLogShowsOneMoreBag) {
+    Fixture f(Logs(4));
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 4);
+    const int bagsAfter[4] = {0, 1, 1, 2};  // log 2 shows bag 0, log 4 bag 1
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* log = f.w.Get<SawObstacle>("L" + std::to_string(i));
+        log->OnTriggerEnter(*f.blade);
+        f.w.Step(5);
+        EXPECT_EQ(f.ships->currentSaw, i + 1);
+        EXPECT_EQ(f.BagsShown(), bagsAfter[i]);
+        EXPECT_EQ(log->transform().localScale(), engine::Vec3(0)) << "shrunk away";
+        EXPECT_FALSE(log->GetComponent<engine::Collider>()->enabled());
+        EXPECT_EQ(f.ships->logHolder.back().get(), &log->gameObject());
+    }
+    EXPECT_TRUE(f.ships->sawBags[1]->activeSelf());
+}
+
+TEST(SawObstacleTest, OnlyTheSawCutsAndOnlyWhileThereIsRoom) {
+    Fixture f(Logs(3) + R"(, {"name": "Group", "components": [{"type": "RandomTrash"}],
+        "children": [{"name": "V0", "components": [{"type": "BoxCollider", "isTrigger": true},
+                                                    {"type": "SawObstacle"}]}]})");
+    game::SA::SaveData->capacitySaw = 2;
+    f.w.Get<SawObstacle>("L0")->OnTriggerEnter(*f.w.Get<engine::Collider>("WrongLayer"));
+    EXPECT_EQ(f.ships->currentSaw, 0);
+    // A log in a group of variants puts the whole group on board.
+    f.w.Get<SawObstacle>("Group/V0")->OnTriggerEnter(*f.blade);
+    EXPECT_EQ(f.ships->logHolder.back().get(), f.w.Find("Group"));
+    f.w.Get<SawObstacle>("L1")->OnTriggerEnter(*f.blade);
+    f.w.Get<SawObstacle>("L2")->OnTriggerEnter(*f.blade);
+    EXPECT_EQ(f.ships->currentSaw, 2) << "the third log waits for a sale";
+    EXPECT_TRUE(f.w.Get<engine::Collider>("L2")->enabled());
+}
+
+TEST(SawObstacleTest, TwentiethLogShowsBagNineAndTheTwentyFirstIsIgnored) {
+    EXPECT_EQ(SawObstacle::BagFor(1), -1);
+    EXPECT_EQ(SawObstacle::BagFor(2), 0);
+    EXPECT_EQ(SawObstacle::BagFor(3), 0);
+    EXPECT_EQ(SawObstacle::BagFor(20), 9);
+    Fixture f(Logs(21));
+    for (int i = 0; i < 21; ++i) f.w.Get<SawObstacle>("L" + std::to_string(i))->OnTriggerEnter(*f.blade);
+    f.w.Step(5);
+    EXPECT_EQ(f.ships->currentSaw, 20);
+    EXPECT_TRUE(f.ships->sawBags[9]->activeSelf());
+    EXPECT_FALSE(f.ships->sawBags[10]->activeSelf());
+}
+
+TEST(SawObstacleTest, TooFewBagsAreReportedNotIndexedPast) {
+    Fixture f(Logs(4));
+    f.ships->sawBags.resize(1);
+    for (int i = 0; i < 4; ++i) f.w.Get<SawObstacle>("L" + std::to_string(i))->OnTriggerEnter(*f.blade);
+    f.w.Step(5);
+    EXPECT_TRUE(f.w.LogContains("sawBags has 1 entries, bag 1 is not shown"));
+}
+
+std::string Wreck(int pool) {
+    return R"({"name": "Pool", "components": [{"type": "ObjectPool", "objectToPool": "Log",
+                "amountToPool": )" +
+           std::to_string(pool) + R"(}]},
+              {"name": "Wreck", "position": [10, 0, 10], "components": [
+                 {"type": "MeshRenderer", "mesh": "hull"},
+                 {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 8]},
+                 {"type": "ShipWreck", "logHeight": 0.3}]})";
+}
+
+TEST(ShipWreckTest, BreaksInTheTwoHundredFiftiethStepAndThrowsFiveLogs) {
+    Fixture f(Wreck(6));
+    auto* wreck = f.w.Get<ShipWreck>("Wreck");
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 5) << "startHealth 50 counts 5";
+    for (int i = 0; i < 249; ++i) wreck->OnTriggerStay(*f.blade);
+    EXPECT_FALSE(wreck->broken());
+    wreck->OnTriggerStay(*f.w.Get<engine::Collider>("WrongLayer"));
+    EXPECT_FALSE(wreck->broken()) << "another layer does not grind";
+    wreck->OnTriggerStay(*f.blade);
+    EXPECT_TRUE(wreck->broken());
+    EXPECT_LT(wreck->currentHealth, 0);
+    EXPECT_FALSE(f.w.Get<engine::MeshRenderer>("Wreck")->enabled());
+    EXPECT_FALSE(f.w.Get<engine::Collider>("Wreck")->enabled());
+    EXPECT_TRUE(wreck->enabled());
+    f.w.Step(30);
+    auto& pool = game::ObjectPool::SharedInstance->pooledObjects;
+    ASSERT_EQ(pool.size(), 6u);
+    int flown = 0;
+    for (auto& log : pool) {
+        if (!log->activeSelf()) continue;
+        ++flown;
+        const engine::Vec3 p = log->transform().position();
+        EXPECT_FLOAT_EQ(p.y, 0.3f);
+        EXPECT_LE(glm::length(glm::vec2(p.x - 10, p.z - 10)), 5.0f + 1e-4f);
+        EXPECT_TRUE(log->GetComponent<engine::Collider>()->enabled());
+    }
+    EXPECT_EQ(flown, 5);
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 10) << "each log shown counts 1";
+}
+
+TEST(ShipWreckTest, AnEmptyPoolYieldsNoLogAndTheWreckStillEnds) {
+    Fixture f(Wreck(0));
+    auto* wreck = f.w.Get<ShipWreck>("Wreck");
+    for (int i = 0; i < 250; ++i) wreck->OnTriggerStay(*f.blade);
+    f.w.Step(30);
+    EXPECT_TRUE(wreck->broken());
+    EXPECT_FALSE(f.w.Get<engine::MeshRenderer>("Wreck")->enabled());
+    EXPECT_TRUE(f.w.LogContains("no free log"));
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 5);
+}
+
+}  // namespace
