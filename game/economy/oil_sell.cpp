@@ -14,6 +14,7 @@
 #include "game/economy/truck_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,7 @@ void OilSell::OnTriggerStay(engine::Collider& other) {
     if (ships->ship != ShipManager::Ships::OilPumper) return;
     oilAmount = ships->currentOil;
     ships->currentOil = 0;
+    Sounds::Play(Sounds::Effect::SellOil);
     StartCoroutine(SellOil());
     targetPos = ships->oilBagPieces.empty() ? engine::Ref<engine::Object>()
                                             : ships->oilBagPieces.front();
