@@ -441,7 +441,17 @@ std::vector<std::string> CheckContent(const std::string& assetsDir) {
     for (int n = 1; n <= facts.spawner->levelCount && n <= 100000; ++n) {
         const std::string name = "Levels/Level " + std::to_string(n);
         const engine::Template* t = world.resources().LoadTemplate(name);
-        if (!t) continue;  // reported with levelCount
+        if (!t) {
+            // A missing file is reported with levelCount; one that is there but unreadable here.
+            std::string readError;
+            const auto json = world.resources().LoadJson(name, &readError);
+            if (!readError.empty())
+                r.lines.push_back(readError);
+            else if (json)
+                r.lines.push_back(engine::Resources::PathFor(world.resources().dir(), name).value_or(name) +
+                                  ": not an object template (a JSON object without \"asset\")");
+            continue;
+        }
         engine::LoadContext ctx(t->file());
         std::unique_ptr<Object> root = engine::Content::BuildTemplate(*t, ctx);
         if (!root) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/autopilot.h"
+#include "app/dev_reload.h"
 #include "app/frame_input.h"
 #include "app/run_setup.h"
 #include "engine/core/time.h"
@@ -21,6 +22,8 @@ int RunHeadless(const Options& options) {
     if (!OpenFirstScene(*world, o)) return 2;
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
+    std::unique_ptr<DevReload> dev;
+    if (o.dev) dev = std::make_unique<DevReload>();
     bool reached = false;
     int exitCode = 0;
     int64_t frame = 0;
@@ -34,6 +37,7 @@ int RunHeadless(const Options& options) {
         if (pilot) pilot->BeforeFrame(dt);
         dt = input.Feed(*world, frame, dt);
         input.Record(*world, frame, dt);
+        if (dev) dev->BeforeFrame(*world);
         world->Frame(dt);
         ++frame;
         if (!DumpAtFrame(*world, o, frame)) exitCode = 1;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/autopilot.h"
+#include "app/dev_reload.h"
 #include "app/frame_input.h"
 #include "app/run_setup.h"
 #include "app/runner.h"
@@ -105,6 +106,8 @@ int RunWindowed(const Options& options) {
         StartSound();
         std::unique_ptr<Autopilot> pilot;
         if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
+        std::unique_ptr<DevReload> dev;
+        if (o.dev) dev = std::make_unique<DevReload>();
         bool reached = false;
         int64_t framesRun = 0;
         Stats stats;
@@ -128,6 +131,7 @@ int RunWindowed(const Options& options) {
             if (pilot) pilot->BeforeFrame(frameDt);
             frameDt = input.Feed(*world, frame, frameDt);
             input.Record(*world, frame, frameDt);
+            if (dev) dev->BeforeFrame(*world);
             world->Frame(frameDt);
             framesRun = frame + 1;
             if (!DumpAtFrame(*world, o, framesRun)) exitCode = 1;

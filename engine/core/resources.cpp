@@ -92,6 +92,18 @@ Asset* Resources::LoadAsset(std::string_view name) {
     return raw;
 }
 
+void Resources::ReloadTemplates() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (dynamic_cast<const Template*>(it->second.get())) {
+            retired_.push_back(std::move(it->second));
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    missing_.clear();
+}
+
 const Template* Resources::LoadTemplate(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end())
         return dynamic_cast<const Template*>(it->second.get());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -64,8 +65,13 @@ public:
     }
     /// An object template; null if missing or malformed (logged).
     const Template* LoadTemplate(std::string_view name);
+    /// Reads object templates from disk again at their next use (content authors' reload).
+    /// Data assets stay. NOTE: the old templates stay alive until the run ends, since live
+    /// fields may still point at them.
+    void ReloadTemplates();
 
 private:
+    std::vector<std::unique_ptr<Asset>> retired_;
     std::string dir_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;
     std::map<std::string, bool, std::less<>> missing_;

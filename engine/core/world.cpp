@@ -14,6 +14,9 @@ using WI = WorldInternal;
 
 namespace {
 World* gCurrent = nullptr;
+// Every world alive, oldest first: when the current one goes, the newest other one (a tool's
+// short-lived check world inside a run, say) hands the facades back to the run's world.
+std::vector<World*> gLive;
 std::string gPersistentDataPath = ".";
 
 void CallStep(Behaviour* b, Step s) {
@@ -48,6 +51,7 @@ World::World(WorldConfig config)
       state_(std::make_unique<WorldState>()) {
     if (gCurrent) Log::Warning("a second world was made; it replaces the current one");
     gCurrent = this;
+    gLive.push_back(this);
     WI::AdoptStandInStatics();
     scenes_.push_back(std::make_unique<Scene>(-1, "DontDestroyOnLoad", ""));
     Random::InitState(config_.seed);
@@ -66,7 +70,8 @@ World::~World() {
     scenes_.clear();
     systems_.clear();
     WI::DestroyStatics(state_->statics);
-    gCurrent = previous == this ? nullptr : previous;
+    std::erase(gLive, this);
+    gCurrent = previous != this ? previous : gLive.empty() ? nullptr : gLive.back();
     if (!gCurrent) WI::ClearStandInStatics();
 }
 

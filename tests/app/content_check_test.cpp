@@ -133,6 +133,22 @@ TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
     }
 }
 
+// A level file that is there but cannot be read is a problem, not a silent skip.
+TEST(ContentCheckTest, UnreadableLevelTemplateIsReported) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"name\": \"Level 1\", \"children\": [", "not valid JSON"},
+        {"[1, 2]", "not an object template"},
+    };
+    for (const auto& [text, expected] : cases) {
+        TempDir dir;
+        fs::copy(kFixture, dir.path(), fs::copy_options::recursive);
+        testing_support::WriteFile(dir.path() / "resources/Levels/Level 1.json", text);
+        const std::string all = Joined(app::CheckContent(dir.str()));
+        EXPECT_NE(all.find("Levels/Level 1.json: " + std::string(expected)), std::string::npos)
+            << text << ":\n" << all;
+    }
+}
+
 TEST(ContentCheckTest, ProgramExitsZeroWhenCleanOneWithTheListTwoForBadUsage) {
     const auto run = [](const std::string& args) {
         const std::string cmd = std::string(CS_GAME_EXE) + " content " + args + " >/dev/null 2>&1";
