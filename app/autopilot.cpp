@@ -40,6 +40,8 @@ constexpr int kClickPointer = 42;
 constexpr float kStickPixels = 120;      // drag for a full deflection when the stick has no size
 constexpr float kArriveDistance = 0.8f;  // world units from a station's path end
 constexpr float kCollectReach = 2.5f;    // a partial path this close to trash still picks it up
+constexpr int kCollectCandidates = 6;   // nearest pieces whose way by water is compared
+constexpr float kStartSnap = 2.5f;      // a path start this close is where the boat is
 constexpr double kReplanSeconds = 0.25;
 constexpr double kDecideSeconds = 0.5;
 constexpr double kHoldSeconds = 0.7;  // stopped at a station before testing it
@@ -209,9 +211,15 @@ bool Autopilot::Reachable(Vec3 from, Vec3 to, float reach) const {
 }
 
 bool Autopilot::PickCollectTarget() {
+    // A target keeps its place until it is taken or given up: choosing afresh on the way
+    // flips between pieces on either side of an island and never gets to one.
+    Object* current = target_.get();
+    if (goal_ == Goal::Collect && current && current->activeInHierarchy() && Floating(current) &&
+        !Blacklisted(current))
+        return true;
     const Vec3 from = BoatPosition();
     Object* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
+    float bestLength = std::numeric_limits<float>::max();
     std::vector<std::pair<float, Object*>> byDistance;
     for (Object* o : TrashFor(game::ShipManager::scr->ship)) {
         if (Blacklisted(o)) continue;
@@ -219,16 +227,24 @@ bool Autopilot::PickCollectTarget() {
     }
     std::sort(byDistance.begin(), byDistance.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Nearest by straight line first; the path test settles it.
+    // The few nearest by straight line; the shortest way by water among them wins.
+    int tried = 0;
     for (const auto& [d, o] : byDistance) {
-        if (d >= bestDistance) break;
+        if (d >= bestLength || tried >= kCollectCandidates) break;
+        engine::NavPath path;
+        engine::NavMeshSurface* surface = engine::NavMeshSurface::Current();
         if (!Reachable(from, o->transform().position(), kCollectReach)) {
             Blacklist(o, 30);
             continue;
         }
-        best = o;
-        bestDistance = d;
-        break;
+        ++tried;
+        const float length = surface && surface->FindPath(from, o->transform().position(), path)
+                                 ? path.Length()
+                                 : d;
+        if (length < bestLength) {
+            best = o;
+            bestLength = length;
+        }
     }
     if (!best) return false;
     if (target_.get() != best || goal_ != Goal::Collect) {
@@ -379,10 +395,13 @@ void Autopilot::Drive() {
         holdUntil_ = clock_ + kHoldSeconds;
         return;
     }
+    // The path starts where the boat's position snaps onto the mesh, which may lie a little
+    // aside: heading back to it would circle it for ever, so a close start counts as reached.
     Vec3 next = end;
-    for (const Vec3& c : path_) {
-        if (FlatDistance(boat, c) > 0.4f) {
-            next = c;
+    for (size_t i = 0; i < path_.size(); ++i) {
+        const float reached = i == 0 && path_.size() > 1 ? kStartSnap : 0.4f;
+        if (FlatDistance(boat, path_[i]) > reached) {
+            next = path_[i];
             break;
         }
     }
