@@ -77,7 +77,7 @@ bool Open(std::unique_ptr<AudioBackend> backend) {
     Log::Info("audio: mixer opened (" + s.backend->Describe() + ")");
     for (size_t i = 0; i < s.sounds.size(); ++i) {
         s.backend->Load(static_cast<int>(i), s.sounds[i].pcm);
-        ApplyLoop(static_cast<int>(i));
+        if (s.sounds[i].loopVolume > 0) ApplyLoop(static_cast<int>(i));
     }
     ApplyTone();
     if (s.paused) s.backend->SetPaused(true);

@@ -109,6 +109,8 @@ public:
     void SetLoop(int id, float volume) override {
         Sound* s = Get(id);
         if (!s || !s->chunk) return;
+        // Only a loop that plays takes one of the few loop channels.
+        if (s->channel < 0 && volume <= 0) return;
         if (s->channel < 0) {
             if (loops_ >= kMaxLoops) return;
             s->channel = kFirstLoopChannel + loops_++;
@@ -173,7 +175,7 @@ private:
             const double saw = 2 * me->phase_ - 1;
             const double sine = std::sin(2 * std::numbers::pi * me->sub_);
             const double s = 0.22 * saw + 0.35 * sine;
-            me->lp_ += 0.2 * (s - me->lp_);
+            me->lp_ += 0.08 * (s - me->lp_);  // about 560 Hz: a muffled putter
             const auto v = static_cast<int16_t>(std::lround(me->lp_ * 32767.0));
             out[2 * i] = out[2 * i + 1] = v;
         }

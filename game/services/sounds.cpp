@@ -65,7 +65,7 @@ void SetBoatSpeed(float speed) {
     const float k = std::min(1.0f, FrameSeconds() * 4);
     gFollowed->speed += (target - gFollowed->speed) * k;
     const float s = gFollowed->speed;
-    engine::Audio::SetEngineNote(48 + 52 * s, 0.12f + 0.28f * s);
+    engine::Audio::SetEngineNote(48 + 52 * s, 0.06f + 0.2f * s);
 }
 
 void FollowShip(const ShipManager& ships, bool full) {

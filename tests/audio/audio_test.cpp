@@ -73,8 +73,8 @@ TEST_F(AudioTest, EffectsLoopsBusesAndPauseReachTheDevice) {
     engine::Audio::SetLoop("song", 0.5f);  // asked before the device is open
     ASSERT_TRUE(engine::Audio::Open(std::make_unique<FakeDevice>(&calls)));
     EXPECT_TRUE(w.LogContains("audio: mixer opened (fake)"));
-    const std::vector<std::string> opened = {"load 0 441", "loop 0 0.000000", "load 1 441",
-                                             "loop 1 0.500000", "tone 0 0.000000"};
+    const std::vector<std::string> opened = {"load 0 441", "load 1 441", "loop 1 0.500000",
+                                             "tone 0 0.000000"};
     EXPECT_EQ(calls, opened);
     calls.clear();
 
