@@ -51,16 +51,17 @@ void WarnUnknown(const std::string& name) {
     Log::Warning("audio: no sound named \"" + name + "\"");
 }
 
+// While paused nothing new starts; resuming sends what was asked for meanwhile.
 void ApplyLoop(int id) {
     State& s = S();
-    if (!s.backend) return;
+    if (!s.backend || s.paused) return;
     const Entry& e = s.sounds[static_cast<size_t>(id)];
     s.backend->SetLoop(id, On(e.bus) ? e.loopVolume : 0);
 }
 
 void ApplyTone() {
     State& s = S();
-    if (s.backend) s.backend->SetTone(s.toneHz, On(AudioBus::Effects) ? s.toneVolume : 0);
+    if (s.backend && !s.paused) s.backend->SetTone(s.toneHz, On(AudioBus::Effects) ? s.toneVolume : 0);
 }
 }  // namespace
 
@@ -80,7 +81,6 @@ bool Open(std::unique_ptr<AudioBackend> backend) {
         if (s.sounds[i].loopVolume > 0) ApplyLoop(static_cast<int>(i));
     }
     ApplyTone();
-    if (s.paused) s.backend->SetPaused(true);
     return true;
 }
 
@@ -156,7 +156,12 @@ void SetPaused(bool paused) {
     State& s = S();
     if (s.paused == paused) return;
     s.paused = paused;
-    if (s.backend) s.backend->SetPaused(paused);
+    if (!s.backend) return;
+    s.backend->SetPaused(paused);
+    if (paused) return;
+    for (size_t i = 0; i < s.sounds.size(); ++i)
+        if (s.sounds[i].loopVolume > 0) ApplyLoop(static_cast<int>(i));
+    ApplyTone();
 }
 
 bool IsPaused() { return S().paused; }

@@ -88,13 +88,14 @@ TEST_F(AudioTest, EffectsLoopsBusesAndPauseReachTheDevice) {
     engine::Audio::SetBusOn(AudioBus::Effects, true);
     engine::Audio::SetPaused(true);
     engine::Audio::Play("beep");  // paused
+    engine::Audio::SetLoop("song", 0.25f);  // waits for the resume
     engine::Audio::SetPaused(false);
     engine::Audio::Play("nothing");
     engine::Audio::Play("nothing");
     const std::vector<std::string> want = {
         "play 0 1.000000", "loop 1 0.000000", "loop 1 0.500000", "loop 0 0.000000",
         "tone 0 0.000000", "tone 80 0.000000", "loop 0 0.000000", "tone 80 0.300000",
-        "pause", "resume"};
+        "pause", "resume", "loop 1 0.250000", "tone 80 0.300000"};
     EXPECT_EQ(calls, want);
     int warnings = 0;
     for (const std::string& l : w.log()) warnings += l.find("no sound named \"nothing\"") != std::string::npos;
