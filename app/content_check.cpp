@@ -97,17 +97,23 @@ std::string PathIn(const Object& o, const Object& root) {
     return path;
 }
 
-const TrashKind* KindOf(const Object& o) {
-    for (auto& b : o.behaviours())
-        for (const TrashKind& k : kTrashKinds)
-            if (b->type().name == k.behaviour) return &k;
-    return nullptr;
-}
-
 bool Has(const Object& o, const std::string& type) {
     for (auto& b : o.behaviours())
         if (b->type().name == type) return true;
     return false;
+}
+
+const TrashKind* KindOf(const Object& o) {
+    for (auto& b : o.behaviours())
+        for (const TrashKind& k : kTrashKinds)
+            if (b->type().name == k.behaviour) return &k;
+    // A RandomTrash group of log variants is carried and sold whole: the group is the piece.
+    if (Has(o, "RandomTrash") && !o.children().empty() &&
+        std::all_of(o.children().begin(), o.children().end(),
+                    [](const auto& c) { return Has(*c, "SawObstacle"); }))
+        for (const TrashKind& k : kTrashKinds)
+            if (std::string(k.behaviour) == "SawObstacle") return &k;
+    return nullptr;
 }
 
 /// What the level scene tells about every level.

@@ -73,6 +73,18 @@ TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
         {"registry entry that is not trash", L2,
          [](json& l) { Settings(l)["trashes"].push_back("ChangerMagnet"); },
          L2 + ": ChangerMagnet: LevelSettings.trashes[2] is not a trash object"},
+        {"registry entry that is a group of plastic variants", L2,
+         [](json& l) {
+             Child(l, "Plastic")["children"].push_back(
+                 {{"name", "Group"},
+                  {"position", {0, 0.2, 20}},
+                  {"components", {{{"type", "RandomTrash"}}}},
+                  {"children", {Child(Child(l, "Plastic"), "P0")}}});
+             Child(Child(Child(l, "Plastic"), "Group"), "P0")["position"] = {0, 0, 0};
+             Settings(l)["trashes"].push_back("Plastic/Group");
+         },
+         L2 + ": Plastic/Group: LevelSettings.trashes[2] is not a trash object but a RandomTrash "
+              "group: register the piece itself"},
         {"registry entry that repeats", L2,
          [](json& l) { Settings(l)["trashes"].push_back("Plastic/P0"); },
          L2 + ": Plastic/P0: LevelSettings.trashes[2] repeats trashes[0]"},

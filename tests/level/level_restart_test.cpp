@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
+#include "game/boat/oil_trash.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_file.h"
 #include "game/level/global_settings.h"
@@ -31,14 +32,30 @@ int ShippedLevels() {
     return n;
 }
 
-/// The active trash at or below `o` that clears itself (plastic, metal): what a sale ends.
+bool IsTrash(const engine::Behaviour& b) {
+    const std::string& n = b.type().name;
+    return n == "CollectableThrash" || n == "Metal" || n == "OilTrash" || n == "SawObstacle" ||
+           n == "ShipWreck";
+}
+
+/// The active trash at or below `o`.
 engine::Behaviour* ActiveTrash(engine::Object& o) {
     if (!o.activeInHierarchy()) return nullptr;
     for (auto& b : o.behaviours())
-        if (b->type().FindMethod("Clear")) return b.get();
+        if (IsTrash(*b)) return b.get();
     for (auto& c : o.children())
         if (engine::Behaviour* t = ActiveTrash(*c)) return t;
     return nullptr;
+}
+
+/// Clears a registry entry as play does: plastic and metal clear themselves; a slick painted
+/// away or logs sold are hidden and counted, a slick by its weight.
+void ClearAsPlayDoes(engine::Object& entry, engine::Behaviour& trash) {
+    if (const auto* clear = trash.type().FindMethod("Clear")) return (*clear)(&trash, nullptr);
+    float amount = 1;
+    if (auto* oil = dynamic_cast<game::OilTrash*>(&trash)) amount = oil->Weight();
+    entry.SetActive(false);
+    GlobalSettings::scr->totalClearedTrash += amount;
 }
 
 struct Totals {
@@ -61,7 +78,7 @@ public:
                           count + R"(}]},
             {"name": "Hud", "components": [{"type": "GlobalSettings"}]}]})"))
             return false;
-        world_->Step(2);
+        world_->Step(40);  // slicks add their weight half a second after they start
         return LevelSettings::scr.get() != nullptr;
     }
     /// Quits as the application does and keeps what reached the save file.
@@ -102,7 +119,7 @@ TEST(LevelRestartTest, EveryShippedLevelResumesWithoutBringingBackClearedTrash) 
             engine::Behaviour* trash = ActiveTrash(*entry);
             ASSERT_NE(trash, nullptr) << entry->Path();
             cleared.push_back(entry->Path());
-            (*trash->type().FindMethod("Clear"))(trash, nullptr);
+            ClearAsPlayDoes(*entry, *trash);
         }
         run.world().Step();
         const Totals before = run.totals();
