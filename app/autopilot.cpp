@@ -6,15 +6,22 @@
 #include "engine/kits/floating_joystick.h"
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/boat/character_move.h"
 #include "game/boat/collectable_thrash.h"
 #include "game/boat/metal.h"
+#include "game/boat/oil_trash.h"
+#include "game/boat/saw_obstacle.h"
+#include "game/boat/ship_kinds.h"
+#include "game/boat/ship_wreck.h"
 #include "game/boat/ship_changer.h"
 #include "game/boat/ship_manager.h"
+#include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
+#include "game/economy/oil_sell.h"
 #include "game/economy/plastic_sell.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/economy/upgrade_zone.h"
@@ -41,7 +48,9 @@ constexpr float kStickPixels = 120;      // drag for a full deflection when the 
 constexpr float kArriveDistance = 0.8f;  // world units from a station's path end
 constexpr float kCollectReach = 2.5f;    // a partial path this close to trash still picks it up
 constexpr int kCollectCandidates = 6;   // nearest pieces whose way by water is compared
-constexpr float kStartSnap = 2.5f;      // a path start this close is where the boat is
+constexpr float kStartSnap = 2.5f;
+constexpr float kSweepReach = 3.0f;
+constexpr float kGrindReach = 8.0f;     // this close to a wreck the saw is at work     // a point of a slick's sweep this close is passed      // a path start this close is where the boat is
 constexpr double kReplanSeconds = 0.25;
 constexpr double kDecideSeconds = 0.5;
 constexpr double kHoldSeconds = 0.7;  // stopped at a station before testing it
@@ -77,19 +86,71 @@ std::vector<Object*> FloatingTrash() {
 }
 
 std::vector<Object*> TrashFor(Ships ship) {
-    if (ship == Ships::Collect) return FloatingTrash<game::CollectableThrash>();
-    if (ship == Ships::Magnet) return FloatingTrash<game::Metal>();
+    switch (ship) {
+        case Ships::Collect: return FloatingTrash<game::CollectableThrash>();
+        case Ships::Magnet: return FloatingTrash<game::Metal>();
+        case Ships::OilPumper: return FloatingTrash<game::OilTrash>();
+        case Ships::Saw: {
+            // A cut log stays where it was, shrunk, with its collider off, until it is sold.
+            std::vector<Object*> out;
+            for (Object* o : FloatingTrash<game::SawObstacle>()) {
+                const auto* c = o->GetComponent<engine::Collider>();
+                if (c && c->enabled()) out.push_back(o);
+            }
+            for (auto* w : engine::FindObjectsOfType<game::ShipWreck>())
+                if (!w->broken() && Floating(&w->gameObject())) out.push_back(&w->gameObject());
+            return out;
+        }
+    }
     return {};
 }
 
+/// Another ship type with trash left in the canal, in the table's order; the current type
+/// when there is none.
+Ships NextShip(Ships current) {
+    for (const game::ShipKind& k : game::ShipKinds())
+        if (k.ship != current && !TrashFor(k.ship).empty()) return k.ship;
+    return current;
+}
+
 int32_t Cargo(const game::ShipManager& s) {
-    return s.ship == Ships::Magnet ? s.currentMagnet : s.currentCollect;
+    const game::ShipKind* k = game::FindShipKind(s.ship);
+    return k ? s.*(k->cargo) : 0;
 }
 
 int32_t Capacity(const game::ShipManager& s) {
     const game::SaveData* d = game::SA::SaveData.get();
-    if (!d) return 10;
-    return s.ship == Ships::Magnet ? d->capacityMagnet : d->capacityCollect;
+    const game::ShipKind* k = game::FindShipKind(s.ship);
+    if (!d || !k) return 10;
+    return d->*(k->capacity);
+}
+
+/// The stations that buy the cargo of `ship`.
+std::vector<Object*> SellStations(Ships ship) {
+    std::vector<Object*> out;
+    const auto add = [&out](auto list) {
+        for (auto* s : list) out.push_back(&s->gameObject());
+    };
+    switch (ship) {
+        case Ships::Collect: add(engine::FindObjectsOfType<game::PlasticSell>()); break;
+        case Ships::Magnet: add(engine::FindObjectsOfType<game::MetalSell>()); break;
+        case Ships::OilPumper: add(engine::FindObjectsOfType<game::OilSell>()); break;
+        case Ships::Saw: add(engine::FindObjectsOfType<game::LogSell>()); break;
+    }
+    return out;
+}
+
+/// Where to drive for a target: a slick is painted away by criss-crossing it, so its point
+/// moves over the slick as the boat reaches each one.
+Vec3 SweepPoint(const Object& slick, int step) {
+    Vec3 size{10, 0, 10};
+    if (const auto* m = slick.GetComponent<engine::MeshRenderer>()) size = m->size;
+    const Vec3 scale = slick.transform().lossyScale();
+    const float hx = 0.35f * std::abs(size.x * scale.x), hz = 0.35f * std::abs(size.z * scale.z);
+    static constexpr float kPattern[][2] = {{0, 0},  {-1, -1}, {1, -1}, {1, 0}, {-1, 0},
+                                             {-1, 1}, {1, 1},   {0, 1}, {0, -1}};
+    const auto& p = kPattern[static_cast<size_t>(step) % std::size(kPattern)];
+    return slick.transform().position() + Vec3(p[0] * hx, 0, p[1] * hz);
 }
 
 /// The cheapest upgrade step of the current ship, in coins.
@@ -97,14 +158,15 @@ int32_t CheapestUpgrade(const game::ShipManager& s) {
     const game::SaveData* d = game::SA::SaveData.get();
     if (!d) return std::numeric_limits<int32_t>::max();
     using game::UpgradeManager;
+    const game::ShipKind* k = game::FindShipKind(s.ship);
+    if (!k) return std::numeric_limits<int32_t>::max();
     // A maxed part still shows its last price, but there is nothing left to buy.
-    if (s.ship == Ships::Collect)
-        return d->rangeCollect < UpgradeManager::kMaxLevel ? UpgradeManager::Price(d->rangeCollect)
-                                                           : std::numeric_limits<int32_t>::max();
-    const int32_t range = d->rangeMagnet < UpgradeManager::kMaxLevel
-                              ? UpgradeManager::Price(d->rangeMagnet)
-                              : std::numeric_limits<int32_t>::max();
-    const int32_t capLevel = UpgradeManager::CapacityLevel(d->capacityMagnet, 10, 5);
+    const int32_t rangeLevel = d->*(k->range);
+    const int32_t range = rangeLevel < UpgradeManager::kMaxLevel ? UpgradeManager::Price(rangeLevel)
+                                                                 : std::numeric_limits<int32_t>::max();
+    if (s.ship == Ships::Collect) return range;
+    const int32_t capLevel =
+        UpgradeManager::CapacityLevel(d->*(k->capacity), game::BaseCapacity(*k), 5);
     const int32_t cap = capLevel < UpgradeManager::kMaxLevel ? UpgradeManager::Price(capLevel)
                                                              : std::numeric_limits<int32_t>::max();
     return std::min(range, cap);
@@ -259,14 +321,9 @@ bool Autopilot::PickCollectTarget() {
 
 bool Autopilot::PickStation(Goal goal) {
     const Ships ship = game::ShipManager::scr->ship;
-    const Ships other = ship == Ships::Collect ? Ships::Magnet : Ships::Collect;
+    const Ships other = NextShip(ship);
     std::vector<Object*> stations;
-    if (goal == Goal::Sell && ship == Ships::Collect)
-        for (auto* s : engine::FindObjectsOfType<game::PlasticSell>())
-            stations.push_back(&s->gameObject());
-    if (goal == Goal::Sell && ship == Ships::Magnet)
-        for (auto* s : engine::FindObjectsOfType<game::MetalSell>())
-            stations.push_back(&s->gameObject());
+    if (goal == Goal::Sell) stations = SellStations(ship);
     if (goal == Goal::Upgrade)
         for (auto* s : engine::FindObjectsOfType<game::UpgradeZone>())
             stations.push_back(&s->gameObject());
@@ -321,8 +378,8 @@ void Autopilot::Decide() {
     if (PickCollectTarget()) return;
     if (cargo > 0 && PickStation(Goal::Sell)) return;
     if (cargo > 0) Once("nosell", "no reachable sell station for the cargo");
-    const Ships other = ships.ship == Ships::Collect ? Ships::Magnet : Ships::Collect;
-    if (cargo == 0 && !TrashFor(other).empty()) {
+    const Ships other = NextShip(ships.ship);
+    if (cargo == 0 && other != ships.ship) {
         if (PickStation(Goal::Change)) return;
         if (ClickShipButton()) return;
         Once("nochange", "trash needs the other ship but no changer is reachable");
@@ -336,8 +393,7 @@ void Autopilot::Decide() {
 bool Autopilot::ClickShipButton() {
     game::GlobalSettings* gs = game::GlobalSettings::scr;
     if (!gs || clock_ < nextClick_) return false;
-    const Ships other =
-        game::ShipManager::scr->ship == Ships::Collect ? Ships::Magnet : Ships::Collect;
+    const Ships other = NextShip(game::ShipManager::scr->ship);
     for (auto* changer : engine::FindObjectsOfType<game::ShipChanger>()) {
         if (changer->type != other || !Clickable(&changer->gameObject())) continue;
         StartClick(changer->gameObject());
@@ -361,6 +417,17 @@ void Autopilot::Drive() {
     }
     const Vec3 boat = BoatPosition();
     targetPos_ = target_->transform().position();
+    if (goal_ == Goal::Collect && target_->GetComponent<game::OilTrash>()) {
+        if (sweepTarget_.get() != target_.get()) {
+            sweepTarget_ = target_;
+            sweepStep_ = 0;
+        }
+        if (FlatDistance(boat, SweepPoint(*target_, sweepStep_)) < kSweepReach) {
+            ++sweepStep_;
+            nextReplan_ = clock_;
+        }
+        targetPos_ = SweepPoint(*target_, sweepStep_);
+    }
     if (atStation_) return Arrived();
     if (clock_ < nudgeUntil_) {
         const Vec3 d = targetPos_ - boat;
@@ -378,7 +445,10 @@ void Autopilot::Drive() {
     }
     // Stuck against a bank or a boat: give up this target for a while.
     if (clock_ - lastMoveCheck_ > 2.5) {
-        const bool stuck = FlatDistance(boat, lastPos_) < 0.3f;
+        // Grinding a wreck holds the boat in place on purpose.
+        const bool grinding = target_->GetComponent<game::ShipWreck>() &&
+                              FlatDistance(boat, targetPos_) < kGrindReach;
+        const bool stuck = FlatDistance(boat, lastPos_) < 0.3f && !grinding;
         lastMoveCheck_ = clock_;
         lastPos_ = boat;
         if (stuck && goal_ == Goal::Collect) {
@@ -445,7 +515,6 @@ void Autopilot::Arrived() {
             break;
         }
         case Goal::Change:
-            if (ships.ship != Ships::Collect && ships.ship != Ships::Magnet) break;
             if (TrashFor(ships.ship).size() > 0 || Cargo(ships) > 0) return done();
             break;
         default:

@@ -58,6 +58,8 @@ private:
     double clock_ = 0;  // seconds of autopilot time
     Goal goal_ = Goal::None;
     engine::Ref<engine::Object> target_;
+    engine::Ref<engine::Object> sweepTarget_;  // the slick being criss-crossed
+    int sweepStep_ = 0;
     engine::Vec3 targetPos_{0, 0, 0};
     std::vector<engine::Vec3> path_;
     double nextReplan_ = 0;
