@@ -49,10 +49,14 @@ void PauseScript::Update() {
     const engine::InputState& in = engine::Input::State();
     if (in.focusChangedThisFrame && !in.focused) OnFocusLost();
     if (engine::Input::GetKeyDown("escape")) {
-        if (isPaused && !inSettings_)
+        // Back goes one step: from the settings to the pause panel, from there to the game.
+        if (inSettings_) {
+            if (PanelManager* panels = PanelManager::manager.get()) panels->DisableAll();
+        } else if (isPaused) {
             Resume();
-        else if (!isPaused)
+        } else {
             Pause();
+        }
     }
     // Back from the settings: the panels of before and the pause panel return.
     if (inSettings_) {

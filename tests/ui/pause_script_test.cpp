@@ -66,7 +66,7 @@ TEST_F(PauseScriptTest, FocusLossPausesAndSavesEscapeTogglesQuitEnds) {
     pause->OpenSettings();
     w.Step();
     EXPECT_FALSE(pause->panel->activeSelf());
-    game::PanelManager::manager->DisableAll();
+    w.TapKey("escape");  // back, as the phone's back button
     w.Step();
     EXPECT_TRUE(pause->panel->activeSelf());
     EXPECT_TRUE(pause->isPaused);
