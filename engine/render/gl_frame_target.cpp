@@ -7,24 +7,51 @@
 
 namespace engine {
 
+namespace {
+
+// One framebuffer with a colour and (when `depth`) a depth renderbuffer of `samples`.
+bool MakeBuffers(int width, int height, int samples, bool depth, GLuint& fbo, GLuint& colour,
+                 GLuint& depthBuffer) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    if (samples > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (depth) {
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        if (samples > 1) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24,
+                                             width, height);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
+void FrameTarget::SetSamples(int samples) { samples_ = samples > 1 ? samples : 1; }
+
 bool FrameTarget::Resize(int width, int height) {
     if (fbo_ && width == width_ && height == height_) return true;
     Destroy();
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    const bool multi = samples_ > 1;
+    bool ok = MakeBuffers(width, height, 1, !multi, fbo_, colour_, depth_);
+    if (ok && multi) ok = MakeBuffers(width, height, samples_, true, msFbo_, msColour_, msDepth_);
+    if (!ok) {
         Log::Error("render: off-screen target " + std::to_string(width) + "x" +
-                   std::to_string(height) + " incomplete, status " + std::to_string(status));
+                   std::to_string(height) + " with " + std::to_string(samples_) +
+                   " samples incomplete");
         Destroy();
         return false;
     }
@@ -33,7 +60,16 @@ bool FrameTarget::Resize(int width, int height) {
     return true;
 }
 
-void FrameTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void FrameTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_); }
+
+void FrameTarget::Resolve() const {
+    if (!msFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    Bind();
+}
 
 void FrameTarget::BlitToWindow(int width, int height) const {
     if (!fbo_) return;
@@ -42,7 +78,7 @@ void FrameTarget::BlitToWindow(int width, int height) const {
     bool same = width == width_ && height == height_;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Bind();
 }
 
 std::vector<std::uint8_t> FrameTarget::Read() const {
@@ -69,7 +105,10 @@ void FrameTarget::Destroy() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colour_) glDeleteRenderbuffers(1, &colour_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = colour_ = depth_ = 0;
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColour_) glDeleteRenderbuffers(1, &msColour_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    fbo_ = colour_ = depth_ = msFbo_ = msColour_ = msDepth_ = 0;
     width_ = height_ = 0;
 }
 

@@ -63,7 +63,7 @@ struct Texture {
 struct WorldUniforms {
     GLint viewProj = -1, viewport = -1, outline = -1, morphTargets = -1, morphVertices = -1,
           morph = -1, unlit = -1, toLight = -1, lightColour = -1, ambient = -1, masked = -1,
-          mask = -1, maskRect = -1;
+          mask = -1, maskRect = -1, groundAmbient = -1, eye = -1, time = -1;
 };
 
 // Keeps instance offsets and counts within GLsizei.
@@ -89,6 +89,7 @@ struct Renderer::Impl {
     glm::mat4 view{1}, projection{1};
     glm::vec3 eye{0};
     DirectionalLight light;
+    float time = 0;
     std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash> opaque;
     std::unordered_map<BatchKey, std::vector<InstanceData>, BatchKeyHash> outlines;
     std::vector<TransparentItem> transparent;
@@ -152,6 +153,14 @@ std::vector<BatchKey> SortedKeys(
     return keys;
 }
 
+// Four samples smooth the low-poly edges; a context without multisampled renderbuffers
+// draws with one.
+int ChooseSamples() {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return most >= 4 ? 4 : 1;
+}
+
 bool FiniteMatrix(const glm::mat4& m) {
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
@@ -182,7 +191,9 @@ bool Renderer::Init() {
            Uniform(p, "uMorphTargets"), Uniform(p, "uMorphVertices"), Uniform(p, "uMorph"),
            Uniform(p, "uUnlit"),        Uniform(p, "uToLight"),       Uniform(p, "uLightColour"),
            Uniform(p, "uAmbient"),      Uniform(p, "uMasked"),        Uniform(p, "uMask"),
-           Uniform(p, "uMaskRect")};
+           Uniform(p, "uMaskRect"),     Uniform(p, "uGroundAmbient"), Uniform(p, "uEye"),
+           Uniform(p, "uTime")};
+    s.target.SetSamples(ChooseSamples());
     glGenBuffers(1, &s.instanceBuffer);
     // Meshes without morph targets still need a complete texture on the morph sampler.
     const float zero[4] = {0, 0, 0, 0};
@@ -383,6 +394,8 @@ void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection, glm
 
 void Renderer::SetLight(const DirectionalLight& light) { impl_->light = light; }
 
+void Renderer::SetTime(float seconds) { impl_->time = std::isfinite(seconds) ? seconds : 0.0f; }
+
 void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& world,
                       const DrawEffects& effects) {
     Impl& s = *impl_;
@@ -394,6 +407,7 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
     InstanceData data;
     data.world = world;
     data.colour = glm::clamp(material.colour, glm::vec4(0), glm::vec4(1));
+    data.params.y = static_cast<float>(material.style);
     std::size_t weights = std::min<std::size_t>(effects.blendWeights.size(), kMaxBlendWeights);
     for (std::size_t i = 0; i < weights; ++i) {
         float w = effects.blendWeights[i];
@@ -414,6 +428,7 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
     outline.colour = glm::clamp(effects.outlineColour, glm::vec4(0), glm::vec4(1));
     float width = std::isfinite(effects.outlineWidth) ? effects.outlineWidth : 0.0f;
     outline.params.x = std::clamp(width, 0.0f, 64.0f);
+    outline.params.y = 0;
     s.outlines[{mesh.index, mesh.generation, true, 0, 0}].push_back(outline);
 }
 
@@ -457,6 +472,9 @@ void Renderer::DrawWorld() {
         glUniform3fv(s.u.toLight, 1, &toLight[0]);
         glUniform3fv(s.u.lightColour, 1, &s.light.colour[0]);
         glUniform3fv(s.u.ambient, 1, &s.light.ambient[0]);
+        glUniform3fv(s.u.groundAmbient, 1, &s.light.groundAmbient[0]);
+        glUniform3fv(s.u.eye, 1, &s.eye[0]);
+        glUniform1f(s.u.time, s.time);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -535,6 +553,7 @@ void Renderer::EndFrame(bool present, int windowWidth, int windowHeight) {
     s.target.Bind();
     s.overlay.Draw(s.target.Size(), s.current);
     s.overlay.Clear();
+    s.target.Resolve();
     if (present) {
         glm::ivec2 size = s.target.Size();
         s.target.BlitToWindow(windowWidth > 0 ? windowWidth : size.x,
@@ -549,6 +568,8 @@ std::vector<std::uint8_t> Renderer::ReadPixels() const {
 }
 
 glm::ivec2 Renderer::FrameSize() const { return impl_->target.Size(); }
+
+int Renderer::Samples() const { return impl_->target.Samples(); }
 
 RenderStats Renderer::LastFrameStats() const { return impl_->last; }
 

@@ -9,6 +9,7 @@
 // NOTE: uses only what OpenGL ES 3.0 also has; shaders are written for both dialects.
 
 #include "engine/render/mesh_data.h"
+#include "engine/render/surface_style.h"
 
 #include <glm/glm.hpp>
 
@@ -37,6 +38,7 @@ struct TextureId {
 struct Material {
     glm::vec4 colour{1, 1, 1, 1};  ///< RGBA 0..1; alpha < 1 draws in the transparent pass.
     bool unlit = false;            ///< true: plain colour, no lighting.
+    SurfaceStyle style = SurfaceStyle::Standard;  ///< Per instance; never splits a batch.
 };
 
 /// Most blend-shape weights one instance can carry; later morph targets keep weight 0.
@@ -56,11 +58,12 @@ struct DrawEffects {
     glm::vec4 maskRect{0, 0, 1, 1};
 };
 
-/// The sun: a directional light plus ambient, applied to lit materials.
+/// The sun: a directional light plus a sky-to-ground ambient, applied to lit materials.
 struct DirectionalLight {
     glm::vec3 direction{-0.35f, -1.0f, -0.45f};  ///< The way the light travels; normalised.
-    glm::vec3 colour{0.75f, 0.75f, 0.72f};       ///< Diffuse RGB at full facing.
-    glm::vec3 ambient{0.4f, 0.42f, 0.46f};       ///< Added to every lit surface.
+    glm::vec3 colour{0.62f, 0.6f, 0.55f};        ///< Diffuse RGB at full facing (warm).
+    glm::vec3 ambient{0.5f, 0.54f, 0.62f};       ///< Ambient on faces turned up (the sky).
+    glm::vec3 groundAmbient{0.34f, 0.32f, 0.3f}; ///< Ambient on faces turned down (bounce).
 };
 
 /// One vertex of the 2D overlay: pixels with origin at the bottom-left of the frame, y up.
@@ -130,6 +133,8 @@ public:
     void SetCamera(const glm::mat4& view, const glm::mat4& projection, glm::vec3 position);
     /// Kept across frames. Default: see DirectionalLight.
     void SetLight(const DirectionalLight& light);
+    /// Seconds that drive animated surfaces (water, foam). Kept across frames; default 0.
+    void SetTime(float seconds);
     /// Queues one mesh instance for DrawWorld. World matrix is object-to-world.
     void Submit(MeshId mesh, const Material& material, const glm::mat4& world,
                 const DrawEffects& effects = {});
@@ -151,6 +156,8 @@ public:
     std::vector<std::uint8_t> ReadPixels() const;
     /// Size of the current off-screen frame in pixels.
     glm::ivec2 FrameSize() const;
+    /// Samples per pixel of the off-screen frame: 4 where the context allows, else 1.
+    int Samples() const;
     RenderStats LastFrameStats() const;
     /// Waits until the GPU has finished (for benchmarks).
     void Finish() const;

@@ -42,6 +42,8 @@ uniform highp sampler2D uMorph;
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vLocal;
+out vec3 vWorld;
+flat out int vStyle;
 
 vec4 MorphTexel(int i) {
     return texelFetch(uMorph, ivec2(i % 1024, i / 1024), 0);
@@ -63,7 +65,10 @@ void main() {
     // Exact inverse-transpose for rotation times scale, without a matrix inverse per vertex.
     vec3 scale2 = max(vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]),
                            dot(linear[2], linear[2])), vec3(1e-12));
-    vec4 clip = uViewProj * (world * vec4(position, 1.0));
+    vec4 worldPos = world * vec4(position, 1.0);
+    vec4 clip = uViewProj * worldPos;
+    vWorld = worldPos.xyz;
+    vStyle = int(aParams.y + 0.5);
     vNormal = normalize(linear * (normal / scale2));
     vColour = aColour;
     vLocal = position.xz;
@@ -83,14 +88,69 @@ precision highp float;
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vLocal;
+in vec3 vWorld;
+flat in int vStyle;
 uniform int uUnlit;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform float uTime;
 uniform int uMasked;
 uniform vec4 uMaskRect;
 uniform sampler2D uMask;
 out vec4 fragColour;
+
+// Sky light from above, bounce from the ground below, and a sun wrapped past the terminator
+// so low-poly faces turned away still read their colour.
+vec3 Light(vec3 n) {
+    vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    float wrap = max((dot(n, uToLight) + 0.35) / 1.35, 0.0);
+    return hemi + uLightColour * wrap;
+}
+
+// Slope of a few crossing sine swells; the water mesh stays flat and only its normal moves.
+vec3 WaveNormal(vec2 p, float t) {
+    vec2 g = vec2(0.0);
+    vec2 d1 = vec2(0.31, 0.12), d2 = vec2(-0.17, 0.37), d3 = vec2(0.83, -0.61);
+    g += cos(dot(p, d1) + t * 1.1) * d1 * 0.22;
+    g += cos(dot(p, d2) - t * 0.9) * d2 * 0.20;
+    g += cos(dot(p, d3) + t * 2.1) * d3 * 0.05;
+    return normalize(vec3(-g.x, 1.0, -g.y));
+}
+
+vec4 Water() {
+    vec3 n = WaveNormal(vWorld.xz, uTime);
+    vec3 v = normalize(uEye - vWorld);
+    float facing = max(dot(n, v), 0.0);
+    float fresnel = pow(1.0 - facing, 3.0);
+    vec3 deep = vColour.rgb * Light(n);
+    vec3 sky = uAmbient * 1.6 + vec3(0.1, 0.14, 0.18);
+    vec3 colour = mix(deep, sky, clamp(0.15 + fresnel * 0.7, 0.0, 1.0));
+    // Crests catch a little more light than troughs.
+    float crest = sin(dot(vWorld.xz, vec2(0.31, 0.12)) + uTime * 1.1) *
+                  sin(dot(vWorld.xz, vec2(-0.17, 0.37)) - uTime * 0.9);
+    colour += vec3(0.05, 0.07, 0.08) * crest;
+    float glint = pow(max(dot(reflect(-uToLight, n), v), 0.0), 240.0);
+    colour += uLightColour * glint * 0.9;
+    return vec4(colour, vColour.a);
+}
+
+// Alpha of the see-through styles from where the fragment lies on its unit quad; a foam
+// strip is densest along its -z edge.
+float StyleAlpha() {
+    float r = length(vLocal) * 2.0;
+    if (vStyle == 2) return 1.0 - smoothstep(0.3, 1.0, r);
+    if (vStyle == 3) {
+        float lap = 0.75 + 0.25 * sin(uTime * 3.0 + vWorld.x + vWorld.z);
+        return smoothstep(0.62, 0.8, r) * (1.0 - smoothstep(0.82, 1.0, r)) * lap;
+    }
+    float across = 1.0 - smoothstep(0.0, 1.0, vLocal.y + 0.5);
+    float broken = 0.55 + 0.45 * sin(vWorld.x * 0.9 + vWorld.z * 0.7 + uTime * 1.7) *
+                              sin(vWorld.x * 0.37 - vWorld.z * 0.53 - uTime * 0.6);
+    return across * broken;
+}
 
 void main() {
     if (uMasked == 1) {
@@ -98,12 +158,19 @@ void main() {
         vec2 uv = (vLocal - uMaskRect.xy) / max(uMaskRect.zw - uMaskRect.xy, vec2(1e-6));
         if (texture(uMask, uv).a >= 0.5) discard;
     }
+    if (uUnlit == 0 && vStyle == 1) {
+        fragColour = Water();
+        return;
+    }
+    if (vStyle >= 2) {
+        fragColour = vec4(vColour.rgb, vColour.a * StyleAlpha());
+        return;
+    }
     if (uUnlit == 1) {
         fragColour = vColour;
         return;
     }
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-    fragColour = vec4(vColour.rgb * (uAmbient + uLightColour * diffuse), vColour.a);
+    fragColour = vec4(vColour.rgb * Light(normalize(vNormal)), vColour.a);
 }
 )";
 

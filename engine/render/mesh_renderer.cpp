@@ -7,6 +7,8 @@
 
 namespace engine {
 
+CS_ENUM(SurfaceStyle, "standard", "water", "softDisc", "foamRing", "foamStrip");
+
 namespace {
 template <class T>
 void AddRendererFields(TypeBuilder<T>& r) {
@@ -16,6 +18,7 @@ void AddRendererFields(TypeBuilder<T>& r) {
     r.Field("smooth", &MeshRenderer::smooth);
     r.Field("color", &MeshRenderer::color);
     r.Field("unlit", &MeshRenderer::unlit);
+    r.Field("style", &MeshRenderer::style);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/surface_style.h"
 
 #include <memory>
 #include <span>
@@ -32,6 +33,8 @@ public:
     Color color;
     /// Plain colour without lighting. Default false.
     bool unlit = false;
+    /// Water, foam or soft spot instead of the plain material. Default "standard".
+    SurfaceStyle style = SurfaceStyle::Standard;
     /// Not authored: a mesh made at run time, drawn instead of `mesh` while set.
     std::shared_ptr<const RuntimeMesh> runtimeMesh;
     /// Not authored: hides the parts of the mesh that the mask covers while set.

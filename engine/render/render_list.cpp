@@ -1,6 +1,8 @@
 #include "engine/render/render_list.h"
 
 #include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/component_list.h"
 #include "engine/render/highlight.h"
@@ -59,6 +61,7 @@ void AddRenderers(RenderList& out) {
         item.world = r.transform().localToWorldMatrix();
         item.color = r.color;
         item.unlit = r.unlit;
+        item.style = r.style;
         item.blendWeights = r.blendWeights();
         if (r.runtimeMesh) {
             item.meshSerial = r.runtimeMesh->serial;
@@ -105,6 +108,8 @@ void BuildRenderList(RenderList& out) {
     AddCamera(out);
     AddRenderers(out);
     AddParticles(out);
+    AddBlobShadows(out);
+    out.time = static_cast<float>(Time::unscaledTime());
 }
 
 }  // namespace engine

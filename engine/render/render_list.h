@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/surface_style.h"
 
 #include <cstdint>
 #include <span>
@@ -26,6 +27,7 @@ struct DrawItem {
     Mat4 world{1};                   ///< Object to world.
     Color color;                     ///< Material colour, RGBA 0..1.
     bool unlit = false;
+    SurfaceStyle style = SurfaceStyle::Standard;
     bool outline = false;  ///< Drawn with the highlight outline.
     Color outlineColor;
     float outlineWidth = 3;  ///< Pixels.
@@ -40,13 +42,15 @@ struct RenderList {
     Mat4 projection{1};
     Vec3 cameraPosition{0, 0, 0};
     Color clearColor{0, 0, 0, 1};
+    float time = 0;  ///< Real seconds of the world, for animated surfaces.
     std::vector<DrawItem> items;  ///< Renderers in creation order, then particles.
 
     void Clear();
 };
 
 /// Fills `out` from the main camera, every enabled mesh renderer on an active object (with
-/// the outline of its highlight) and every live particle of enabled particle systems.
+/// the outline of its highlight), every live particle of enabled particle systems and the
+/// blob shadows.
 void BuildRenderList(RenderList& out);
 
 }  // namespace engine

@@ -144,6 +144,7 @@ void RenderSystem::Render() {
 void RenderSystem::Impl::DrawScene() {
     if (!list.hasCamera) return;
     renderer->SetCamera(list.view, list.projection, list.cameraPosition);
+    renderer->SetTime(list.time);
     for (const DrawItem& item : list.items) {
         const MeshId id = item.meshSerial != 0 ? RuntimeMeshFor(item) : MeshFor(item.mesh);
         if (id.generation == 0) continue;
@@ -157,7 +158,7 @@ void RenderSystem::Impl::DrawScene() {
         fx.outlineColour = ToVec4(item.outlineColor);
         fx.outlineWidth = item.outlineWidth;
         fx.blendWeights = item.blendWeights;
-        renderer->Submit(id, Material{ToVec4(item.color), item.unlit}, item.world, fx);
+        renderer->Submit(id, Material{ToVec4(item.color), item.unlit, item.style}, item.world, fx);
     }
     renderer->DrawWorld();
 }

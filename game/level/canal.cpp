@@ -19,12 +19,16 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-const engine::Color kWater{0.184f, 0.561f, 0.847f, 1};
+const engine::Color kWater{0.13f, 0.47f, 0.76f, 1};
+const engine::Color kFoam{1, 1, 1, 0.8f};
 const engine::Color kGrass{0.435f, 0.749f, 0.290f, 1};
 const engine::Color kStone{0.725f, 0.698f, 0.643f, 1};
 
-constexpr float kLandMargin = 80;     // land shown beyond the water on every side
+// Land reaches past the camera's far plane, so no turn of the view shows the world's edge.
+constexpr float kLandMargin = 1200;
 constexpr float kWallThickness = 1.2f;
+constexpr float kFoamWidth = 2.2f;
+constexpr float kFoamHeight = -0.31f;  // just above the water's top
 
 Vec2 Lo(const CanalBox& b) { return {std::min(b.from.x, b.to.x), std::min(b.from.y, b.to.y)}; }
 Vec2 Hi(const CanalBox& b) { return {std::max(b.from.x, b.to.x), std::max(b.from.y, b.to.y)}; }
@@ -53,11 +57,31 @@ engine::Object* Child(engine::Object& parent, std::string name, Vec3 position) {
     return o;
 }
 
-void AddBox(engine::Object& o, Vec3 size, engine::Color color) {
+engine::MeshRenderer* AddBox(engine::Object& o, Vec3 size, engine::Color color) {
     auto* m = o.AddComponent<engine::MeshRenderer>();
     m->mesh = engine::MeshKind::Box;
     m->size = size;
     m->color = color;
+    return m;
+}
+
+// A strip of foam along the bank from a to b on the water side (the left of a to b), its
+// local -z edge at the wall's face and its +z edge out on the water.
+void AddFoam(engine::Object& bank, size_t k, Vec2 a, Vec2 b) {
+    const Vec2 d = b - a;
+    const float length = glm::length(d);
+    if (length <= 0) return;
+    const Vec2 water = Vec2(-d.y, d.x) / length;
+    const Vec2 mid = (a + b) * 0.5f + water * (kWallThickness * 0.5f + kFoamWidth * 0.5f);
+    engine::Object* o = Child(bank, "Foam" + std::to_string(k), {mid.x, kFoamHeight, mid.y});
+    const float yaw = glm::degrees(std::atan2(water.x, water.y));
+    o->transform().SetLocalRotation(engine::EulerDegrees({0, yaw, 0}));
+    o->transform().SetLocalScale({length + kWallThickness, 1, kFoamWidth});
+    auto* m = o->AddComponent<engine::MeshRenderer>();
+    m->mesh = engine::MeshKind::Quad;
+    m->color = kFoam;
+    m->unlit = true;
+    m->style = engine::SurfaceStyle::FoamStrip;
 }
 
 }  // namespace
@@ -164,7 +188,8 @@ void Canal::Awake() {
     for (size_t i = 0; i < water.size(); ++i) {
         const Vec2 a = Lo(water[i]), b = Hi(water[i]);
         AddBox(*Child(self, "Water" + std::to_string(i), {(a.x + b.x) / 2, -0.45f, (a.y + b.y) / 2}),
-               {b.x - a.x, 0.2f, b.y - a.y}, kWater);
+               {b.x - a.x, 0.2f, b.y - a.y}, kWater)
+            ->style = engine::SurfaceStyle::Water;
     }
     for (size_t i = 0; i < islands.size(); ++i) {
         const Vec2 a = Lo(islands[i]), b = Hi(islands[i]);
@@ -187,6 +212,7 @@ void Canal::Awake() {
                                          : Vec3(kWallThickness, 1, length + kWallThickness);
             AddBox(*Child(*bank, "Wall" + std::to_string(k), {(a.x + b.x) / 2, -0.1f, (a.y + b.y) / 2}),
                    size, kStone);
+            AddFoam(*bank, k, a, b);
         }
     }
 

@@ -211,3 +211,39 @@ TEST(ProgramTest, ScreenshotInLevelOneShowsCanalBoatTrashAndHud) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level one's canal seen from above its far end, the view turned towards a corner, with a
+// clear colour no surface has.
+const char* kCanalEdgeScene = R"({"name": "Edge", "objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [20, 80, 120], "rotation": [55, 40, 0],
+     "components": [{"type": "Camera", "fieldOfView": 75, "farClipPlane": 600,
+                     "backgroundColor": [1, 0, 1, 1]}]},
+    {"name": "Canal", "components": [{"type": "Canal",
+        "water": [{"from": [-32, -24], "to": [32, 14]}, {"from": [-13, 14], "to": [13, 150]}]}]}
+]})";
+
+TEST(ProgramTest, ScreenshotAfterATurnShowsNoEdgeOfTheWorldAtTheTopCorners) {
+    if (!engine::HasDisplay()) GTEST_SKIP() << "no display";
+    TempDir dir;
+    const std::string scene = (dir.path() / "edge.json").string();
+    WriteFile(scene, kCanalEdgeScene);
+    const std::string shot = (dir.path() / "edge.png").string();
+    ASSERT_EQ(RunGame("--scene " + scene + " --frames 3 --data-dir " + dir.str() +
+                      "/data --screenshot " + shot),
+              0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    int clear = 0;
+    for (int y = 0; y < h / 8; ++y)
+        for (int x : {0, 1, 2, w - 3, w - 2, w - 1}) {
+            const unsigned char* p = px + 4 * (y * w + x);
+            clear += p[0] > 240 && p[1] < 16 && p[2] > 240;
+        }
+    stbi_image_free(px);
+    EXPECT_EQ(clear, 0);
+}
+
+}  // namespace

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(window_.Open(desc));
         ASSERT_TRUE(renderer_.Init());
         // Light straight from the camera: front faces lit 0.7, back faces only ambient 0.2.
-        renderer_.SetLight({{0, 0, 1}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f}});
+        renderer_.SetLight({{0, 0, 1}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f}});
         w_ = std::make_unique<testing_support::TestWorld>();
         w_->world().input().screenSize = {kSize, kSize};
         engine::AddSceneSystems(w_->world());
@@ -130,6 +130,37 @@ TEST_F(RenderSystemTest, DrawsRenderersParticlesOutlinesAndBlendShapesWhereTheCa
     Step();
     EXPECT_TRUE(Near(At({1.5f, 0, -0.5f}), blue));
     EXPECT_EQ(w_->world().GetSystem<engine::RenderSystem>()->uploadedMeshCount(), uploaded);
+}
+
+// Looking straight down on water: a floating crate with a blob shadow and foam, and open
+// water to the side.
+const char* kShadowScene = R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "backgroundColor": [1, 0, 1, 1]}]},
+    {"name": "Water", "position": [0, -0.45, 0], "components": [{"type": "MeshRenderer",
+        "size": [40, 0.2, 40], "color": [0.13, 0.47, 0.76, 1], "style": "water"}]},
+    {"name": "Crate", "position": [0, 0.2, 0], "components": [
+        {"type": "BlobShadow", "size": [4, 4], "castHeight": 0, "foam": true}],
+     "children": [{"name": "Body", "position": [0, 0.3, 0], "components": [
+        {"type": "MeshRenderer", "size": [0.5, 0.5, 0.5], "color": [0.9, 0.3, 0.3, 1]}]}]}
+]})";
+
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+TEST_F(RenderSystemTest, ScreenshotBlobShadowIsDarkerThanTheWaterBesideIt) {
+    renderer_.SetLight({});
+    Draw(kShadowScene);
+    // Beside the crate, inside the spot but outside the body, against open water.
+    const Rgb shadow = At({1.0f, -0.3f, 0});
+    const Rgb water = At({7.0f, -0.3f, 0});
+    EXPECT_LT(Brightness(shadow) + 40, Brightness(water))
+        << "shadow (" << shadow.r << "," << shadow.g << "," << shadow.b << ") water ("
+        << water.r << "," << water.g << "," << water.b << ")";
+    EXPECT_GT(water.b, water.r) << "the water still reads blue";
+    // Hidden with its object, the spot goes too.
+    w_->Find("Crate")->SetActive(false);
+    Step();
+    EXPECT_LT(std::abs(Brightness(At({1.0f, -0.3f, 0})) - Brightness(water)), 40);
 }
 
 // Over the 3D frame: an orange image in the lower-left corner and a white "W" at the top.
