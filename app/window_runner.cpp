@@ -17,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/screen.h"
+#include "game/ui/feedback.h"
 
 namespace app {
 
@@ -102,6 +103,8 @@ int RunWindowed(const Options& options) {
         auto world = MakeWorld(o);
         if (!world) return 1;
         world->AddSystem<engine::RenderSystem>(renderer);
+        // Splashes, coins and confetti only where someone sees them.
+        game::Feedback::SetEnabled(true);
         if (!OpenFirstScene(*world, o)) return 2;
         StartSound();
         std::unique_ptr<Autopilot> pilot;

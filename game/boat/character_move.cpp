@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/ui/panel_manager.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <cmath>
 
@@ -61,6 +62,7 @@ void CharacterMove::Steer(float h, float v) {
         if (body) body->SetVelocity(engine::Vec3(0));
         isRunning = false;
         Sounds::SetBoatSpeed(0);
+        Feedback::BoatSpeed(0);
         return;
     }
     const float dt = engine::Time::deltaTime();
@@ -69,6 +71,7 @@ void CharacterMove::Steer(float h, float v) {
     t.SetRotation(engine::Slerp(t.rotation(), engine::LookRotation(moveDir), dt * kTurnRate));
     isRunning = true;
     Sounds::SetBoatSpeed(glm::length(moveDir));
+    Feedback::BoatSpeed(glm::length(moveDir));
     if (body) body->SetVelocity(moveDir * moveSpeed * dt);
 }
 

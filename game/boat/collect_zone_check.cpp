@@ -9,6 +9,7 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +55,7 @@ void CollectZoneCheck::OnTriggerEnter(engine::Collider& other) {
     item.SetTag("Player");
     ships->currentCollect += 1;
     Sounds::Play(Sounds::Effect::CollectPlastic);
+    Feedback::Collected(item);
 }
 
 engine::Task CollectZoneCheck::CollectTrash(engine::Transform* trash) {

@@ -10,6 +10,7 @@
 #include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <algorithm>
 
@@ -48,6 +49,7 @@ void Metal::TryPickUp(engine::Object& other) {
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
     ships->currentMagnet += 1;
     Sounds::Play(Sounds::Effect::CollectMetal);
+    Feedback::Collected(gameObject());
     const float b = Spread(ships->currentMagnet);
     const engine::Vec3 u = engine::Random::insideUnitSphere();
     const engine::Vec3 endPos = u * 0.5f * b - engine::Vec3(0, kHangDepth, 0);

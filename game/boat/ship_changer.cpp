@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/boat/character_move.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 namespace game {
 namespace {
@@ -25,6 +26,7 @@ void ShipChanger::OnTriggerStay(engine::Collider& other) {
     ships->ship = type;
     ships->ChangeShip();
     Sounds::Play(Sounds::Effect::ShipChange);
+    Feedback::ShipChanged();
 }
 
 void ShipChanger::OnTriggerExit(engine::Collider& /*other*/) { isChanged = false; }
@@ -35,6 +37,7 @@ void ShipChanger::ChangeShip() {
     ships->ship = type;
     ships->ChangeShip();
     Sounds::Play(Sounds::Effect::ShipChange);
+    Feedback::ShipChanged();
 }
 
 CS_TYPE(ShipChanger) {

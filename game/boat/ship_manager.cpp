@@ -18,6 +18,7 @@
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <string>
@@ -146,8 +147,10 @@ void ShipManager::UpdateFullLoad() {
     Show(FullText(), full);
     Sounds::FollowShip(*this, full);
     if (Object* owner = HighlightOwner(*this, *kind)) {
-        if (auto* h = owner->GetComponent<engine::Highlight>())
+        if (auto* h = owner->GetComponent<engine::Highlight>()) {
             h->outlineColor = full ? kFull : kNotFull;
+            Feedback::FullLoad(*h, full);
+        }
     }
     if (ship != Ships::Collect || !full) return;
     Tutorial* t = Tutorial::scr.get();

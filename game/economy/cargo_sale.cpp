@@ -10,6 +10,7 @@
 #include "game/level/global_settings.h"
 #include "game/level/trash_counter.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <memory>
@@ -73,8 +74,10 @@ engine::Task DeliverGarbage(engine::Object* bag, engine::Vec3 station, engine::O
                             engine::Vec3* startOut) {
     constexpr int32_t kCoins = 10;
     constexpr float kFill = 5;  // garbage truck load per piece, of 100
+    const engine::Ref<engine::Object> piece = bag;
     co_await Fly(bag, station, sellPoint, startOut);
     PayCoins(kCoins);
+    if (engine::Object* b = piece.get()) Feedback::CoinsLanded(b->transform().position(), kCoins);
     AddCleared(1);
     if (TruckManager* trucks = TruckManager::scr.get())
         trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));

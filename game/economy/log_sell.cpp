@@ -7,6 +7,7 @@
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <algorithm>
 
@@ -74,6 +75,7 @@ engine::Task LogSell::GoToSellPoint(engine::Object* bagObject) {
     engine::Vec3 startPos{0, 0, 0};
     co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
     CargoSale::PayCoins(kCoins);
+    if (engine::Object* b = bag.get()) Feedback::CoinsLanded(b->transform().position(), kCoins);
     RaiseLoad();
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);

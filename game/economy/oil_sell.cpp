@@ -15,6 +15,7 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,8 +101,10 @@ engine::Task OilSell::SellOil() {
     TruckManager* t = TruckManager::scr.get();
     if (t) t->SetBlendFill(kOilTruck, startBlend + truckBlend);
     const int64_t coins = int64_t{amount} * kCoinsPerUnit;
-    CargoSale::PayCoins(static_cast<int32_t>(
-        std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max())));
+    const auto paid = static_cast<int32_t>(
+        std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max()));
+    CargoSale::PayCoins(paid);
+    Feedback::CoinsLanded(transform().position(), paid);
     if (t && t->BlendFill(kOilTruck) >= 100) t->ChangeTruck();
     StartCoroutine(TakeDyeFromPuddle(false));
     co_await engine::NextFrame();

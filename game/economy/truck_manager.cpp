@@ -6,6 +6,7 @@
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 #include <string>
 
@@ -33,6 +34,7 @@ void TruckManager::Awake() {
 
 void TruckManager::ChangeTruck() {
     Sounds::Play(Sounds::Effect::TruckLeaves);
+    Feedback::TruckLeaving(gameObject());
     engine::Animator* a = anim.get();
     if (!a) {
         // Without the animation nothing would bring the truck back; swap it at once.

@@ -16,6 +16,7 @@
 #include "game/services/vibration.h"
 #include "game/ui/panel_manager.h"
 #include "game/services/sounds.h"
+#include "game/ui/feedback.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
         // The level number saturates instead of wrapping past the 32-bit maximum.
         if (SaveData->level < INT32_MAX) ++SaveData->level;
         Sounds::Play(Sounds::Effect::Win);
+        Feedback::Won();
         Save();
     }
     if (!openPanel) return;
