@@ -47,6 +47,10 @@ bool CheckCombinations(const Options& o, std::string& error) {
         error = "--dump-at needs --dump-scene FILE to name the dumps";
         return false;
     }
+    if (!o.screenshotAt.empty() && o.screenshot.empty()) {
+        error = "--screenshot-at needs --screenshot FILE to name the images";
+        return false;
+    }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window; a --headless run draws nothing to save";
         return false;
@@ -94,6 +98,8 @@ const char* UsageText() {
            "  --log-level L       debug, info, warning or error\n"
            "  --record FILE       write every frame's input (and time step) to FILE\n"
            "  --replay FILE       play a recording back instead of live input\n"
+           "  --screenshot-at N[,N...]  also save screenshots after these frames\n"
+           "                      (needs --screenshot; shot.png gives shot-N.png)\n"
            "  --dump-at N[,N...]  also write the scene dump after these frames\n"
            "                      (needs --dump-scene; out.json gives out-N.json)\n"
            "  --time-scale S      game-time scale at start (default 1; 0 pauses)\n"
@@ -126,6 +132,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--replay") {
             if (!value(o.replayFile)) return std::nullopt;
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFrameList(v, o.screenshotAt)) {
+                error = "--screenshot-at: expected frame numbers >= 1 such as 100,200, got \"" +
+                        v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--dump-at") {
             if (!value(v)) return std::nullopt;
             if (!ParseFrameList(v, o.dumpAt)) {

@@ -28,6 +28,7 @@ struct Options {
     std::string recordFile;     ///< Writes every frame's input here.
     std::string replayFile;     ///< Feeds a recording back instead of live input.
     std::vector<int64_t> dumpAt;  ///< Frames after which the scene dump is written.
+    std::vector<int64_t> screenshotAt;  ///< Frames after which a screenshot is saved too.
     double timeScale = 1;       ///< Game-time scale at start.
 };
 

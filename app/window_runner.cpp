@@ -1,5 +1,6 @@
 // The windowed game: SDL window, GL renderer, mouse as touch, frame pacing, screenshots.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/run_setup.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
@@ -139,6 +141,14 @@ int RunWindowed(const Options& options) {
             framesRun = frame + 1;
             if (!DumpAtFrame(*world, o, framesRun)) exitCode = 1;
             const bool isLast = lastFrame >= 0 && frame + 1 == lastFrame;
+            const bool shotHere = std::find(o.screenshotAt.begin(), o.screenshotAt.end(),
+                                            framesRun) != o.screenshotAt.end();
+            if (shotHere) {
+                const glm::ivec2 fs = renderer.FrameSize();
+                if (!engine::SavePng(engine::DumpPathAtFrame(o.screenshot, framesRun), fs.x, fs.y,
+                                     renderer.ReadPixels()))
+                    exitCode = 1;
+            }
             if (isLast && !o.screenshot.empty()) {
                 const glm::ivec2 fs = renderer.FrameSize();
                 if (!engine::SavePng(o.screenshot, fs.x, fs.y, renderer.ReadPixels())) exitCode = 1;
