@@ -37,7 +37,10 @@ TEST(ReplayProgram, AutoplayRecordingReplaysToTheSameSaveAndAnalytics) {
     ASSERT_EQ(RunGame("--headless --autoplay --frames 2400 --data-dir " + dir.str() +
                       "/live --record " + rec),
               0);
-    ASSERT_EQ(RunGame("--headless --data-dir " + dir.str() + "/replay --replay " + rec), 0);
+    const std::string err = (dir.path() / "replay.err").string();
+    ASSERT_EQ(RunGame("--headless --data-dir " + dir.str() + "/replay --replay " + rec, err), 0);
+    // Headless runs never touch an audio device.
+    EXPECT_EQ(ReadAll(err).find("audio:"), std::string::npos);
     const std::string live = ReadAll(dir.path() / "live" / "save.data");
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(live, ReadAll(dir.path() / "replay" / "save.data"));
