@@ -2,6 +2,7 @@
 // cleared total paid on arrival, the truck fills and the departure of a full truck.
 #include "game/economy/cargo_sale.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/object.h"
 #include "engine/kits/animator.h"
 #include "engine/kits/off_screen_target.h"
@@ -10,6 +11,7 @@
 #include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
+#include "game/services/sounds.h"
 
 #include "economy_scene.h"
 #include <gtest/gtest.h>
@@ -321,6 +323,40 @@ TEST(CargoSaleTest, TheWoodChipTruckLeavesWithTheEighteenthBag) {
         EXPECT_NEAR(TruckManager::scr->sawFill->transform().localScale().y, c.load, 1e-5f);
         EXPECT_EQ(fresh.Get<engine::Animator>("Trucks")->currentState() == "Leave", c.leaves);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the sale asks of the sound device: the sale cue once, a coin per landing.
+struct CountingDevice : engine::AudioBackend {
+    std::vector<int>* played;
+    explicit CountingDevice(std::vector<int>* p) : played(p) {}
+    bool Open(std::string&) override { return true; }
+    void Close() override {}
+    std::string Describe() const override { return "counting"; }
+    void Load(int, const std::vector<int16_t>&) override {}
+    void PlayOnce(int id, float) override { played->push_back(id); }
+    void SetLoop(int, float) override {}
+    void SetTone(float, float) override {}
+    void SetPaused(bool) override {}
+};
+
+TEST_F(Selling, ASalePlaysItsCueAndACoinForEachLanding) {
+    engine::Audio::Reset();
+    const engine::Wave blip = engine::Synth::Render({engine::Shape::Sine, 0.01f, 440});
+    engine::Audio::AddSound(game::Sounds::Name(game::Sounds::Effect::SellPlastic), blip);  // id 0
+    engine::Audio::AddSound(game::Sounds::Name(game::Sounds::Effect::CoinLanded), blip);   // id 1
+    std::vector<int> played;
+    ASSERT_TRUE(engine::Audio::Open(std::make_unique<CountingDevice>(&played)));
+    Load("Collect");
+    const auto items = Cargo("Boat/Deck", 3);
+    ships().currentCollect = 3;
+    w.Get<game::PlasticSell>("PlasticStation")->OnTriggerStay(boat());
+    Run(items);
+    EXPECT_EQ(played, (std::vector<int>{0, 1, 1, 1}));
+    engine::Audio::Reset();
 }
 
 }  // namespace
