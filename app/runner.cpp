@@ -6,6 +6,7 @@
 #include "app/autopilot.h"
 #include "app/dev_reload.h"
 #include "app/frame_input.h"
+#include "app/headless_stats.h"
 #include "app/run_setup.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -24,6 +25,11 @@ int RunHeadless(const Options& options) {
     if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
     std::unique_ptr<DevReload> dev;
     if (o.dev) dev = std::make_unique<DevReload>();
+    std::unique_ptr<HeadlessStats> stats;
+    if (o.stats) {
+        stats = std::make_unique<HeadlessStats>();
+        world->SetProfile(&stats->profile());
+    }
     bool reached = false;
     int exitCode = 0;
     int64_t frame = 0;
@@ -41,8 +47,13 @@ int RunHeadless(const Options& options) {
         world->Frame(dt);
         ++frame;
         if (!DumpAtFrame(*world, o, frame)) exitCode = 1;
+        if (stats) stats->EndTurn();
         if ((reached = ReachedUntilLevel(o, frame))) break;
         if (engine::Application::isQuitting()) break;
+    }
+    if (stats) {
+        world->SetProfile(nullptr);
+        stats->Finish();
     }
     const int missed = UntilLevelOutcome(o, frame, reached);
     const int finished = FinishRun(*world, o);

@@ -2,8 +2,10 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world_state.h"
@@ -39,6 +41,25 @@ void RunStepList(std::vector<Ref<Behaviour>>& list, Step step) {
     }
     if (dead * 4 > list.size()) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
 }
+
+/// Adds the wall time since the last lap to a step of the profile, when there is one.
+class Laps {
+public:
+    explicit Laps(FrameProfile* p) : p_(p) {
+        if (p_) last_ = Clock::now();
+    }
+    void operator()(FrameStep step) {
+        if (!p_) return;
+        const auto now = Clock::now();
+        p_->seconds[static_cast<size_t>(step)] += std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    FrameProfile* p_;
+    Clock::time_point last_;
+};
 }  // namespace
 
 WorldState& WI::S() { return *gCurrent->state_; }
@@ -95,11 +116,15 @@ void World::Frame(float realDt) {
     t.unscaledTime += realDt;
     t.deltaTime = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
+    Laps lap(profile_);
+    if (profile_) ++profile_->frames;
 
     // 1. Input was fed in by the runner; systems turn it into pointer events.
     ForEachSystem([](System& sys) { sys.BeginFrame(); });
+    lap(FrameStep::Input);
     // 2. Start steps.
     WI::RunPendingStarts();
+    lap(FrameStep::Starts);
     // 3. Physics steps.
     {
         s.fixedAccumulator += t.deltaTime;
@@ -120,21 +145,29 @@ void World::Frame(float realDt) {
         // Drop what could not be simulated rather than spiralling.
         if (steps == t.maxPhysicsStepsPerFrame) s.fixedAccumulator = 0;
     }
+    lap(FrameStep::Physics);
     // 4. Frame updates.
     RunStepList(s.update, Step::Update);
+    lap(FrameStep::Update);
     // 5. Frame tasks and delayed calls.
     WI::RunTasks();
     WI::RunDelayed();
+    lap(FrameStep::Tasks);
     // 6. Animators and particles.
     ForEachSystem([&](System& sys) { sys.Animate(t.deltaTime); });
+    lap(FrameStep::Animate);
     // 7. After all updates.
     RunStepList(s.lateUpdate, Step::LateUpdate);
     ForEachSystem([](System& sys) { sys.AfterLateUpdate(); });
+    lap(FrameStep::LateUpdate);
     // 8. Render, destruction, scene change.
     ForEachSystem([](System& sys) { sys.Render(); });
+    lap(FrameStep::Render);
     WI::RunDestroyQueue();
+    lap(FrameStep::Destroy);
     WI::RunSceneLoads();
     input_.EndFrame();
+    lap(FrameStep::SceneLoad);
 }
 
 void World::Shutdown() {

@@ -17,6 +17,7 @@ namespace engine {
 
 class Object;
 class Behaviour;
+struct FrameProfile;
 class Transform;
 struct TaskScheduler;
 
@@ -74,6 +75,10 @@ public:
         return nullptr;
     }
 
+    /// Sums the wall time of each frame step into `profile` from the next frame on; null
+    /// stops. The profile is not owned and must outlive its use.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
+
     TimeState& time() { return time_; }
     InputState& input() { return input_; }
     Resources& resources() { return resources_; }
@@ -93,6 +98,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the persistent scene
     Scene* activeScene_ = nullptr;
+    FrameProfile* profile_ = nullptr;
     std::unique_ptr<struct WorldState> state_;
 };
 
