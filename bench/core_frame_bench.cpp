@@ -39,4 +39,22 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+struct Wanted : engine::Behaviour {};
+CS_TYPE(Wanted) {}
+
+/// Finding a component on an object with eight others before it, and one type it lacks.
+void BM_GetComponent(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    engine::World world(engine::WorldConfig{});
+    world.OpenSceneText(R"({"objects": []})");
+    engine::Object* o = engine::CreateObject("o");
+    for (int i = 0; i < 8; ++i) o->AddComponent<Idle>();
+    o->AddComponent<Wanted>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(o->GetComponent<Wanted>());
+        benchmark::DoNotOptimize(o->GetComponent<Ticker>());
+    }
+}
+BENCHMARK(BM_GetComponent);
+
 }  // namespace
