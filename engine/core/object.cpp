@@ -22,7 +22,9 @@ void Object::SetLayer(int layer) {
                      "\" is outside 0..31; using 0");
         layer = 0;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    transform_.Log();
 }
 
 Scene* Object::scene() const {
@@ -68,6 +70,28 @@ Behaviour* Object::AddComponent(const TypeInfo& type, std::unique_ptr<Behaviour>
 }
 
 // ---- Transform ----
+
+Transform::~Transform() {
+    if (logSlot_ != kNotLogged && changeLog_ && logSlot_ < changeLog_->size())
+        (*changeLog_)[logSlot_] = nullptr;
+}
+
+void Transform::SetChangeLog(std::vector<Transform*>* log) {
+    if (changeLog_) {
+        for (Transform* t : *changeLog_)
+            if (t) t->logSlot_ = kNotLogged;
+        changeLog_->clear();
+    }
+    changeLog_ = log;
+}
+
+void Transform::TakeChanges(std::vector<Transform*>& out) {
+    out.clear();
+    if (!changeLog_) return;
+    out.swap(*changeLog_);
+    for (Transform* t : out)
+        if (t) t->logSlot_ = kNotLogged;
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;

@@ -86,10 +86,24 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
+/// `b` as a T, or null. The answer for each pair of exact type and T is looked up once by
+/// dynamic_cast and then read from the exact type's record.
+template <class T>
+T* ComponentAs(Behaviour* b) {
+    const TypeInfo& exact = b->type();
+    switch (exact.Matches(TypeOf<T>())) {
+        case TypeInfo::Match::Yes: return static_cast<T*>(b);
+        case TypeInfo::Match::No: return nullptr;
+        case TypeInfo::Match::Unknown: break;
+    }
+    return exact.Remember(TypeOf<T>(), dynamic_cast<T*>(b) != nullptr) ? static_cast<T*>(b) : nullptr;
+}
+
 template <class T>
 T* Object::GetComponent() const {
     for (auto& b : behaviours_) {
-        if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyQueued_) return t;
+        if (b->destroyQueued_) continue;
+        if (T* t = ComponentAs<T>(b.get())) return t;
     }
     return nullptr;
 }
@@ -98,7 +112,8 @@ template <class T>
 std::vector<T*> Object::GetComponents() const {
     std::vector<T*> out;
     for (auto& b : behaviours_) {
-        if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyQueued_) out.push_back(t);
+        if (b->destroyQueued_) continue;
+        if (T* t = ComponentAs<T>(b.get())) out.push_back(t);
     }
     return out;
 }
@@ -172,7 +187,7 @@ std::vector<Behaviour*> FindBehaviours(bool (*match)(Behaviour*));
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (Behaviour* b : FindBehaviours([](Behaviour* x) { return dynamic_cast<T*>(x) != nullptr; }))
+    for (Behaviour* b : FindBehaviours([](Behaviour* x) { return ComponentAs<T>(x) != nullptr; }))
         out.push_back(static_cast<T*>(b));
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -14,6 +15,7 @@ class Object;
 class Transform {
 public:
     explicit Transform(Object& owner) : object_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -73,13 +75,37 @@ public:
     /// it to skip unchanged objects.
     uint64_t WorldVersion() const;
 
+    /// Starts (a list) or stops (null) recording which transforms change: each transform
+    /// whose placement, parent or object layer changes is appended once, until the reader
+    /// clears the list with TakeChanges. Only one reader at a time (the physics world);
+    /// entries of transforms destroyed meanwhile read as null.
+    static void SetChangeLog(std::vector<Transform*>* log);
+    static std::vector<Transform*>* changeLog() { return changeLog_; }
+    /// Empties the change log into `out` (cleared first), ready to record again.
+    static void TakeChanges(std::vector<Transform*>& out);
+    /// While paused nothing is recorded: the physics world writing back its own results.
+    static void PauseChangeLog(bool paused) { logPaused_ = paused; }
+
 private:
     friend class Object;
+    static constexpr uint32_t kNotLogged = UINT32_MAX;
     // Stamps from one program-wide counter, so the newest stamp on a chain always rises,
     // also across a re-parent.
-    void Touch() { version_ = ++lastStamp_; }
+    void Touch() {
+        version_ = ++lastStamp_;
+        Log();
+    }
+    void Log() {
+        if (changeLog_ && !logPaused_ && logSlot_ == kNotLogged) {
+            logSlot_ = static_cast<uint32_t>(changeLog_->size());
+            changeLog_->push_back(this);
+        }
+    }
     static inline uint64_t lastStamp_ = 0;
+    static inline std::vector<Transform*>* changeLog_ = nullptr;
+    static inline bool logPaused_ = false;
     Object* object_;
+    uint32_t logSlot_ = kNotLogged;  // index in the change log
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -26,6 +26,17 @@ const MethodFn* TypeInfo::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
+uint32_t TypeInfo::NextTypeId() {
+    static uint32_t next = 0;
+    return ++next;
+}
+
+bool TypeInfo::Remember(const TypeInfo& target, bool yes) const {
+    if (target.id >= matches_.size()) matches_.resize(target.id + 1, Match::Unknown);
+    matches_[target.id] = yes ? Match::Yes : Match::No;
+    return yes;
+}
+
 namespace Types {
 namespace {
 std::map<std::string, TypeInfo*, std::less<>>& Registry() {

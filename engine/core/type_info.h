@@ -61,12 +61,28 @@ struct TypeInfo {
     void (*onTriggerExit)(Behaviour*, Collider&) = nullptr;
     void (*onCollisionEnter)(Behaviour*, Collision&) = nullptr;
 
+    /// Dense identity of this record, from 1; TypeOf<T>() assigns it. Lookups by type use
+    /// it instead of a dynamic_cast per behaviour.
+    uint32_t id = NextTypeId();
+
     bool Defines(Step s) const { return steps[static_cast<int>(s)] != nullptr; }
+    /// Whether a behaviour whose exact type is this one converts to `target`: known,
+    /// yes, no. `Unknown` until Remember was told once.
+    enum class Match : uint8_t { Unknown, Yes, No };
+    Match Matches(const TypeInfo& target) const {
+        return target.id < matches_.size() ? matches_[target.id] : Match::Unknown;
+    }
+    /// Records the answer of one dynamic_cast for later lookups; returns it.
+    bool Remember(const TypeInfo& target, bool yes) const;
     /// Own field or a base's.
     const FieldInfo* FindField(std::string_view field) const;
     /// Base fields first, then own fields.
     std::vector<const FieldInfo*> AllFields() const;
     const MethodFn* FindMethod(std::string_view method) const;
+
+private:
+    static uint32_t NextTypeId();
+    mutable std::vector<Match> matches_;  // by target id
 };
 
 /// The registry of named types. Lives for the whole program.

@@ -100,6 +100,13 @@ World* World::Current() { return gCurrent; }
 
 Scene& World::persistentScene() { return *scenes_.front(); }
 
+const std::vector<Ref<Object>>& World::queuedObjectDestroys() const {
+    return state_->destroyObjects;
+}
+const std::vector<Ref<Behaviour>>& World::queuedBehaviourDestroys() const {
+    return state_->destroyBehaviours;
+}
+
 template <class F>
 void World::ForEachSystem(F&& f) {
     // By index: a hook may add a system (modules add theirs on first use).

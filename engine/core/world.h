@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/input.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -78,6 +79,11 @@ public:
     /// Sums the wall time of each frame step into `profile` from the next frame on; null
     /// stops. The profile is not owned and must outlive its use.
     void SetProfile(FrameProfile* profile) { profile_ = profile; }
+
+    /// What Destroy queued since the last destruction step, oldest first; entries read as
+    /// empty once gone. For systems that let go of it before the frame ends (physics).
+    const std::vector<Ref<Object>>& queuedObjectDestroys() const;
+    const std::vector<Ref<Behaviour>>& queuedBehaviourDestroys() const;
 
     TimeState& time() { return time_; }
     InputState& input() { return input_; }

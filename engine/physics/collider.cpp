@@ -19,6 +19,10 @@ void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this, true);
 }
 
+void Collider::FieldsChanged() {
+    if (world_) world_->MarkChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     return world_ ? world_->AttachedBody(*this) : nullptr;
 }

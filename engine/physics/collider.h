@@ -34,11 +34,14 @@ public:
     ~Collider() override;
 
     /// A trigger volume reports enter, stay and exit and never pushes; a solid collider
-    /// collides. May be switched at any time: the pair ends as one kind and starts as the
-    /// other in the next physics step. Default false.
+    /// collides. May be switched at any time through SetTrigger: the pair ends as one kind
+    /// and starts as the other in the next physics step. Default false.
     bool isTrigger = false;
 
-    void SetTrigger(bool on) { isTrigger = on; }
+    void SetTrigger(bool on) {
+        isTrigger = on;
+        FieldsChanged();
+    }
     /// The rigid body this collider moves with; null for a static collider or while it is
     /// not simulated (disabled or inactive).
     Rigidbody* attachedRigidbody() const;
@@ -48,6 +51,10 @@ public:
 
 protected:
     friend class PhysicsWorld;
+    /// Tells the simulation a field changed. NOTE: the physics step only looks at colliders
+    /// something happened to, so a plain write to a field of a simulated collider is seen
+    /// only with its next move or change; the setters call this.
+    void FieldsChanged();
     /// True when a shape field differs from what the last outline was built from.
     virtual bool OutlineChanged() const = 0;
     /// Adds this shape's outline; `toFrame` maps local space into the body's 3D frame.

@@ -1,8 +1,9 @@
 #pragma once
 // The collider shapes content files use. Sizes are authored in 3D, in the object's local
 // space, and follow its scale and rotation; only their outline in the water plane touches.
-// Fields may be changed at any time: the shape is rebuilt before the next physics step,
-// without exit and enter for pairs that still touch.
+// Fields may be changed at any time through the setters (or directly before the collider's
+// first physics step): the shape is rebuilt before the next physics step, without exit and
+// enter for pairs that still touch.
 
 #include "engine/physics/collider.h"
 
@@ -16,7 +17,14 @@ public:
     Vec3 center{0, 0, 0};  ///< Local units.
     Vec3 size{1, 1, 1};    ///< Full extent per local axis; default a unit cube.
 
-    void SetSize(Vec3 s) { size = s; }
+    void SetCenter(Vec3 c) {
+        center = c;
+        FieldsChanged();
+    }
+    void SetSize(Vec3 s) {
+        size = s;
+        FieldsChanged();
+    }
 
 protected:
     bool OutlineChanged() const override;
@@ -32,7 +40,14 @@ public:
     Vec3 center{0, 0, 0};
     float radius = 0.5f;  ///< Local units.
 
-    void SetRadius(float r) { radius = r; }
+    void SetCenter(Vec3 c) {
+        center = c;
+        FieldsChanged();
+    }
+    void SetRadius(float r) {
+        radius = r;
+        FieldsChanged();
+    }
 
 protected:
     bool OutlineChanged() const override;
@@ -51,6 +66,23 @@ public:
     float height = 2;     ///< Tip to tip, caps included; local units.
     int direction = 1;    ///< Axis of the segment: 0 x, 1 y (upright, a circle), 2 z.
 
+    void SetCenter(Vec3 c) {
+        center = c;
+        FieldsChanged();
+    }
+    void SetRadius(float r) {
+        radius = r;
+        FieldsChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        FieldsChanged();
+    }
+    void SetDirection(int axis) {
+        direction = axis;
+        FieldsChanged();
+    }
+
 protected:
     bool OutlineChanged() const override;
     void BuildOutline(const Mat4& toFrame, Footprint& out) override;
@@ -68,6 +100,15 @@ class PolygonCollider : public Collider {
 public:
     std::vector<Vec2> points;  ///< Local (x, z) pairs; at least 2 (3 for a loop).
     bool loop = false;
+
+    void SetPoints(std::vector<Vec2> p) {
+        points = std::move(p);
+        FieldsChanged();
+    }
+    void SetLoop(bool on) {
+        loop = on;
+        FieldsChanged();
+    }
 
 protected:
     bool OutlineChanged() const override;

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(std::make_unique<PhysicsWorld>()) {
+PhysicsSystem::PhysicsSystem(World& world)
+    : owner_(world), world_(std::make_unique<PhysicsWorld>()) {
     if (auto* s = world.resources().Load<PhysicsSettings>(PhysicsSettings::kResourceName))
         ApplySettings(*s);
 }
@@ -21,7 +22,13 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
     return world.AddSystem<PhysicsSystem>(world);
 }
 
-void PhysicsSystem::PhysicsStep(float dt) { world_->Step(dt); }
+void PhysicsSystem::PhysicsStep(float dt) {
+    DestroyQueue q;
+    q.objects = &owner_.queuedObjectDestroys();
+    q.behaviours = &owner_.queuedBehaviourDestroys();
+    q.frame = owner_.time().frameCount;
+    world_->Step(dt, q);
+}
 
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
     return !world_->layers().Collides(a, b);

@@ -43,6 +43,7 @@ public:
     PhysicsWorld& simulation() { return *world_; }
 
 private:
+    World& owner_;
     std::unique_ptr<PhysicsWorld> world_;
 };
 

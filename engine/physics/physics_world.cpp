@@ -108,9 +108,15 @@ PhysicsWorld::PhysicsWorld()
     b2_->SetAllowSleeping(false);
     b2_->SetContactListener(listener_.get());
     b2_->SetContactFilter(filter_.get());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    shared_ = b2_->CreateBody(&def);
+    // Only colliders under changed transforms are looked at each step.
+    Transform::SetChangeLog(&changed_);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (Transform::changeLog() == &changed_) Transform::SetChangeLog(nullptr);
     for (ColliderRec& r : colliders_)
         if (r.collider) r.collider->world_ = nullptr;
     for (BodyRec& b : bodies_)
@@ -145,6 +151,34 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
     c.record_ = index;
     ++liveColliders_;
+    MarkDirty(index);
+}
+
+void PhysicsWorld::MarkChanged(const Collider& c) {
+    if (c.world_ == this) MarkDirty(c.record_);
+}
+
+void PhysicsWorld::MarkDirty(uint32_t index) {
+    ColliderRec& r = colliders_[index];
+    if (r.queued || !r.collider) return;
+    r.queued = true;
+    dirty_.push_back(index);
+}
+
+void PhysicsWorld::MarkSubtree(const Object& root, bool owner) {
+    std::vector<const Object*>& stack = walk_;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        for (const auto& b : o->behaviours()) {
+            const Collider* c = ComponentAs<Collider>(b.get());
+            if (!c || c->world_ != this) continue;
+            if (owner) colliders_[c->record_].needsOwner = true;
+            MarkDirty(c->record_);
+        }
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -201,7 +235,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     ApplySettings(b);
     ApplyMass(b);
     ++liveBodies_;
-    ownersDirty_ = true;
+    // Colliders at and below it may move onto it.
+    MarkSubtree(rb.gameObject(), true);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -210,7 +245,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyRec& b = bodies_[index];
     rb.velocity_ = Velocity(rb);
     // Its colliders lose their fixtures with it and find a new owner before the next step.
-    for (uint32_t c : b.attached) {
+    const std::vector<uint32_t> attached = std::move(b.attached);
+    for (uint32_t c : attached) {
         ColliderRec& r = colliders_[c];
         r.fixtures.clear();
         r.body = kStatic;
@@ -222,7 +258,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     freeBodies_.push_back(index);
     rb.world_ = nullptr;
     --liveBodies_;
-    ownersDirty_ = true;
+    for (uint32_t c : attached) MarkDirty(c);
 }
 
 // ---- queries from the components ----
@@ -242,7 +278,7 @@ float PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
     const ColliderRec& r = colliders_[c.record_];
-    const int32_t owner = r.needsOwner || ownersDirty_ ? FindOwner(c) : r.body;
+    const int32_t owner = r.needsOwner ? FindOwner(c) : r.body;
     return owner == kStatic ? nullptr : bodies_[owner].rb;
 }
 
@@ -250,7 +286,10 @@ void PhysicsWorld::SetLayers(const LayerMatrix& m) {
     // Fixtures are rebuilt rather than refiltered: Box2D looks for pairs of refiltered
     // fixtures only after the next step, new fixtures it pairs at once.
     layers_ = m;
-    for (ColliderRec& r : colliders_) r.stale = true;
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        colliders_[i].stale = true;
+        MarkDirty(i);
+    }
 }
 
 void PhysicsWorld::SetMaterial(float friction, float bounciness) {
@@ -266,28 +305,82 @@ void PhysicsWorld::SetMaterial(float friction, float bounciness) {
 
 // ---- the step ----
 
-void PhysicsWorld::Step(float dt) {
-    RemoveDestroyQueued();
+void PhysicsWorld::Step(float dt, const DestroyQueue& destroyed) {
+    RemoveDestroyQueued(destroyed);
+    TakeTransformChanges();
     for (BodyRec& b : bodies_)
         if (b.rb) SyncBody(b);
-    for (uint32_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].collider) SyncCollider(i);
-    ownersDirty_ = false;
+    SyncDirty();
     b2_->Step(dt, kVelocityIterations, kPositionIterations);
+    // The bodies' own moves leave the colliders on them where they are.
+    Transform::PauseChangeLog(true);
     for (BodyRec& b : bodies_)
         if (b.rb) WriteBack(b);
+    Transform::PauseChangeLog(false);
     contacts_.Dispatch();
 }
 
-void PhysicsWorld::RemoveDestroyQueued() {
-    // What is going away leaves before the step, so no contact reaches it.
-    for (BodyRec& b : bodies_)
-        if (b.rb && b.rb->destroyQueued()) RemoveBody(*b.rb);
-    std::vector<Ref<Collider>> gone;
-    for (const ColliderRec& r : colliders_)
-        if (r.collider && r.collider->destroyQueued()) gone.emplace_back(r.collider);
-    for (const Ref<Collider>& c : gone)
-        if (c) RemoveCollider(*c.get(), true);
+void PhysicsWorld::TakeTransformChanges() {
+    // A second world may have taken the log over; ours then sees changes at its next step.
+    if (Transform::changeLog() != &changed_) Transform::SetChangeLog(&changed_);
+    Transform::TakeChanges(changedTaken_);
+    for (const Transform* t : changedTaken_)
+        if (t) MarkSubtree(t->gameObject(), false);
+}
+
+void PhysicsWorld::SyncDirty() {
+    // In slot order, as a visit of every collider would: fixtures (and so contacts) are made
+    // in the same order whatever marked them.
+    syncing_.swap(dirty_);
+    std::sort(syncing_.begin(), syncing_.end());
+    for (uint32_t i : syncing_) {
+        ColliderRec& r = colliders_[i];
+        if (!r.queued) continue;  // a duplicate, or its slot was freed
+        r.queued = false;
+        if (r.collider) SyncCollider(i);
+    }
+    syncing_.clear();
+}
+
+void PhysicsWorld::RemoveIfOurs(Behaviour& b) {
+    if (Rigidbody* rb = ComponentAs<Rigidbody>(&b); rb && rb->world_ == this) RemoveBody(*rb);
+    if (Collider* c = ComponentAs<Collider>(&b); c && c->world_ == this) RemoveCollider(*c, true);
+}
+
+void PhysicsWorld::RemoveDestroyQueued(const DestroyQueue& q) {
+    // What is going away leaves before the step, so no contact reaches it. The queue only
+    // grows within a frame; what was read in an earlier step of it is gone already.
+    if (q.frame != destroyFrame_) {
+        destroyFrame_ = q.frame;
+        destroyObjects_ = destroyBehaviours_ = 0;
+    }
+    std::vector<Ref<Behaviour>> gone;
+    if (q.objects) {
+        if (destroyObjects_ > q.objects->size()) destroyObjects_ = 0;
+        for (; destroyObjects_ < q.objects->size(); ++destroyObjects_) {
+            const Object* root = (*q.objects)[destroyObjects_].get();
+            if (!root) continue;
+            std::vector<const Object*> stack{root};
+            while (!stack.empty()) {
+                const Object* o = stack.back();
+                stack.pop_back();
+                for (const auto& b : o->behaviours()) gone.emplace_back(b.get());
+                for (const auto& child : o->children()) stack.push_back(child.get());
+            }
+        }
+    }
+    if (q.behaviours) {
+        if (destroyBehaviours_ > q.behaviours->size()) destroyBehaviours_ = 0;
+        for (; destroyBehaviours_ < q.behaviours->size(); ++destroyBehaviours_)
+            gone.push_back((*q.behaviours)[destroyBehaviours_]);
+    }
+    // Bodies first, as their colliders then leave as static ones.
+    for (const Ref<Behaviour>& b : gone)
+        if (Rigidbody* rb = b ? ComponentAs<Rigidbody>(b.get()) : nullptr; rb && rb->world_ == this)
+            RemoveBody(*rb);
+    // Exits run game code, which may destroy more: each handle is read again.
+    for (const Ref<Behaviour>& b : gone)
+        if (b) RemoveIfOurs(*b.get());
 }
 
 void PhysicsWorld::ApplySettings(BodyRec& b) {
@@ -357,6 +450,7 @@ void PhysicsWorld::SyncBody(BodyRec& b) {
     if (!NearlyEqual(shape, b.shape)) {
         b.shape = shape;
         ++b.epoch;
+        for (uint32_t c : b.attached) MarkDirty(c);
     }
 }
 
@@ -379,7 +473,7 @@ void PhysicsWorld::WriteBack(BodyRec& b) {
 int32_t PhysicsWorld::FindOwner(const Collider& c) const {
     for (const Object* o = &c.gameObject(); o; o = o->parentObject()) {
         for (const auto& b : o->behaviours()) {
-            const auto* rb = dynamic_cast<const Rigidbody*>(b.get());
+            const Rigidbody* rb = ComponentAs<Rigidbody>(b.get());
             if (rb && rb->world_ == this) return static_cast<int32_t>(rb->record_);
         }
     }
@@ -387,13 +481,14 @@ int32_t PhysicsWorld::FindOwner(const Collider& c) const {
 }
 
 void PhysicsWorld::SyncCollider(uint32_t index) {
+    // Reached only when something about it may have changed: its fields, its layer, its
+    // transform or one above it, its body.
     ColliderRec& r = colliders_[index];
     Collider& c = *r.collider;
     Object& o = c.gameObject();
-    const uint64_t version = o.transform().WorldVersion();
     const uint64_t chain = ChainHash(o);
     bool rebuild = !r.placed || r.stale || r.trigger != c.isTrigger || c.OutlineChanged();
-    if (r.needsOwner || ownersDirty_ || chain != r.chain) {
+    if (r.needsOwner || chain != r.chain) {
         const int32_t owner = FindOwner(c);
         if (owner != r.body || !r.placed) {
             Attach(index, owner);
@@ -405,17 +500,7 @@ void PhysicsWorld::SyncCollider(uint32_t index) {
         r.layer = o.layer();
         rebuild = true;
     }
-    bool moved = version != r.version || chain != r.chain;
-    if (r.body != kStatic) {
-        // Attached outlines only change when something between collider and body moves.
-        const BodyRec& b = bodies_[r.body];
-        const uint64_t relative = version - b.version;
-        moved = relative != r.relative || chain != r.chain || b.epoch != r.bodyEpoch;
-        r.relative = relative;
-    }
-    r.version = version;
     r.chain = chain;
-    if (!moved && !rebuild) return;
     Place(index, o.transform().localToWorldMatrix(), rebuild);
 }
 
@@ -458,11 +543,19 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
             return;
         }
         if (!r.ownBody) {
-            b2BodyDef def;
-            def.type = b2_staticBody;
-            def.position = ToB2(pose.position);
-            def.angle = pose.angle;
-            r.ownBody = b2_->CreateBody(&def);
+            const Mat4 flat = Flatten(world);
+            // A collider that stays put costs the broad phase nothing on the shared body.
+            if (!r.placed || flat == r.toFrame) {
+                pose = {};
+            } else {
+                // It moves: from now on on a body of its own that moves instead.
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = ToB2(pose.position);
+                def.angle = pose.angle;
+                r.ownBody = b2_->CreateBody(&def);
+                rebuild = true;
+            }
         } else {
             r.ownBody->SetTransform(ToB2(pose.position), pose.angle);
         }
@@ -492,7 +585,7 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
 
 void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
     ColliderRec& r = colliders_[index];
-    b2Body* body = r.body == kStatic ? r.ownBody : bodies_[r.body].body;
+    b2Body* body = r.body != kStatic ? bodies_[r.body].body : r.ownBody ? r.ownBody : shared_;
     b2FixtureDef def;
     def.density = 1;
     def.friction = friction_;

@@ -3,6 +3,7 @@
 // body, and the push / step / write-back / dispatch cycle. Private to the physics module;
 // only physics_world.cpp includes Box2D.
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/physics/contact_table.h"
 #include "engine/physics/physics_settings.h"
@@ -17,9 +18,19 @@ class b2World;
 
 namespace engine {
 
+class Behaviour;
 class Collider;
+class Object;
 class Rigidbody;
+class Transform;
 struct Footprint;
+
+/// What Destroy queued this frame (World::queuedObjectDestroys and friends).
+struct DestroyQueue {
+    const std::vector<Ref<Object>>* objects = nullptr;
+    const std::vector<Ref<Behaviour>>* behaviours = nullptr;
+    int64_t frame = 0;  ///< The frame they were queued in.
+};
 
 class PhysicsWorld {
 public:
@@ -40,8 +51,11 @@ public:
     float AngularVelocity(const Rigidbody& rb) const;
     Rigidbody* AttachedBody(const Collider& c);
 
-    /// Pushes transforms, steps `dt` seconds, writes bodies back, sends callbacks.
-    void Step(float dt);
+    /// Pushes what changed, steps `dt` seconds, writes bodies back, sends callbacks. What
+    /// `destroyed` lists leaves first.
+    void Step(float dt, const DestroyQueue& destroyed = {});
+    /// A shape or trigger field of the collider changed: rebuilt before the next step.
+    void MarkChanged(const Collider& c);
 
     const LayerMatrix& layers() const { return layers_; }
     void SetLayers(const LayerMatrix& m);
@@ -57,15 +71,15 @@ private:
 
     static constexpr int32_t kStatic = -1;
 
-    // About 160 bytes.
+    // About 140 bytes.
     struct ColliderRec {
         Collider* collider = nullptr;  // null: a free slot
         uint64_t order = 0;            // enable sequence
         int32_t body = kStatic;        // slot in bodies_, or kStatic
-        b2Body* ownBody = nullptr;     // static colliders have a b2Body each
+        // A static collider's fixtures sit on the shared static body until it first moves;
+        // from then on on a body of its own, which moves without rebuilding them.
+        b2Body* ownBody = nullptr;
         std::vector<b2Fixture*> fixtures;
-        uint64_t version = 0;    // transform WorldVersion when placed
-        uint64_t relative = 0;   // version minus the body's, for attached colliders
         uint64_t chain = 0;      // hash of the parent chain when placed
         uint32_t bodyEpoch = 0;  // the body's scale epoch when built
         Mat4 toFrame{1};         // local space to the frame the outline was built in
@@ -76,6 +90,7 @@ private:
         bool stale = false;  // rebuild the fixtures at the next sync
         bool removing = false;
         bool warnedEmpty = false;
+        bool queued = false;  // in dirty_
     };
     struct BodyRec {
         Rigidbody* rb = nullptr;  // null: a free slot
@@ -92,7 +107,13 @@ private:
     };
 
     bool Live(uint32_t index) const;
-    void RemoveDestroyQueued();
+    void MarkDirty(uint32_t index);
+    /// Marks the colliders on `o` and below it; `owner`: they look for their body again.
+    void MarkSubtree(const Object& o, bool owner);
+    void TakeTransformChanges();
+    void SyncDirty();
+    void RemoveDestroyQueued(const DestroyQueue& q);
+    void RemoveIfOurs(Behaviour& b);
     void SyncBody(BodyRec& b);
     void ApplySettings(BodyRec& b);
     void ApplyMass(BodyRec& b);
@@ -107,12 +128,20 @@ private:
     ContactSide SideOf(uint32_t index) const;
 
     std::unique_ptr<b2World> b2_;
+    b2Body* shared_ = nullptr;  // the static body of colliders that have not moved
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
     std::vector<ColliderRec> colliders_;
     std::vector<uint32_t> freeColliders_;
     std::vector<BodyRec> bodies_;
     std::vector<uint32_t> freeBodies_;
+    std::vector<uint32_t> dirty_;    // collider slots to sync before the next step
+    std::vector<uint32_t> syncing_;  // dirty_ taken for one step
+    std::vector<Transform*> changed_;      // the transform change log
+    std::vector<Transform*> changedTaken_;
+    std::vector<const Object*> walk_;  // scratch for MarkSubtree
+    int64_t destroyFrame_ = -1;  // where reading the destroy queue left off
+    size_t destroyObjects_ = 0, destroyBehaviours_ = 0;
     ContactTable contacts_;
     LayerMatrix layers_;
     float friction_ = 0.6f;
@@ -120,7 +149,6 @@ private:
     uint64_t nextOrder_ = 1;
     int liveBodies_ = 0;
     int liveColliders_ = 0;
-    bool ownersDirty_ = false;
 };
 
 }  // namespace engine

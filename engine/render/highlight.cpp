@@ -19,7 +19,7 @@ const Highlight* Highlight::For(const MeshRenderer& renderer) {
     const Object* own = &renderer.gameObject();
     for (const Object* o = own; o; o = o->parentObject()) {
         for (const auto& b : o->behaviours()) {
-            const auto* h = dynamic_cast<const Highlight*>(b.get());
+            const Highlight* h = ComponentAs<Highlight>(b.get());
             if (!h || h->destroyQueued() || !h->isActiveAndEnabled()) continue;
             if (o == own || h->includeChildren) return h;
         }
