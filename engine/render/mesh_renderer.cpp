@@ -46,4 +46,16 @@ const MeshData* MeshRenderer::meshData() {
     return data_;
 }
 
+BoundingSphere MeshRenderer::localBounds() {
+    const MeshData* data = meshData();
+    if (!data) return {};
+    const uint64_t version = runtimeMesh ? runtimeMesh->version : 0;
+    if (data != boundsMesh_ || version != boundsVersion_) {
+        boundsMesh_ = data;
+        boundsVersion_ = version;
+        bounds_ = BoundsOf(*data);
+    }
+    return bounds_;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/surface_style.h"
 
@@ -44,6 +45,9 @@ public:
     /// (from the shared library) when they change; null for "none". Valid until the fields
     /// (or the run-time mesh) change.
     const MeshData* meshData();
+    /// Sphere around meshData() in local space, for culling; worked out again only when the
+    /// mesh changes. Radius below 0 without a mesh.
+    BoundingSphere localBounds();
     /// Blend-shape weights to draw with, 0..100 per shape; empty for a plain renderer.
     /// Transient: valid until the weights or the mesh change.
     virtual std::span<const float> blendWeights() { return {}; }
@@ -57,6 +61,10 @@ private:
     MeshDesc built_;
     const MeshData* data_ = nullptr;
     bool hasBuilt_ = false;
+    // The mesh (and run-time version) the bounds were worked out for.
+    const MeshData* boundsMesh_ = nullptr;
+    uint64_t boundsVersion_ = 0;
+    BoundingSphere bounds_;
 };
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/component_list.h"
+#include "engine/render/frustum.h"
 #include "engine/render/highlight.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/runtime_mesh.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -51,7 +53,7 @@ const Highlight* FindHighlight(const HighlightMap& map, const Object& own) {
     return nullptr;
 }
 
-void AddRenderers(RenderList& out) {
+void AddRenderers(RenderList& out, const Frustum* view) {
     const HighlightMap highlights = CollectHighlights();
     ComponentList<MeshRenderer>::ForEachActive([&](MeshRenderer& r) {
         const MeshData* mesh = r.meshData();
@@ -59,6 +61,7 @@ void AddRenderers(RenderList& out) {
         DrawItem item;
         item.mesh = mesh;
         item.world = r.transform().localToWorldMatrix();
+        if (view && !view->Intersects(Transformed(r.localBounds(), item.world))) return;
         item.color = r.color;
         item.unlit = r.unlit;
         item.style = r.style;
@@ -79,13 +82,14 @@ void AddRenderers(RenderList& out) {
     });
 }
 
-void AddParticles(RenderList& out) {
-    ComponentList<ParticleSystem>::ForEachActive([&out](ParticleSystem& ps) {
+void AddParticles(RenderList& out, const Frustum* view) {
+    ComponentList<ParticleSystem>::ForEachActive([&](ParticleSystem& ps) {
         if (ps.particles().empty()) return;
         MeshDesc desc;
         desc.kind = ps.particleMesh;
         const MeshData* mesh = MeshLibrary::Get(desc);
         if (!mesh) return;
+        const BoundingSphere bounds = BoundsOf(*mesh);
         const Mat4 space = ps.simulationSpace == ParticleSpace::Local
                                ? ps.transform().localToWorldMatrix()
                                : Mat4(1);
@@ -94,6 +98,7 @@ void AddParticles(RenderList& out) {
             item.mesh = mesh;
             const float s = ps.SizeOf(p);
             item.world = glm::scale(glm::translate(space, p.position), Vec3(s));
+            if (view && !view->Intersects(Transformed(bounds, item.world))) continue;
             item.color = ps.ColorOf(p);
             item.unlit = true;
             out.items.push_back(item);
@@ -101,14 +106,35 @@ void AddParticles(RenderList& out) {
     });
 }
 
+/// Drops the items from `first` on that the view cannot reach.
+void CullFrom(RenderList& out, size_t first, const Frustum& view) {
+    const MeshData* last = nullptr;
+    BoundingSphere bounds;
+    auto outside = [&](const DrawItem& item) {
+        if (item.mesh != last) {
+            last = item.mesh;
+            bounds = BoundsOf(*item.mesh);
+        }
+        return !view.Intersects(Transformed(bounds, item.world));
+    };
+    out.items.erase(std::remove_if(out.items.begin() + static_cast<std::ptrdiff_t>(first),
+                                   out.items.end(), outside),
+                    out.items.end());
+}
+
 }  // namespace
 
 void BuildRenderList(RenderList& out) {
     out.Clear();
     AddCamera(out);
-    AddRenderers(out);
-    AddParticles(out);
+    // Without a camera nothing is drawn; the list then holds everything (tools, tests).
+    const Frustum frustum(out.projection * out.view);
+    const Frustum* view = out.hasCamera ? &frustum : nullptr;
+    AddRenderers(out, view);
+    AddParticles(out, view);
+    const size_t shadows = out.items.size();
     AddBlobShadows(out);
+    if (view) CullFrom(out, shadows, *view);
     out.time = static_cast<float>(Time::unscaledTime());
 }
 

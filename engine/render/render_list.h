@@ -50,7 +50,8 @@ struct RenderList {
 
 /// Fills `out` from the main camera, every enabled mesh renderer on an active object (with
 /// the outline of its highlight), every live particle of enabled particle systems and the
-/// blob shadows.
+/// blob shadows. With a camera, only what its view can reach: the rest is culled by
+/// bounding sphere.
 void BuildRenderList(RenderList& out);
 
 }  // namespace engine

@@ -182,3 +182,37 @@ TEST(RenderListTest, MeshesAreSharedAndRebuiltWhenTheirFieldsChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A camera at z = -10 looking along +z, and renderers in view, behind it, far to the side,
+// and a long one whose middle is out of view but whose end reaches into it.
+TEST(RenderListTest, WithACameraOnlyWhatTheViewCanReachIsListed) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 100}]},
+        {"name": "InView", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Behind", "position": [0, 0, -20], "components": [{"type": "MeshRenderer"}]},
+        {"name": "Aside", "position": [100, 0, 0], "components": [{"type": "MeshRenderer"}]},
+        {"name": "TooFar", "position": [0, 0, 200], "components": [{"type": "MeshRenderer"}]},
+        {"name": "Reaching", "position": [26, 0, 0], "components": [
+            {"type": "MeshRenderer", "size": [50, 1, 1]}]}]})"));
+    auto listed = [&w] {
+        engine::RenderList list;
+        engine::BuildRenderList(list);
+        EXPECT_TRUE(list.hasCamera);
+        std::vector<std::string> names;
+        for (const engine::DrawItem& item : list.items)
+            for (const char* name : {"InView", "Behind", "Aside", "TooFar", "Reaching"})
+                if (engine::Vec3(item.world[3]) == w.Find(name)->transform().position())
+                    names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"InView", "Reaching"}));
+    // Turned round, the camera sees what was behind it.
+    w.Find("Cam")->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Behind"}));
+}
+
+}  // namespace
