@@ -321,8 +321,12 @@ void PhysicsWorld::Step(float dt, const DestroyQueue& destroyed) {
 }
 
 void PhysicsWorld::TakeTransformChanges() {
-    // A second world may have taken the log over; ours then sees changes at its next step.
-    if (Transform::changeLog() != &changed_) Transform::SetChangeLog(&changed_);
+    // Another world took the log over for a while (a short-lived world for a content
+    // check): what changed meanwhile went to its log, so every collider is looked at once.
+    if (Transform::changeLog() != &changed_) {
+        Transform::SetChangeLog(&changed_);
+        for (uint32_t i = 0; i < colliders_.size(); ++i) MarkDirty(i);
+    }
     Transform::TakeChanges(changedTaken_);
     for (const Transform* t : changedTaken_)
         if (t) MarkSubtree(t->gameObject(), false);
