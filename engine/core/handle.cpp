@@ -1,5 +1,7 @@
 #include "engine/core/handle.h"
 
+#include "engine/core/hierarchy_version.h"
+
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,7 @@ SlotTable& Table() {
 }  // namespace
 
 Tracked::Tracked() {
+    HierarchyChanged();
     SlotTable& t = Table();
     if (t.freeHead != 0) {
         slotIndex_ = t.freeHead;
@@ -37,6 +40,7 @@ Tracked::Tracked() {
 }
 
 Tracked::~Tracked() {
+    HierarchyChanged();
     SlotTable& t = Table();
     Slot& s = t.slots[slotIndex_];
     s.object = nullptr;

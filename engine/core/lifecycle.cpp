@@ -1,6 +1,7 @@
 // Behaviour lifecycle: creation, enable/disable, start, destruction.
 #include <algorithm>
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
 
@@ -25,6 +26,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    HierarchyChanged();
     if (!object_->activeInHierarchy() || !awoken_) return;
     if (on)
         WI::EnableBehaviour(this);
@@ -42,6 +44,7 @@ void WI::RegisterBehaviour(Behaviour* b) {
 }
 
 void WI::Propagate(Object* o, bool parentActive, std::vector<Object*>& changed) {
+    HierarchyChanged();
     const bool now = parentActive && o->activeSelf_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
@@ -188,6 +191,7 @@ void Destroy(Behaviour* behaviour) { WI::QueueDestroy(behaviour); }
 void WI::QueueDestroy(Behaviour* b) {
     if (!b || b->destroyQueued_) return;
     b->destroyQueued_ = true;
+    HierarchyChanged();
     S().destroyBehaviours.emplace_back(b);
 }
 
@@ -198,6 +202,7 @@ void WI::AttachChild(Object& parent, std::unique_ptr<Object> child) {
 }
 
 void WI::MarkDestroyQueued(Object* o) {
+    HierarchyChanged();
     o->destroyQueued_ = true;
     for (auto& b : o->behaviours_) b->destroyQueued_ = true;
     for (auto& c : o->children_) MarkDestroyQueued(c.get());

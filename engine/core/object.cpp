@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
 
 namespace engine {
 
 using WI = WorldInternal;
+
+namespace {
+uint64_t gHierarchyVersion = 0;
+}  // namespace
+
+uint64_t HierarchyVersion() { return gHierarchyVersion; }
+void HierarchyChanged() { ++gHierarchyVersion; }
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 Object::~Object() {
@@ -64,6 +72,7 @@ Behaviour* Object::AddComponent(const TypeInfo& type, std::unique_ptr<Behaviour>
     raw->object_ = this;
     raw->type_ = &type;
     behaviours_.push_back(std::move(b));
+    HierarchyChanged();
     WI::RegisterBehaviour(raw);
     if (activeInHierarchy_) WI::Activate({this});
     return raw;
@@ -199,6 +208,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& list = OwnerList(object_);
     const int from = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    HierarchyChanged();
     auto item = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(item));
@@ -249,6 +259,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("SetParent on an object that is not in a scene: \"" + self->Path() + "\"");
         return;
     }
+    HierarchyChanged();
     self->parent_ = np;
     self->scene_ = np ? nullptr : targetScene;
     if (np)

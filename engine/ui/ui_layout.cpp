@@ -41,6 +41,8 @@ namespace {
 Affine LocalTurnAndScale(const Object& o) {
     const Transform& t = o.transform();
     const Vec3 scale = t.localScale();
+    // Most widgets are not turned: no trigonometry for them.
+    if (t.localRotation() == Quat(1, 0, 0, 0)) return {{scale.x, 0}, {0, scale.y}, {0, 0}};
     const Vec3 right = t.localRotation() * Vec3(1, 0, 0);
     float angle = std::atan2(right.y, right.x);
     if (!std::isfinite(angle)) angle = 0;
@@ -52,7 +54,11 @@ Affine LocalTurnAndScale(const Object& o) {
 
 RectFrame ChildFrame(const RectFrame& parent, const Object& child) {
     const RectTransform* rt = child.GetComponent<RectTransform>();
-    if (!rt) return parent;
+    return rt ? ChildFrame(parent, *rt, child) : parent;
+}
+
+RectFrame ChildFrame(const RectFrame& parent, const RectTransform& r, const Object& child) {
+    const RectTransform* rt = &r;
     const Vec2 pmin = parent.rect.min();
     const Vec2 psize = parent.rect.size();
     const Vec2 aMin = pmin + psize * rt->anchorMin;

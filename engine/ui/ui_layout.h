@@ -8,6 +8,7 @@
 namespace engine {
 class Canvas;
 class Object;
+class RectTransform;
 }  // namespace engine
 
 namespace engine::ui_detail {
@@ -37,6 +38,8 @@ struct RectFrame {
 RectFrame RootFrame(const Canvas& canvas);
 /// The frame of `child` inside its parent's frame (a pass-through without RectTransform).
 RectFrame ChildFrame(const RectFrame& parent, const Object& child);
+/// The same for a child whose RectTransform is already known.
+RectFrame ChildFrame(const RectFrame& parent, const RectTransform& rt, const Object& child);
 /// The frame of any object, from its outermost canvas down. Outside any canvas the top
 /// object is placed in an empty rectangle at the screen origin.
 RectFrame FrameOf(const Object& object);

@@ -15,17 +15,32 @@ namespace engine {
 
 struct UISystem::Impl {
     std::vector<Ref<Canvas>> canvases;
+    uint64_t canvasSet = 1;  // rises as canvases come and go
+    ui_detail::WidgetTree tree;
     std::vector<ui_detail::Widget> widgets;
     bool widgetsStale = true;
     ui_detail::PointerDispatcher pointers;
     UIDrawList drawList;
+    bool drawListStale = true;
     Ref<InputField> focused;
     std::string typed;
 
+    /// Widgets with their frames as things stand: the tree is walked again only when the
+    /// hierarchy or the canvases changed; frames are always worked out afresh (rect fields
+    /// are plain fields that game code writes).
     void Collect() {
-        std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
-        ui_detail::CollectWidgets(canvases, widgets);
+        if (!tree.Holds(canvasSet)) {
+            std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+            ui_detail::CollectTree(canvases, canvasSet, tree);
+        }
+        ui_detail::LayOut(tree, widgets);
         widgetsStale = false;
+    }
+
+    void RebuildDrawList() {
+        Collect();
+        ui_detail::BuildDrawList(widgets, drawList);
+        drawListStale = false;
     }
 };
 
@@ -47,11 +62,13 @@ UISystem* UISystem::Ensure() {
 void UISystem::AddCanvas(Canvas* canvas) {
     auto& list = impl_->canvases;
     if (std::find(list.begin(), list.end(), canvas) == list.end()) list.emplace_back(canvas);
+    ++impl_->canvasSet;
     impl_->widgetsStale = true;
 }
 
 void UISystem::RemoveCanvas(Canvas* canvas) {
     std::erase_if(impl_->canvases, [canvas](const Ref<Canvas>& c) { return c.get() == canvas; });
+    ++impl_->canvasSet;
     impl_->widgetsStale = true;
 }
 
@@ -120,15 +137,17 @@ void UISystem::BeginFrame() {
 
 void UISystem::AfterLateUpdate() {
     beforeLayout.Invoke();
-    RebuildDrawList();
+    // Built when a renderer asks: headless runs never do.
+    impl_->drawListStale = true;
 }
 
-void UISystem::RebuildDrawList() {
-    impl_->Collect();
-    ui_detail::BuildDrawList(impl_->widgets, impl_->drawList);
-}
+void UISystem::RebuildDrawList() { impl_->RebuildDrawList(); }
 
-const UIDrawList& UISystem::drawList() const { return impl_->drawList; }
+const UIDrawList& UISystem::drawList() const {
+    // The list belongs to the frame: the first reader after the frame's updates builds it.
+    if (impl_->drawListStale) impl_->RebuildDrawList();
+    return impl_->drawList;
+}
 
 void UISystem::TypeText(std::string_view utf8) { impl_->typed += utf8; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The interface system: each frame it lays out every canvas, turns the pointers of the input
 // state into pointer events on widgets (in BeginFrame, so clicks work in headless runs and
-// tests), feeds typing to the focused input field, and after LateUpdate builds the draw
-// list the renderer reads.
+// tests), feeds typing to the focused input field, and builds the draw list when the
+// renderer first asks for it after a frame's updates (headless runs never do). The widget
+// tree is kept between frames and walked again only when the hierarchy changes.
 //
 // The app adds it up front (World::AddSystem<UISystem>()); otherwise the first canvas that
 // is enabled adds it.
@@ -34,7 +35,8 @@ public:
     void BeginFrame() override;
     void AfterLateUpdate() override;
 
-    /// This frame's draw list; rebuilt in AfterLateUpdate, valid until the next one.
+    /// This frame's draw list: built by the first call after the frame's LateUpdate steps,
+    /// valid until the next frame.
     const UIDrawList& drawList() const;
     /// Lays out and rebuilds the draw list now (tools, tests).
     void RebuildDrawList();

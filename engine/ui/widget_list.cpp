@@ -1,10 +1,12 @@
 #include "engine/ui/widget_list.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
@@ -16,48 +18,106 @@ namespace engine::ui_detail {
 
 namespace {
 
-struct VisitState {
-    const Canvas* canvas;
-    float alpha;
-    bool blocks;
-};
-
-void Visit(const Object& o, const RectFrame& frame, VisitState s, std::vector<Widget>& out) {
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        s.alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1;
-        s.blocks = s.blocks && g->blocksRaycasts;
-    }
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back({g, s.canvas, frame, s.alpha, s.blocks});
-    for (const auto& child : o.children()) {
-        if (!child->activeInHierarchy() || child->destroyQueued()) continue;
-        // A disabled nested canvas hides its part of the tree.
-        if (const Canvas* c = child->GetComponent<Canvas>(); c && !c->enabled()) continue;
-        Visit(*child, ChildFrame(frame, *child), s, out);
-    }
-}
-
 int ModeRank(const Canvas& c) {
     return c.renderMode == CanvasRenderMode::ScreenSpaceCamera ? 0 : 1;
 }
 
-}  // namespace
-
-void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget>& out) {
-    out.clear();
-    std::vector<const Canvas*> roots;
+std::vector<WidgetTree::RootKey> RootsOf(const std::vector<Ref<Canvas>>& canvases) {
+    std::vector<WidgetTree::RootKey> roots;
     for (const Ref<Canvas>& r : canvases) {
         const Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled() || c->gameObject().destroyQueued()) continue;
-        if (c->isRootCanvas()) roots.push_back(c);
+        if (c->isRootCanvas())
+            roots.push_back({c, static_cast<int>(c->renderMode), c->sortingOrder});
     }
-    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        if (ModeRank(*a) != ModeRank(*b)) return ModeRank(*a) < ModeRank(*b);
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->sequence() < b->sequence();
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        if (ModeRank(*a.canvas) != ModeRank(*b.canvas))
+            return ModeRank(*a.canvas) < ModeRank(*b.canvas);
+        if (a.order != b.order) return a.order < b.order;
+        return a.canvas->sequence() < b.canvas->sequence();
     });
-    for (const Canvas* c : roots) Visit(c->gameObject(), RootFrame(*c), {c, 1, true}, out);
+    return roots;
+}
+
+void Visit(const Object& o, int32_t parent, const Canvas* root, WidgetTree& out) {
+    const auto index = static_cast<uint32_t>(out.nodes.size());
+    WidgetTree::Node node;
+    node.object = &o;
+    node.rect = parent < 0 ? nullptr : o.GetComponent<RectTransform>();
+    node.canvas = root;
+    node.parent = parent;
+    node.firstGroup = static_cast<uint32_t>(out.groups.size());
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
+        if (g->enabled()) out.groups.push_back(g);
+    node.groupCount = static_cast<uint32_t>(out.groups.size()) - node.firstGroup;
+    out.nodes.push_back(node);
+    for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->enabled()) out.graphics.push_back({g, index});
+    for (const auto& child : o.children()) {
+        if (!child->activeInHierarchy() || child->destroyQueued()) continue;
+        // A disabled nested canvas hides its part of the tree.
+        if (const Canvas* c = child->GetComponent<Canvas>(); c && !c->enabled()) continue;
+        Visit(*child, static_cast<int32_t>(index), root, out);
+    }
+}
+
+}  // namespace
+
+bool WidgetTree::Holds(uint64_t canvasSetVersion) const {
+    if (!built || hierarchy != HierarchyVersion() || canvasSet != canvasSetVersion) return false;
+    // Stacking fields are plain fields: compare them.
+    for (const RootKey& k : roots)
+        if (static_cast<int>(k.canvas->renderMode) != k.mode || k.canvas->sortingOrder != k.order)
+            return false;
+    return true;
+}
+
+void CollectTree(const std::vector<Ref<Canvas>>& canvases, uint64_t canvasSetVersion,
+                 WidgetTree& out) {
+    out.nodes.clear();
+    out.groups.clear();
+    out.graphics.clear();
+    out.roots = RootsOf(canvases);
+    for (const WidgetTree::RootKey& k : out.roots) Visit(k.canvas->gameObject(), -1, k.canvas, out);
+    out.hierarchy = HierarchyVersion();
+    out.canvasSet = canvasSetVersion;
+    out.built = true;
+}
+
+void LayOut(const WidgetTree& tree, std::vector<Widget>& out) {
+    struct Placed {
+        RectFrame frame;
+        float alpha;
+        bool blocks;
+    };
+    std::vector<Placed> placed(tree.nodes.size());
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        const WidgetTree::Node& n = tree.nodes[i];
+        Placed p;
+        if (n.parent < 0) {
+            p = {RootFrame(*n.canvas), 1, true};
+        } else {
+            const Placed& up = placed[static_cast<size_t>(n.parent)];
+            p = {n.rect ? ChildFrame(up.frame, *n.rect, *n.object) : up.frame, up.alpha, up.blocks};
+        }
+        for (uint32_t g = n.firstGroup; g < n.firstGroup + n.groupCount; ++g) {
+            const CanvasGroup& group = *tree.groups[g];
+            p.alpha *= std::isfinite(group.alpha) ? std::clamp(group.alpha, 0.0f, 1.0f) : 1;
+            p.blocks = p.blocks && group.blocksRaycasts;
+        }
+        placed[i] = p;
+    }
+    out.clear();
+    for (const WidgetTree::Entry& e : tree.graphics) {
+        const Placed& p = placed[e.node];
+        out.push_back({e.graphic, tree.nodes[e.node].canvas, p.frame, p.alpha, p.blocks});
+    }
+}
+
+void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget>& out) {
+    WidgetTree tree;
+    CollectTree(canvases, 0, tree);
+    LayOut(tree, out);
 }
 
 Object* RaycastWidgets(const std::vector<Widget>& widgets, Vec2 screen) {
@@ -89,13 +149,13 @@ void Describe(const Widget& w, UIDrawItem& item) {
     item.color = w.graphic->color;
     item.color.a *= w.alpha;
     item.object = &w.graphic->gameObject();
-    if (const auto* image = dynamic_cast<const Image*>(w.graphic)) {
+    if (const Image* image = ComponentAs<Image>(w.graphic)) {
         item.kind = UIDrawKind::Image;
         item.texture = image->sprite;
         item.imageType = image->type;
         item.fillMethod = image->fillMethod;
         item.fillAmount = image->fillAmount;
-    } else if (const auto* text = dynamic_cast<const Text*>(w.graphic)) {
+    } else if (const Text* text = ComponentAs<Text>(w.graphic)) {
         item.kind = UIDrawKind::Text;
         item.texture = text->font;
         item.fontSize = text->fontSizeUsedForBestFit();

@@ -1,16 +1,21 @@
 #pragma once
 // Private to engine/ui: the graphics of all visible canvases in draw order with their
-// frames, as the UISystem hit-tests and draws them.
+// frames, as the UISystem hit-tests and draws them. The tree of objects they hang from is
+// kept between frames and walked again only when the hierarchy (or the set or order of
+// canvases) changed; frames and alphas are worked out from it whenever they are needed.
 
 #include "engine/core/handle.h"
 #include "engine/ui/ui_layout.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class Object;
+class RectTransform;
 struct UIDrawList;
 }  // namespace engine
 
@@ -24,8 +29,45 @@ struct Widget {
     bool blocks = true;  // no canvas group above turns raycasts off
 };
 
-/// Every enabled graphic under the active root canvases, bottom first. Canvases stack by
-/// render mode (camera below overlay), sortingOrder, then creation.
+/// The visible part of the canvases' hierarchy, in visit order.
+struct WidgetTree {
+    struct Node {
+        const Object* object = nullptr;
+        const RectTransform* rect = nullptr;  // null: passes its parent's frame through
+        const Canvas* canvas = nullptr;       // the root canvas, for root nodes
+        int32_t parent = -1;                  // index in nodes; -1 for a root canvas
+        uint32_t firstGroup = 0, groupCount = 0;  // slice of groups
+    };
+    struct Entry {
+        Graphic* graphic;
+        uint32_t node;
+    };
+    std::vector<Node> nodes;
+    std::vector<CanvasGroup*> groups;  // enabled ones
+    std::vector<Entry> graphics;       // enabled ones, bottom first
+
+    // What the tree was built from.
+    uint64_t hierarchy = 0;
+    uint64_t canvasSet = 0;
+    struct RootKey {
+        const Canvas* canvas;
+        int mode, order;
+        bool operator==(const RootKey&) const = default;
+    };
+    std::vector<RootKey> roots;
+    bool built = false;
+
+    /// True while nothing it was built from has changed.
+    bool Holds(uint64_t canvasSetVersion) const;
+};
+
+/// Walks every enabled graphic under the active root canvases into `out`. Canvases stack
+/// by render mode (camera below overlay), sortingOrder, then creation.
+void CollectTree(const std::vector<Ref<Canvas>>& canvases, uint64_t canvasSetVersion,
+                 WidgetTree& out);
+/// Frames and alphas of the tree's graphics as things stand now, bottom first.
+void LayOut(const WidgetTree& tree, std::vector<Widget>& out);
+/// Both, for callers without a cache.
 void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget>& out);
 /// The object of the top-most widget catching input at `screen`, or null.
 Object* RaycastWidgets(const std::vector<Widget>& widgets, Vec2 screen);
