@@ -5,8 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/kits/floating_joystick.h"
 #include "engine/kits/nav_mesh_surface.h"
+#include "engine/kits/paintable_surface.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -19,9 +19,7 @@
 #include "game/boat/ship_wreck.h"
 #include "game/boat/ship_changer.h"
 #include "game/boat/ship_manager.h"
-#include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
-#include "game/economy/oil_sell.h"
 #include "game/economy/plastic_sell.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/economy/upgrade_zone.h"
@@ -31,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -48,14 +47,16 @@ constexpr float kStickPixels = 120;      // drag for a full deflection when the 
 constexpr float kArriveDistance = 0.8f;  // world units from a station's path end
 constexpr float kCollectReach = 2.5f;    // a partial path this close to trash still picks it up
 constexpr int kCollectCandidates = 6;   // nearest pieces whose way by water is compared
-constexpr float kStartSnap = 2.5f;
-constexpr float kSweepReach = 3.0f;
-constexpr float kGrindReach = 8.0f;     // this close to a wreck the saw is at work     // a point of a slick's sweep this close is passed      // a path start this close is where the boat is
+constexpr float kStartSnap = 2.5f;      // a path start this close is where the boat is
 constexpr double kReplanSeconds = 0.25;
 constexpr double kDecideSeconds = 0.5;
 constexpr double kHoldSeconds = 0.7;  // stopped at a station before testing it
 constexpr double kFlightWait = 1.5;   // cargo flights after a sale
 constexpr int kStationTries = 6;
+constexpr float kSweepOvershoot = 8.0f;
+constexpr float kSlickNear = 18.0f;  // closer than this to a slick's centre, sweep straight  // metres past the slick's unpainted spot
+constexpr float kGrindReach = 3.0f;     // saw this close to a wreck's centre is inside it
+constexpr double kGrindSeconds = 8.0;   // the default wreck breaks after 5 s of contact
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -85,92 +86,87 @@ std::vector<Object*> FloatingTrash() {
     return out;
 }
 
+/// Logs still lying in the canal: a cut log stays where it was with its collider off.
+std::vector<Object*> LyingLogs() {
+    std::vector<Object*> out;
+    for (game::SawObstacle* log : engine::FindObjectsOfType<game::SawObstacle>()) {
+        const auto* c = log->GetComponent<engine::Collider>();
+        if (c && c->enabled() && log->gameObject().activeInHierarchy()) out.push_back(&log->gameObject());
+    }
+    return out;
+}
+
+/// Wrecks the saw has not ground down yet.
+std::vector<Object*> StandingWrecks() {
+    std::vector<Object*> out;
+    for (game::ShipWreck* w : engine::FindObjectsOfType<game::ShipWreck>())
+        if (!w->broken()) out.push_back(&w->gameObject());
+    return out;
+}
+
+/// Trash of any kind that is still there to take.
+bool StillTrash(const Object& o) {
+    if (!o.activeInHierarchy() || o.destroyQueued()) return false;
+    if (const auto* slick = o.GetComponent<game::OilTrash>()) return slick->enabled();
+    if (const auto* wreck = o.GetComponent<game::ShipWreck>()) return !wreck->broken();
+    if (o.GetComponent<game::SawObstacle>()) {
+        const auto* c = o.GetComponent<engine::Collider>();
+        return c && c->enabled();
+    }
+    return Floating(&o);
+}
+
+/// Slicks not yet pumped away.
+std::vector<Object*> Slicks() {
+    std::vector<Object*> out;
+    for (game::OilTrash* t : engine::FindObjectsOfType<game::OilTrash>())
+        if (t->enabled()) out.push_back(&t->gameObject());
+    return out;
+}
+
 std::vector<Object*> TrashFor(Ships ship) {
     switch (ship) {
         case Ships::Collect: return FloatingTrash<game::CollectableThrash>();
         case Ships::Magnet: return FloatingTrash<game::Metal>();
-        case Ships::OilPumper: return FloatingTrash<game::OilTrash>();
+        case Ships::OilPumper: return Slicks();
         case Ships::Saw: {
-            // A cut log stays where it was, shrunk, with its collider off, until it is sold.
-            std::vector<Object*> out;
-            for (Object* o : FloatingTrash<game::SawObstacle>()) {
-                const auto* c = o->GetComponent<engine::Collider>();
-                if (c && c->enabled()) out.push_back(o);
-            }
-            for (auto* w : engine::FindObjectsOfType<game::ShipWreck>())
-                if (!w->broken() && Floating(&w->gameObject())) out.push_back(&w->gameObject());
-            return out;
+            std::vector<Object*> all = LyingLogs();
+            for (Object* w : StandingWrecks()) all.push_back(w);
+            return all;
         }
     }
     return {};
 }
 
-/// Another ship type with trash left in the canal, in the table's order; the current type
-/// when there is none.
-Ships NextShip(Ships current) {
-    for (const game::ShipKind& k : game::ShipKinds())
-        if (k.ship != current && !TrashFor(k.ship).empty()) return k.ship;
-    return current;
-}
-
 int32_t Cargo(const game::ShipManager& s) {
     const game::ShipKind* k = game::FindShipKind(s.ship);
-    return k ? s.*(k->cargo) : 0;
+    return k ? s.*k->cargo : 0;
 }
 
 int32_t Capacity(const game::ShipManager& s) {
-    const game::SaveData* d = game::SA::SaveData.get();
     const game::ShipKind* k = game::FindShipKind(s.ship);
-    if (!d || !k) return 10;
-    return d->*(k->capacity);
-}
-
-/// The stations that buy the cargo of `ship`.
-std::vector<Object*> SellStations(Ships ship) {
-    std::vector<Object*> out;
-    const auto add = [&out](auto list) {
-        for (auto* s : list) out.push_back(&s->gameObject());
-    };
-    switch (ship) {
-        case Ships::Collect: add(engine::FindObjectsOfType<game::PlasticSell>()); break;
-        case Ships::Magnet: add(engine::FindObjectsOfType<game::MetalSell>()); break;
-        case Ships::OilPumper: add(engine::FindObjectsOfType<game::OilSell>()); break;
-        case Ships::Saw: add(engine::FindObjectsOfType<game::LogSell>()); break;
-    }
-    return out;
-}
-
-/// Where to drive for a target: a slick is painted away by criss-crossing it, so its point
-/// moves over the slick as the boat reaches each one.
-Vec3 SweepPoint(const Object& slick, int step) {
-    Vec3 size{10, 0, 10};
-    if (const auto* m = slick.GetComponent<engine::MeshRenderer>()) size = m->size;
-    const Vec3 scale = slick.transform().lossyScale();
-    const float hx = 0.35f * std::abs(size.x * scale.x), hz = 0.35f * std::abs(size.z * scale.z);
-    static constexpr float kPattern[][2] = {{0, 0},  {-1, -1}, {1, -1}, {1, 0}, {-1, 0},
-                                             {-1, 1}, {1, 1},   {0, 1}, {0, -1}};
-    const auto& p = kPattern[static_cast<size_t>(step) % std::size(kPattern)];
-    return slick.transform().position() + Vec3(p[0] * hx, 0, p[1] * hz);
+    if (!k) return 10;
+    const game::SaveData* d = game::SA::SaveData.get();
+    return d ? d->*k->capacity : game::BaseCapacity(*k);
 }
 
 /// The cheapest upgrade step of the current ship, in coins.
 int32_t CheapestUpgrade(const game::ShipManager& s) {
     const game::SaveData* d = game::SA::SaveData.get();
-    if (!d) return std::numeric_limits<int32_t>::max();
-    using game::UpgradeManager;
     const game::ShipKind* k = game::FindShipKind(s.ship);
-    if (!k) return std::numeric_limits<int32_t>::max();
-    // A maxed part still shows its last price, but there is nothing left to buy.
-    const int32_t rangeLevel = d->*(k->range);
-    const int32_t range = rangeLevel < UpgradeManager::kMaxLevel ? UpgradeManager::Price(rangeLevel)
-                                                                 : std::numeric_limits<int32_t>::max();
-    if (s.ship == Ships::Collect) return range;
-    const int32_t capLevel =
-        UpgradeManager::CapacityLevel(d->*(k->capacity), game::BaseCapacity(*k), 5);
-    const int32_t cap = capLevel < UpgradeManager::kMaxLevel ? UpgradeManager::Price(capLevel)
-                                                             : std::numeric_limits<int32_t>::max();
+    constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
+    if (!d || !k) return kNever;
+    using game::UpgradeManager;
+    const int32_t r = d->*k->range;
+    const int32_t range = r < UpgradeManager::kMaxLevel ? UpgradeManager::Price(r) : kNever;
+    if (k->upgradeIcon < 0) return range;  // the collector's one combined step
+    const int32_t capLevel = UpgradeManager::CapacityLevel(d->*k->capacity, game::BaseCapacity(*k), 5);
+    const int32_t cap = capLevel < UpgradeManager::kMaxLevel ? UpgradeManager::Price(capLevel) : kNever;
     return std::min(range, cap);
 }
+
+/// The least cargo a sale takes: logs go two to a bag, so one log alone waits.
+int32_t LeastSale(const game::ShipManager& s) { return s.ship == Ships::Saw ? 2 : 1; }
 
 bool Active(const Object* o) { return o && o->activeInHierarchy(); }
 
@@ -276,9 +272,12 @@ bool Autopilot::PickCollectTarget() {
     // A target keeps its place until it is taken or given up: choosing afresh on the way
     // flips between pieces on either side of an island and never gets to one.
     Object* current = target_.get();
-    if (goal_ == Goal::Collect && current && current->activeInHierarchy() && Floating(current) &&
-        !Blacklisted(current))
+    if ((goal_ == Goal::Collect || goal_ == Goal::Grind) && current && !Blacklisted(current) &&
+        StillTrash(*current)) {
+        AimAtSlick();
+        AimThroughLog();
         return true;
+    }
     const Vec3 from = BoatPosition();
     Object* best = nullptr;
     float bestLength = std::numeric_limits<float>::max();
@@ -309,27 +308,64 @@ bool Autopilot::PickCollectTarget() {
         }
     }
     if (!best) return false;
-    if (target_.get() != best || goal_ != Goal::Collect) {
+    const Goal goal = best->GetComponent<game::ShipWreck>() ? Goal::Grind : Goal::Collect;
+    if (target_.get() != best || goal_ != goal) {
         tries_ = 0;
+        atStation_ = false;
         lastMoveCheck_ = clock_;
         lastPos_ = from;
     }
-    goal_ = Goal::Collect;
+    goal_ = goal;
     target_ = best;
+    AimAtSlick();
+    AimThroughLog();
     return true;
+}
+
+// The saw sits at the bow: drive through a log, not onto it, so the saw meets it head on.
+void Autopilot::AimThroughLog() {
+    if (!target_ || !target_->GetComponent<game::SawObstacle>()) return;
+    const Vec3 log = target_->transform().position();
+    const Vec3 boat = BoatPosition();
+    Vec3 way{log.x - boat.x, 0, log.z - boat.z};
+    const float len = glm::length(way);
+    way = len > 0.5f ? way / len : game::CharacterMove::scr->transform().forward();
+    aim_ = log + way * kSweepOvershoot;
+    aimed_ = true;
+}
+
+// A slick is painted where the vacuum passes: head for its unpainted part nearest the vacuum.
+void Autopilot::AimAtSlick() {
+    aimed_ = false;
+    const auto* surface = target_ ? target_->GetComponent<engine::PaintableSurface>() : nullptr;
+    if (!surface) return;
+    const game::ShipManager& ships = *game::ShipManager::scr;
+    const Vec3 from = ships.vacuum ? ships.vacuum->transform().position() : BoatPosition();
+    Vec3 spot;
+    aimed_ = surface->NearestUnpainted(from, spot);
+    if (!aimed_) return;
+    // Sweep lanes along world z, the canal's way: drive past the spot so the vacuum at the bow
+    // goes over it, and turn only once the boat itself is well past it (the vacuum swings
+    // with the heading, so it cannot decide the turn). A lane stays inside the canal.
+    const Vec3 boat = BoatPosition();
+    const float ahead = (spot.z - boat.z) * sweepDir_;
+    if (ahead < -(kSweepOvershoot - 2.0f)) sweepDir_ = -sweepDir_;
+    aim_ = Vec3(spot.x, spot.y, spot.z + sweepDir_ * kSweepOvershoot);
 }
 
 bool Autopilot::PickStation(Goal goal) {
     const Ships ship = game::ShipManager::scr->ship;
-    const Ships other = NextShip(ship);
+    const game::ShipKind* kind = game::FindShipKind(ship);
     std::vector<Object*> stations;
-    if (goal == Goal::Sell) stations = SellStations(ship);
+    if (goal == Goal::Sell && kind)
+        for (engine::Behaviour* b : engine::FindBehaviours([](engine::Behaviour*) { return true; }))
+            if (b->type().name == kind->sellStation) stations.push_back(&b->gameObject());
     if (goal == Goal::Upgrade)
         for (auto* s : engine::FindObjectsOfType<game::UpgradeZone>())
             stations.push_back(&s->gameObject());
     if (goal == Goal::Change)
         for (auto* s : engine::FindObjectsOfType<game::ShipChanger>())
-            if (s->type == other && s->GetComponent<engine::Collider>())
+            if (s->type == wanted_ && s->GetComponent<engine::Collider>())
                 stations.push_back(&s->gameObject());
     const Vec3 from = BoatPosition();
     Object* best = nullptr;
@@ -376,26 +412,35 @@ void Autopilot::Decide() {
         return;
     wantUpgrade_ = false;
     if (PickCollectTarget()) return;
-    if (cargo > 0 && PickStation(Goal::Sell)) return;
-    if (cargo > 0) Once("nosell", "no reachable sell station for the cargo");
-    const Ships other = NextShip(ships.ship);
-    if (cargo == 0 && other != ships.ship) {
+    if (cargo >= LeastSale(ships) && PickStation(Goal::Sell)) return;
+    if (cargo >= LeastSale(ships)) Once("nosell", "no reachable sell station for the cargo");
+    if (cargo == 0 && PickOtherShip()) {
         if (PickStation(Goal::Change)) return;
         if (ClickShipButton()) return;
-        Once("nochange", "trash needs the other ship but no changer is reachable");
+        Once("nochange", "trash needs another ship but no changer is reachable");
     }
     if (goal_ != Goal::None) ReleaseStick();
     goal_ = Goal::None;
     target_ = nullptr;
 }
 
+// The first other ship type, in the table's order, that still has trash in the canal.
+bool Autopilot::PickOtherShip() {
+    const Ships ship = game::ShipManager::scr->ship;
+    for (const game::ShipKind& k : game::ShipKinds()) {
+        if (k.ship == ship || TrashFor(k.ship).empty()) continue;
+        wanted_ = k.ship;
+        return true;
+    }
+    return false;
+}
+
 // The ship-changer button opens its canvas; the canvas's button of the other type changes.
 bool Autopilot::ClickShipButton() {
     game::GlobalSettings* gs = game::GlobalSettings::scr;
     if (!gs || clock_ < nextClick_) return false;
-    const Ships other = NextShip(game::ShipManager::scr->ship);
     for (auto* changer : engine::FindObjectsOfType<game::ShipChanger>()) {
-        if (changer->type != other || !Clickable(&changer->gameObject())) continue;
+        if (changer->type != wanted_ || !Clickable(&changer->gameObject())) continue;
         StartClick(changer->gameObject());
         return true;
     }
@@ -407,8 +452,12 @@ bool Autopilot::ClickShipButton() {
 
 void Autopilot::Drive() {
     // Trash picked up rides on deck: it is no target any more.
-    const bool gone =
-        !target_ || !target_->activeInHierarchy() || (goal_ == Goal::Collect && !Floating(target_));
+    const bool slick = target_ && target_->GetComponent<game::OilTrash>();
+    const bool log = target_ && target_->GetComponent<game::SawObstacle>();
+    const bool gone = !target_ || !target_->activeInHierarchy() ||
+                      (goal_ == Goal::Collect && !slick && !log && !Floating(target_)) ||
+                      (slick && (!aimed_ || !target_->GetComponent<game::OilTrash>()->enabled())) ||
+                      (log && !target_->GetComponent<engine::Collider>()->enabled());
     if (goal_ == Goal::None || gone) {
         goal_ = Goal::None;
         atStation_ = false;
@@ -416,19 +465,15 @@ void Autopilot::Drive() {
         return ReleaseStick();
     }
     const Vec3 boat = BoatPosition();
-    targetPos_ = target_->transform().position();
-    if (goal_ == Goal::Collect && target_->GetComponent<game::OilTrash>()) {
-        if (sweepTarget_.get() != target_.get()) {
-            sweepTarget_ = target_;
-            sweepStep_ = 0;
-        }
-        if (FlatDistance(boat, SweepPoint(*target_, sweepStep_)) < kSweepReach) {
-            ++sweepStep_;
-            nextReplan_ = clock_;
-        }
-        targetPos_ = SweepPoint(*target_, sweepStep_);
-    }
+    targetPos_ = slick || log ? aim_ : target_->transform().position();
     if (atStation_) return Arrived();
+    // Grinding: stop once the saw is over the wreck.
+    if (goal_ == Goal::Grind && SawOnTarget()) {
+        ReleaseStick();
+        atStation_ = true;
+        holdUntil_ = clock_ + kHoldSeconds;
+        return;
+    }
     if (clock_ < nudgeUntil_) {
         const Vec3 d = targetPos_ - boat;
         return Steer({d.x, d.z}, 0.5f);
@@ -438,20 +483,25 @@ void Autopilot::Drive() {
         nextReplan_ = clock_ + kReplanSeconds;
         engine::NavPath path;
         path_.clear();
-        if (surface && surface->FindPath(boat, targetPos_, path))
+        // A slick lies in open water: sweep it in straight lanes, even near the banks where
+        // the navigation mesh stops short of the water's edge.
+        const bool swept = slick || log;
+        const bool near =
+            swept && FlatDistance(boat, target_->transform().position()) < kSlickNear;
+        if (swept && !near && surface &&
+            surface->FindPath(boat, target_->transform().position(), path))
+            path_ = path.corners;
+        else if (!swept && surface && surface->FindPath(boat, targetPos_, path))
             path_ = path.corners;
         else
-            path_ = {boat, targetPos_};
+            path_ = {targetPos_};
     }
     // Stuck against a bank or a boat: give up this target for a while.
     if (clock_ - lastMoveCheck_ > 2.5) {
-        // Grinding a wreck holds the boat in place on purpose.
-        const bool grinding = target_->GetComponent<game::ShipWreck>() &&
-                              FlatDistance(boat, targetPos_) < kGrindReach;
-        const bool stuck = FlatDistance(boat, lastPos_) < 0.3f && !grinding;
+        const bool stuck = FlatDistance(boat, lastPos_) < 0.3f;
         lastMoveCheck_ = clock_;
         lastPos_ = boat;
-        if (stuck && goal_ == Goal::Collect) {
+        if (stuck && (goal_ == Goal::Collect || goal_ == Goal::Grind)) {
             Blacklist(target_, 20);
             goal_ = Goal::None;
             return ReleaseStick();
@@ -459,7 +509,7 @@ void Autopilot::Drive() {
     }
     const Vec3 end = path_.empty() ? targetPos_ : path_.back();
     const float toEnd = FlatDistance(boat, end);
-    if (goal_ != Goal::Collect && toEnd < kArriveDistance) {
+    if (goal_ != Goal::Collect && goal_ != Goal::Grind && toEnd < kArriveDistance) {
         ReleaseStick();
         atStation_ = true;
         holdUntil_ = clock_ + kHoldSeconds;
@@ -477,7 +527,8 @@ void Autopilot::Drive() {
     }
     const Vec3 d = next - boat;
     // Slow down for stations so the boat stops inside the trigger.
-    const float strength = goal_ == Goal::Collect ? 1.0f : std::clamp(toEnd / 3.0f, 0.35f, 1.0f);
+    const bool cruise = goal_ == Goal::Collect || goal_ == Goal::Grind;
+    const float strength = cruise ? 1.0f : std::clamp(toEnd / 3.0f, 0.35f, 1.0f);
     Steer({d.x, d.z}, strength);
 }
 
@@ -515,8 +566,15 @@ void Autopilot::Arrived() {
             break;
         }
         case Goal::Change:
-            if (TrashFor(ships.ship).size() > 0 || Cargo(ships) > 0) return done();
+            if (ships.ship == wanted_) return done();
             break;
+        case Goal::Grind: {
+            const auto* wreck = target_->GetComponent<game::ShipWreck>();
+            if (!wreck || wreck->broken()) return done();
+            // The saw grinds while it stays in the wreck; wait there, or edge closer.
+            if (SawOnTarget() && clock_ - holdUntil_ < kGrindSeconds) return;
+            break;
+        }
         default:
             return done();
     }
@@ -552,6 +610,13 @@ bool Autopilot::ClickGreenButtons() {
         return true;
     }
     return false;
+}
+
+bool Autopilot::SawOnTarget() const {
+    const game::ShipManager& ships = *game::ShipManager::scr;
+    const Object* saw = Active(ships.doubleSaw) ? ships.doubleSaw.get() : ships.saw.get();
+    if (!saw || !target_) return false;
+    return FlatDistance(saw->transform().position(), target_->transform().position()) < kGrindReach;
 }
 
 void Autopilot::Steer(Vec2 dir, float strength) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/boat/ship_manager.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ namespace app {
 class Autopilot {
 public:
     /// What the boat is driving for.
-    enum class Goal { None, Collect, Sell, Upgrade, Change };
+    enum class Goal { None, Collect, Sell, Upgrade, Change, Grind };
 
     /// Drives `world`'s input; the world outlives the autopilot.
     explicit Autopilot(engine::World& world);
@@ -49,6 +50,10 @@ private:
     bool PickStation(Goal goal);
     bool ClickGreenButtons();
     bool ClickShipButton();
+    bool PickOtherShip();
+    void AimAtSlick();
+    void AimThroughLog();
+    bool SawOnTarget() const;
     bool Reachable(engine::Vec3 from, engine::Vec3 to, float reach) const;
     bool Blacklisted(const engine::Object* o) const;
     void Blacklist(const engine::Object* o, float seconds);
@@ -61,6 +66,12 @@ private:
     engine::Ref<engine::Object> sweepTarget_;  // the slick being criss-crossed
     int sweepStep_ = 0;
     engine::Vec3 targetPos_{0, 0, 0};
+    // A slick is a target at its unpainted part nearest the vacuum.
+    engine::Vec3 aim_{0, 0, 0};
+    bool aimed_ = false;
+    float sweepDir_ = 1;  // +1 north, -1 south along the slick
+    // The ship type a change is for.
+    game::ShipManager::Ships wanted_ = game::ShipManager::Ships::Collect;
     std::vector<engine::Vec3> path_;
     double nextReplan_ = 0;
     double nextDecide_ = 0;

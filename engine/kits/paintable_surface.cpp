@@ -190,6 +190,34 @@ bool PaintableSurface::IsCovered(int u, int v) const {
                      static_cast<size_t>(u)] != 0;
 }
 
+bool PaintableSurface::NearestUnpainted(Vec3 world, Vec3& out) const {
+    if (!mask_ || covered_ == 0 || painted_ >= covered_) return false;
+    const int w = mask_->width, h = mask_->height;
+    const float dx = (localMax_.x - localMin_.x) / static_cast<float>(w);
+    const float dz = (localMax_.z - localMin_.z) / static_cast<float>(h);
+    const Mat4 toWorld = transform().localToWorldMatrix();
+    const Vec3 local = Vec3(glm::inverse(toWorld) * Vec4(world, 1));
+    float best = INFINITY;
+    Vec3 found{0, 0, 0};
+    for (int v = 0; v < h; ++v) {
+        for (int u = 0; u < w; ++u) {
+            const size_t at = static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(u);
+            if (!coverage_[at] || mask_->texels[at] >= SurfaceMask::kHidden) continue;
+            const Vec3 p{localMin_.x + (static_cast<float>(u) + 0.5f) * dx, localMax_.y,
+                         localMin_.z + (static_cast<float>(v) + 0.5f) * dz};
+            const Vec3 d = Vec3(toWorld * Vec4(p - local, 0));
+            const float dist = d.x * d.x + d.z * d.z;
+            if (dist < best) {
+                best = dist;
+                found = p;
+            }
+        }
+    }
+    if (!std::isfinite(best)) return false;
+    out = Vec3(toWorld * Vec4(found, 1));
+    return true;
+}
+
 void PaintableSurface::WorldBounds(Vec3& min, Vec3& max) const {
     const Mat4 m = transform().localToWorldMatrix();
     min = Vec3(INFINITY);

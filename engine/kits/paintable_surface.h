@@ -50,6 +50,10 @@ public:
     const SurfaceMask* mask() const { return mask_.get(); }
     /// Whether texel (u, v) is covered by the mesh; false outside the mask.
     bool IsCovered(int u, int v) const;
+    /// The world point of the covered, unpainted texel nearest to `world` (in the surface's
+    /// x/z); false when every covered texel is painted. Walks the whole mask: for planning,
+    /// not for every step.
+    bool NearestUnpainted(Vec3 world, Vec3& out) const;
     /// World-space box around the surface now.
     void WorldBounds(Vec3& min, Vec3& max) const;
 

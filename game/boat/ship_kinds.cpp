@@ -127,15 +127,15 @@ void GrowSaw(ShipManager& s, SaveData& d) {
 const std::array<ShipKind, 4> kKinds{{
     {Ships::Collect, "Collect", &SaveData::capacityCollect, &SaveData::rangeCollect,
      &ShipManager::currentCollect, Trucks::Garbage, 0, &ShipManager::plasticCollector, false, -1,
-     true, SizeCollector, GrowCollector},
+     true, "PlasticSell", SizeCollector, GrowCollector},
     {Ships::OilPumper, "OilPumper", &SaveData::capacityOil, &SaveData::rangeOil,
-     &ShipManager::currentOil, Trucks::Oil, 3, &ShipManager::vacuum, true, 0, false, SizeVacuum,
+     &ShipManager::currentOil, Trucks::Oil, 3, &ShipManager::vacuum, true, 0, false, "OilSell", SizeVacuum,
      GrowVacuum},
     {Ships::Magnet, "Magnet", &SaveData::capacityMagnet, &SaveData::rangeMagnet,
      &ShipManager::currentMagnet, Trucks::Garbage, 1, &ShipManager::magnetMachine, false, 1, true,
-     SizeMagnet, GrowMagnet},
+     "MetalSell", SizeMagnet, GrowMagnet},
     {Ships::Saw, "Saw", &SaveData::capacitySaw, &SaveData::rangeSaw, &ShipManager::currentSaw,
-     Trucks::Woodchips, 2, &ShipManager::saw, true, 2, false, SizeSaw, GrowSaw},
+     Trucks::Woodchips, 2, &ShipManager::saw, true, 2, false, "LogSell", SizeSaw, GrowSaw},
 }};
 
 }  // namespace

@@ -36,6 +36,7 @@ struct ShipKind {
     int upgradeIcon;                  ///< Index into the upgrade icons; -1: the collector's
                                       ///< combined canvas.
     bool rangeFillAtMax;              ///< The range bar reads full once at the maximum.
+    const char* sellStation;          ///< The behaviour type of the station that buys it.
     /// Sizes the tool for a saved range at level start.
     void (*sizeTool)(ShipManager& ships, int32_t range);
     /// Grows the live tool by one range step and raises the saved range (range below 10).
