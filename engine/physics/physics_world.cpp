@@ -165,7 +165,7 @@ void PhysicsWorld::MarkDirty(uint32_t index) {
     dirty_.push_back(index);
 }
 
-void PhysicsWorld::MarkSubtree(const Object& root, bool owner) {
+void PhysicsWorld::MarkSubtree(const Object& root, bool owner, bool keepAttached) {
     std::vector<const Object*>& stack = walk_;
     stack.assign(1, &root);
     while (!stack.empty()) {
@@ -174,6 +174,7 @@ void PhysicsWorld::MarkSubtree(const Object& root, bool owner) {
         for (const auto& b : o->behaviours()) {
             const Collider* c = ComponentAs<Collider>(b.get());
             if (!c || c->world_ != this) continue;
+            if (keepAttached && o != &root && colliders_[c->record_].body != kStatic) continue;
             if (owner) colliders_[c->record_].needsOwner = true;
             MarkDirty(c->record_);
         }
@@ -328,8 +329,18 @@ void PhysicsWorld::TakeTransformChanges() {
         for (uint32_t i = 0; i < colliders_.size(); ++i) MarkDirty(i);
     }
     Transform::TakeChanges(changedTaken_);
-    for (const Transform* t : changedTaken_)
-        if (t) MarkSubtree(t->gameObject(), false);
+    for (const Transform* t : changedTaken_) {
+        if (!t) continue;
+        // A body moved by game code carries the colliders below it along: only a change of
+        // its shape (SyncBody) or of something further down touches their outlines. Its
+        // own object's colliders are looked at, as its layer may be what changed.
+        const Object& o = t->gameObject();
+        bool body = false;
+        for (const auto& b : o.behaviours())
+            if (const Rigidbody* rb = ComponentAs<Rigidbody>(b.get()); rb && rb->world_ == this)
+                body = true;
+        MarkSubtree(o, false, body);
+    }
 }
 
 void PhysicsWorld::SyncDirty() {

@@ -108,8 +108,9 @@ private:
 
     bool Live(uint32_t index) const;
     void MarkDirty(uint32_t index);
-    /// Marks the colliders on `o` and below it; `owner`: they look for their body again.
-    void MarkSubtree(const Object& o, bool owner);
+    /// Marks the colliders on `o` and below it; `owner`: they look for their body again;
+    /// `keepAttached`: leaves out those below `o` that sit on a body.
+    void MarkSubtree(const Object& o, bool owner, bool keepAttached = false);
     void TakeTransformChanges();
     void SyncDirty();
     void RemoveDestroyQueued(const DestroyQueue& q);
