@@ -135,8 +135,8 @@ ParticleSystem& FeedbackPlayer::Splash() {
     const bool fresh = !splash_;
     ParticleSystem& p = Emitter(splash_, "Splash");
     if (fresh) {
-        SetUpPuff(p, {0.85f, 0.95f, 1.0f, 0.9f}, 0.45f, 7, 0.6f);
-        p.endSize = 0.6f;
+        SetUpPuff(p, {0.9f, 0.97f, 1.0f, 0.95f}, 0.8f, 9, 0.65f);
+        p.endSize = 0.5f;
         p.gravity = 22;
         p.shape = engine::ParticleShape::Cone;
         p.shapeAngle = 40;
@@ -162,8 +162,8 @@ ParticleSystem& FeedbackPlayer::Confetti(int colour) {
     ParticleSystem& p = Emitter(confetti_[c], "Confetti");
     if (fresh) {
         p.startColor = kConfetti[c];
-        p.startSize = 0.9f;
-        p.startSpeed = 16;
+        p.startSize = 1.6f;
+        p.startSpeed = 20;
         p.startLifetime = 2.6f;
         p.gravity = 9;
         p.fadeOut = false;
