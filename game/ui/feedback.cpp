@@ -183,7 +183,7 @@ void FeedbackPlayer::Exhaust(engine::Object& truck) {
     truck_ = &truck;
     exhaustLeft_ = kExhaustTime;
     ParticleSystem& p = Emitter(exhaust_, "Exhaust");
-    SetUpPuff(p, {0.55f, 0.55f, 0.58f, 0.7f}, 0.9f, 2, 0.9f);
+    SetUpPuff(p, {0.93f, 0.93f, 0.95f, 0.85f}, 1.4f, 2, 1.0f);
     p.shapeRadius = 0.6f;
 }
 
