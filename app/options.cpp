@@ -95,6 +95,7 @@ const char* UsageText() {
            "  --stats             print frame time, draw calls and triangles once a second;\n"
            "                      headless: frames/s of wall time and each frame step's share\n"
            "  --autoplay          let the autopilot play\n"
+           "  --offline           act as if the internet were not reachable\n"
            "  --until-level N     quit once the saved level reaches N\n"
            "  --log-level L       debug, info, warning or error\n"
            "  --record FILE       write every frame's input (and time step) to FILE\n"
@@ -104,7 +105,8 @@ const char* UsageText() {
            "  --dump-at N[,N...]  also write the scene dump after these frames\n"
            "                      (needs --dump-scene; out.json gives out-N.json)\n"
            "  --time-scale S      game-time scale at start (default 1; 0 pauses)\n"
-           "  --dev               content-author tools: F5 reloads the level from disk\n"
+           "  --dev               developer tools: F5 reloads the level from disk, and the\n"
+           "                      developer panel is reachable in any build\n"
            "keys: arrows or WASD steer, Escape pauses, B adds coins (cheat)\n";
 }
 
@@ -129,6 +131,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.autoplay = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--record") {
             if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--replay") {

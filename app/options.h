@@ -21,10 +21,11 @@ struct Options {
     int width = 450, height = 800;
     bool stats = false;
     bool autoplay = false;
+    bool offline = false;       ///< Internet reported as not reachable.
     int untilLevel = -1;
     std::string safeArea;       ///< "X,Y,W,H" in pixels.
     std::string logLevel;       ///< debug, info, warning, error.
-    bool dev = false;           ///< Content-author tools (F5 reloads the level).
+    bool dev = false;           ///< Developer tools: F5 reloads the level; the developer panel in any build.
     std::string recordFile;     ///< Writes every frame's input here.
     std::string replayFile;     ///< Feeds a recording back instead of live input.
     std::vector<int64_t> dumpAt;  ///< Frames after which the scene dump is written.

@@ -10,6 +10,8 @@
 #include "engine/kits/scene_systems.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/reachability.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
@@ -18,6 +20,7 @@
 #include "game/framework/save_file.h"
 #include "game/framework/settings_data.h"
 #include "game/services/sounds.h"
+#include "game/ui/dev_panel.h"
 
 namespace app {
 
@@ -26,6 +29,7 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
     const std::string dataDir = engine::DataDir();
     if (dataDir.empty()) return nullptr;
     engine::Application::SetPersistentDataPath(dataDir);
+    engine::PlayerPrefs::Reload();
     if (!o.safeArea.empty()) {
         engine::Rect area;
         std::string error;
@@ -35,6 +39,8 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
         }
         engine::Screen::SetSafeArea(area);
     }
+    engine::Network::SetOffline(o.offline);
+    game::DevOnly::SetForced(o.dev);
     engine::WorldConfig config;
     config.assetsDir = o.assetsDir.empty() ? CS_ASSETS_DIR : o.assetsDir;
     config.seed = o.seed;

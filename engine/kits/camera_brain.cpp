@@ -21,6 +21,7 @@ CS_TYPE(CameraBrain) {
     r.Field("defaultBlend", &CameraBrain::defaultBlend);
     r.Field("blendStyle", &CameraBrain::blendStyle);
     r.Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+    r.Field("keepFieldOfView", &CameraBrain::keepFieldOfView);
 }
 
 namespace {
@@ -77,6 +78,7 @@ CameraPose CameraBrain::CurrentPose() const {
 void CameraBrain::Apply(const CameraPose& pose) {
     transform().SetPosition(pose.position);
     transform().SetRotation(pose.rotation);
+    if (keepFieldOfView) return;
     if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = pose.fieldOfView;
 }
 

@@ -29,6 +29,9 @@ public:
     BlendStyle blendStyle = BlendStyle::EaseInOut;
     /// Blend in real time instead of game time. Default false.
     bool ignoreTimeScale = false;
+    /// Keep the camera's own field of view: virtual cameras then place the camera but leave
+    /// its lens alone (a screen-fitting field of view set on the camera wins). Default false.
+    bool keepFieldOfView = false;
 
     /// The live virtual camera, or null when none is enabled and active.
     VirtualCamera* activeVirtualCamera() const { return live_.get(); }

@@ -39,7 +39,10 @@ void PayCoins(int32_t amount) {
     if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
     SA::SaveData->coins = GlobalSettings::AddCoins(SA::SaveData->coins, amount);
     Sounds::Play(Sounds::Effect::CoinLanded);
-    if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(SA::SaveData->coins);
+    if (GlobalSettings* g = GlobalSettings::scr.get()) {
+        g->SetMoneyText(SA::SaveData->coins);
+        g->coinsEarned = GlobalSettings::AddCoins(g->coinsEarned, amount);
+    }
 }
 
 void AddCleared(float amount) {

@@ -1,6 +1,7 @@
 #include "game/economy/fov_scaler.h"
 
 #include "engine/core/reflect.h"
+#include "engine/kits/camera_brain.h"
 #include "engine/render/camera.h"
 
 #include <cmath>
@@ -34,6 +35,9 @@ void FOVScaler::FixFOV() {
     if (!c) return;
     // Camera::aspect is never below one pixel over the screen height, so never zero.
     c->fieldOfView = VerticalFov(defaultFOV, c->aspect(), defaultAspect);
+    // The camera brain would write the live virtual camera's authored lens over this value
+    // every frame; the screen-fitted field of view is the one that must hold.
+    if (auto* brain = c->GetComponent<engine::CameraBrain>()) brain->keepFieldOfView = true;
 }
 
 CS_TYPE(FOVScaler) {

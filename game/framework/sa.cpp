@@ -9,6 +9,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/player_prefs.h"
 #include "game/framework/fade_script.h"
 #include "game/framework/initialize.h"
 #include "game/framework/save_file.h"
@@ -17,6 +18,7 @@
 #include "game/ui/panel_manager.h"
 #include "game/services/sounds.h"
 #include "game/ui/feedback.h"
+#include "game/ui/settings_toggle.h"
 
 namespace game {
 
@@ -104,7 +106,11 @@ engine::Task SA::Timer(float time, std::function<void()> action) {
     if (action) action();
 }
 
-void SA::PlayHaptic(HapticTypes haptic) { Vibration::Haptic(haptic); }
+void SA::PlayHaptic(HapticTypes haptic) {
+    // The player's vibration switch on the settings panel.
+    if (engine::PlayerPrefs::GetInt(kVibrationSetting, 1) == 0) return;
+    Vibration::Haptic(haptic);
+}
 
 engine::Color SA::HSVToRGB(float h, float s, float v, float alpha) {
     // The usual six-sector conversion; the result is not clamped.

@@ -46,6 +46,8 @@ public:
     engine::Ref<engine::Object> levelBarParent;
     /// Coin display; code that changes the coins rewrites it (see SetMoneyText).
     engine::Ref<engine::Text> money;
+    /// Coins paid for sales in this level scene, for the win panel; never wraps.
+    int32_t coinsEarned = 0;
 
     void Awake();
     /// Writes the coin balance into `money`.

@@ -127,3 +127,31 @@ TEST(FovScalerTest, FixesTheMainCameraAtStartAndEveryFrameOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level scene as shipped: its virtual cameras author their own lens, and the fitted
+// field of view must still reach the main camera, in the player view and through blends.
+TEST(FovScalerTest, TheLevelScenesMainCameraKeepsTheFittedFieldOfView) {
+    const struct {
+        float width, height, fov;
+    } cases[] = {{450, 975, 70.3f}, {450, 800, 60.0f}, {1080, 1920, 60.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width / c.height);
+        TestWorld w;
+        w.world().input().screenSize = {c.width, c.height};
+        ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+        w.Step(30);
+        const engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_NEAR(cam->fieldOfView, c.fov, 0.05f);
+        // Another view takes over and blends in: the lens stays fitted.
+        engine::Object* sell = w.Find("VirtualCameras/SellCam");
+        ASSERT_NE(sell, nullptr);
+        sell->SetActive(true);
+        w.Step(30);
+        EXPECT_NEAR(cam->fieldOfView, c.fov, 0.05f);
+    }
+}
+
+}  // namespace

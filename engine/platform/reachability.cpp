@@ -1,0 +1,92 @@
+#include "engine/platform/reachability.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace engine::Network {
+namespace {
+
+constexpr int kUnset = -1;
+std::atomic<bool> gOffline{false};
+std::atomic<int> gTesting{kUnset};
+
+// RTF_UP from the kernel's route flags.
+constexpr unsigned kRouteUp = 0x1;
+
+bool ReadDefaultRoute() {
+    std::ifstream in("/proc/net/route");
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    return HasDefaultRoute(s.str().c_str());
+}
+
+// The background check: one thread for the program, stopped and joined at exit.
+class Watcher {
+public:
+    Watcher() : thread_([this](std::stop_token stop) { Run(stop); }) {}
+    ~Watcher() {
+        thread_.request_stop();
+        wake_.notify_all();
+    }
+    NetworkReachability last() const {
+        return static_cast<NetworkReachability>(last_.load(std::memory_order_relaxed));
+    }
+
+private:
+    void Run(std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            const bool up = ReadDefaultRoute();
+            last_.store(static_cast<int>(up ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                            : NetworkReachability::NotReachable),
+                        std::memory_order_relaxed);
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, stop, std::chrono::seconds(5), [] { return false; });
+        }
+    }
+
+    std::atomic<int> last_{static_cast<int>(NetworkReachability::NotReachable)};
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::jthread thread_;  // last: starts once the members above exist
+};
+
+}  // namespace
+
+bool HasDefaultRoute(const char* routeTable) {
+    if (!routeTable) return false;
+    std::istringstream lines(routeTable);
+    std::string line;
+    std::getline(lines, line);  // header
+    while (std::getline(lines, line)) {
+        char iface[64] = {};
+        unsigned dest = 1, gateway = 0, flags = 0;
+        if (std::sscanf(line.c_str(), "%63s %x %x %x", iface, &dest, &gateway, &flags) != 4)
+            continue;
+        if (dest == 0 && (flags & kRouteUp) && std::strcmp(iface, "lo") != 0) return true;
+    }
+    return false;
+}
+
+NetworkReachability internetReachability() {
+    if (gOffline.load()) return NetworkReachability::NotReachable;
+    const int testing = gTesting.load();
+    if (testing != kUnset) return static_cast<NetworkReachability>(testing);
+    static Watcher watcher;
+    return watcher.last();
+}
+
+void SetOffline(bool value) { gOffline.store(value); }
+bool offline() { return gOffline.load(); }
+void SetReachabilityForTesting(NetworkReachability value) { gTesting.store(static_cast<int>(value)); }
+void ResetReachabilityForTesting() { gTesting.store(kUnset); }
+
+}  // namespace engine::Network

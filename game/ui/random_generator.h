@@ -1,0 +1,20 @@
+#pragma once
+// Random keys of letters and digits, drawn with the engine's random generator.
+
+#include <string>
+
+#include "engine/core/behaviour.h"
+
+namespace game {
+
+class RandomGenerator : public engine::Behaviour {
+public:
+    static constexpr const char* glyphs =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr int keyLength = 16;
+
+    /// keyLength characters, each uniform over glyphs.
+    static std::string GenerateRandomKey();
+};
+
+}  // namespace game
