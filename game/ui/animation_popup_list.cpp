@@ -7,7 +7,7 @@
 
 namespace game {
 
-std::vector<engine::Ref<AnimationPopupList>> AnimationPopupList::breakPoints;
+engine::WorldStatic<std::vector<engine::Ref<AnimationPopupList>>> AnimationPopupList::breakPoints;
 
 CS_RECORD(ChildList) {
     r.Field("child", &ChildList::child);
@@ -70,7 +70,7 @@ void AnimationPopupList::ActivateElement() {
     group.activated = true;
     ShowGroup(group);
     if (group.isBreakPoint) {
-        breakPoints.emplace_back(this);
+        breakPoints->emplace_back(this);
         engine::Log::Info("ret");
         return;
     }
@@ -93,22 +93,23 @@ void AnimationPopupList::DisableAllChildren() {
     }
 }
 
-void AnimationPopupList::AddBreakPoint() { breakPoints.emplace_back(this); }
+void AnimationPopupList::AddBreakPoint() { breakPoints->emplace_back(this); }
 
 void AnimationPopupList::RemoveBreakPoint() {
     if (gameObject().activeInHierarchy()) ActivateElement();
 }
 
 void AnimationPopupList::RemoveLastBreakPoint() {
-    if (breakPoints.empty()) return;
+    std::vector<engine::Ref<AnimationPopupList>>& lists = breakPoints;
+    if (lists.empty()) return;
     // Copied: the step below may append to the list.
-    const engine::Ref<AnimationPopupList> last = breakPoints.back();
+    const engine::Ref<AnimationPopupList> last = lists.back();
     if (AnimationPopupList* l = last.get()) {
         // A paused list stands on its break point; the index cannot overflow past it.
         if (l->currentIndex < static_cast<int>(l->parentList.childList.size())) ++l->currentIndex;
         l->RemoveBreakPoint();
     }
-    breakPoints.pop_back();
+    lists.pop_back();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace engine {
 class Object;
@@ -37,7 +38,7 @@ public:
     Parent parentList;
 
     /// Lists waiting at a break point, shared by all lists; the last one resumes first.
-    static std::vector<engine::Ref<AnimationPopupList>> breakPoints;
+    static engine::WorldStatic<std::vector<engine::Ref<AnimationPopupList>>> breakPoints;
 
     void OnEnable();
     void OnDisable();
@@ -51,9 +52,6 @@ public:
     void ResumeLast() { RemoveLastBreakPoint(); }
 
     int index() const { return currentIndex; }
-
-    /// Back to the values of a fresh start (tests).
-    static void ResetStatics() { breakPoints.clear(); }
 
 private:
     void ActivateElementOld();

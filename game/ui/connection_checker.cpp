@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::Ref<ConnectionChecker> ConnectionChecker::instance;
+engine::WorldStatic<engine::Ref<ConnectionChecker>> ConnectionChecker::instance;
 
 CS_TYPE(ConnectionChecker) {
     r.Field("showInSeconds", &ConnectionChecker::showInSeconds);

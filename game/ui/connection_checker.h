@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 #include "engine/ui/event_list.h"
 
 namespace game {
@@ -14,7 +15,7 @@ namespace game {
 class ConnectionChecker : public engine::Behaviour {
 public:
     /// The most recently created checker.
-    static engine::Ref<ConnectionChecker> instance;
+    static engine::WorldStatic<engine::Ref<ConnectionChecker>> instance;
 
     /// Seconds of game time without a connection before onNoConnection fires. Default 30.
     int32_t showInSeconds = 30;
@@ -31,8 +32,6 @@ public:
 
     bool connected() const { return connection; }
     float waited() const { return t; }
-
-    static void ResetStatics() { instance.Reset(); }
 
 private:
     void CheckConnection();

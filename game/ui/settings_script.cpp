@@ -5,11 +5,11 @@
 
 namespace game {
 
-engine::Ref<SettingsScript> SettingsScript::instance;
-float SettingsScript::sens = 0.01f;
-float SettingsScript::mulX = 1;
-float SettingsScript::mulY = 1;
-bool SettingsScript::once = false;
+engine::WorldStatic<engine::Ref<SettingsScript>> SettingsScript::instance;
+engine::WorldStatic<float> SettingsScript::sens{0.01f};
+engine::WorldStatic<float> SettingsScript::mulX{1.0f};
+engine::WorldStatic<float> SettingsScript::mulY{1.0f};
+engine::WorldStatic<bool> SettingsScript::once{false};
 
 CS_TYPE(SettingsScript) {
     r.Field("exampleInt", &SettingsScript::exampleInt);
@@ -37,13 +37,6 @@ void SettingsScript::AddValues() {
     values.emplace("exampleInt", exampleInt);
     values.emplace("exampleFloat", exampleFloat);
     values.emplace("exampleString", exampleString);
-}
-
-void SettingsScript::ResetStatics() {
-    instance.Reset();
-    sens = 0.01f;
-    mulX = mulY = 1;
-    once = false;
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel's holder: screen-size factors against the 720 x 1280 reference,
-// computed once per run, and a few example values.
+// computed once per world, and a few example values.
 
 #include <map>
 #include <string>
@@ -8,15 +8,16 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world_static.h"
 
 namespace game {
 
 class SettingsScript : public engine::Behaviour {
 public:
-    static engine::Ref<SettingsScript> instance;  ///< The most recently created one.
-    static float sens;                            ///< 0.01.
-    static float mulX;                            ///< 720 / screen width.
-    static float mulY;                            ///< 1280 / screen height.
+    static engine::WorldStatic<engine::Ref<SettingsScript>> instance;  ///< The newest one.
+    static engine::WorldStatic<float> sens;  ///< 0.01.
+    static engine::WorldStatic<float> mulX;  ///< 720 / screen width.
+    static engine::WorldStatic<float> mulY;  ///< 1280 / screen height.
 
     int exampleInt = 1;
     float exampleFloat = 2.3f;
@@ -29,12 +30,10 @@ public:
     using Value = std::variant<int, float, std::string>;
     const std::map<std::string, Value>& exampleValues() const { return values; }
 
-    static void ResetStatics();
-
 private:
     void AddValues();
 
-    static bool once;
+    static engine::WorldStatic<bool> once;
     std::map<std::string, Value> values;
 };
 

@@ -42,7 +42,6 @@ TEST(StageBarTest, ColoursTheStageAndPicksTheIcons) {
         {0, 0, "S0", "S1"}, {7, 2, "S1", "S2"}, {14, 4, "S2", "S0"}, {15, 0, "S0", "S1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        SA::ResetStatics();
         SA::SaveData = std::make_unique<game::SaveData>();
         SA::SaveData->level = c.level;
         TestWorld w;
@@ -58,7 +57,6 @@ TEST(StageBarTest, ColoursTheStageAndPicksTheIcons) {
         EXPECT_EQ(w.Get<engine::Image>("Left")->sprite, c.left);
         EXPECT_EQ(w.Get<engine::Image>("Right")->sprite, c.right);
     }
-    SA::ResetStatics();
 }
 
 TEST(StageBarTest, ANegativeSavedLevelShowsTheFirstBar) {

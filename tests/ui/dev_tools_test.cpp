@@ -25,7 +25,6 @@ using testing_support::TestWorld;
 class ConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::ConnectionChecker::ResetStatics();
         engine::Network::SetReachabilityForTesting(NetworkReachability::NotReachable);
         ASSERT_TRUE(w.Load(R"({"objects": [{"name": "C", "components": [
             {"type": "ConnectionChecker", "showInSeconds": 2}]}]})"));
@@ -36,7 +35,6 @@ protected:
     void TearDown() override {
         engine::Network::ResetReachabilityForTesting();
         engine::Network::SetOffline(false);
-        game::ConnectionChecker::ResetStatics();
     }
     TestWorld w;
     game::ConnectionChecker* checker = nullptr;
@@ -114,7 +112,6 @@ TEST(DevPanelTest, ParsesWholeNumbersWithSpacesAndSign) {
 }
 
 TEST(DevPanelTest, ChangesTheSavedLevelAndResetsTheRecord) {
-    SA::ResetStatics();
     SA::SaveData = std::make_unique<game::SaveData>();
     SA::SaveData->coins = 500;
     TestWorld w;
@@ -129,7 +126,6 @@ TEST(DevPanelTest, ChangesTheSavedLevelAndResetsTheRecord) {
     }
     dev->ResetData();
     EXPECT_EQ(*SA::SaveData, game::SaveData{});
-    SA::ResetStatics();
 }
 
 TEST(RandomGeneratorTest, SixteenCharactersFromTheGlyphs) {
@@ -147,7 +143,6 @@ TEST(RandomGeneratorTest, SixteenCharactersFromTheGlyphs) {
 }
 
 TEST(SettingsScriptTest, ScreenFactorsAreComputedOncePerRun) {
-    game::SettingsScript::ResetStatics();
     TestWorld w;
     engine::Screen::SetResolution(1080, 1920);
     ASSERT_TRUE(w.Load(R"({"objects": [{"name": "S", "components": [{"type": "SettingsScript"}]}]})"));
@@ -157,7 +152,6 @@ TEST(SettingsScriptTest, ScreenFactorsAreComputedOncePerRun) {
     game::SettingsScript::SetSensivity();
     EXPECT_NEAR(game::SettingsScript::mulX, 0.6667f, 1e-4f);
     EXPECT_EQ(game::SettingsScript::instance.get(), w.Get<game::SettingsScript>("S"));
-    game::SettingsScript::ResetStatics();
 }
 
 }  // namespace

@@ -21,9 +21,6 @@ using testing_support::TestWorld;
 
 class PopupListTest : public ::testing::Test {
 protected:
-    void SetUp() override { AnimationPopupList::ResetStatics(); }
-    void TearDown() override { AnimationPopupList::ResetStatics(); }
-
     /// A panel with three groups A, B, C (one object each), hidden, list enabled by showing
     /// the panel. `breaks` marks groups as break points ("tff").
     void Open(TestWorld& w, bool plain, const std::string& breaks) {
@@ -68,15 +65,14 @@ TEST_F(PopupListTest, RevealsOneGroupEveryEighthOfASecond) {
 TEST_F(PopupListTest, BreakPointsPauseUntilContinued) {
     for (bool plain : {true, false}) {
         SCOPED_TRACE(plain);
-        AnimationPopupList::ResetStatics();
         TestWorld w;
         Open(w, plain, "ftf");
         w.StepSeconds(1);
         EXPECT_EQ(Shown(w), "AB-");
-        ASSERT_EQ(AnimationPopupList::breakPoints.size(), 1u);
+        ASSERT_EQ(AnimationPopupList::breakPoints.value().size(), 1u);
         AnimationPopupList::RemoveLastBreakPoint();
         EXPECT_EQ(Shown(w), "ABC");
-        EXPECT_TRUE(AnimationPopupList::breakPoints.empty());
+        EXPECT_TRUE(AnimationPopupList::breakPoints.value().empty());
     }
 }
 
@@ -88,7 +84,7 @@ TEST_F(PopupListTest, AContinueForAHiddenListOnlyUnregistersIt) {
     EXPECT_EQ(Shown(w), "AB-");  // revealed groups stay in break-point mode
     AnimationPopupList::RemoveLastBreakPoint();
     EXPECT_EQ(Shown(w), "AB-");
-    EXPECT_TRUE(AnimationPopupList::breakPoints.empty());
+    EXPECT_TRUE(AnimationPopupList::breakPoints.value().empty());
     EXPECT_EQ(w.Get<AnimationPopupList>("Panel")->index(), 2);
     AnimationPopupList::RemoveLastBreakPoint();  // nothing left: nothing happens
 }

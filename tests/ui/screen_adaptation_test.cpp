@@ -33,12 +33,7 @@ class ScreenTest : public ui_test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        SA::ResetStatics();
         SA::SaveData = std::make_unique<game::SaveData>();
-    }
-    void TearDown() override {
-        SA::ResetStatics();
-        UiTest::TearDown();
     }
 };
 

@@ -21,7 +21,6 @@ using testing_support::TestWorld;
 class TextScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SA::ResetStatics();
         bold.font = "bold";
         bold.fontScaleSize = 1.5f;
         half.font = "regular";
@@ -33,13 +32,12 @@ protected:
         data.t3.fontSettings = &empty;
         data.b1.fontSettings = &bold;
         // t4 keeps no font settings.
-        SA::TextSettingsData = &data;
     }
-    void TearDown() override { SA::ResetStatics(); }
 
     /// A label of `size` styled as `type`; returns its text after the first frame.
     engine::Text* Label(TestWorld& w, const std::string& type, int size,
                         const std::string& extra = "") {
+        SA::TextSettingsData = withAsset ? &data : nullptr;
         const std::string scene = R"({"objects": [{"name": "L", "components": [
             {"type": "Text", "text": "HELLO", "fontSize": 99, "font": "authored"}, )" + extra +
                                   R"({"type": "TextScript", "textType": ")" + type +
@@ -49,6 +47,7 @@ protected:
         return w.Get<engine::Text>("L");
     }
 
+    bool withAsset = true;
     game::FontSettings bold, half, empty;
     game::TextSettingsData data;
 };
@@ -90,7 +89,7 @@ TEST_F(TextScriptTest, StylesWithMissingPartsLogAndKeepTheAuthoredFont) {
         EXPECT_EQ(t->font, "authored");
         EXPECT_EQ(t->fontSize, 40);
     }
-    SA::TextSettingsData = nullptr;
+    withAsset = false;
     TestWorld w;
     EXPECT_EQ(Label(w, "t1", 40)->fontSize, 40);
     EXPECT_TRUE(w.LogContains("TextSettings null"));
