@@ -7,6 +7,7 @@
 #include "engine/render/runtime_mesh.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_shaper.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text_shaper.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
@@ -42,6 +43,9 @@ struct RenderSystem::Impl {
     // Glyph atlases by font; fonts belong to the text shaper, so a new shaper empties this.
     std::unordered_map<const Font*, TextureId> fontTextures;
     uint64_t fontGeneration = 0;
+    // Sprites are assets of this world, which the system lives in, so their address is a
+    // stable key. A failed upload is kept (as no texture) so it is reported once.
+    std::unordered_map<const Sprite*, TextureId> spriteTextures;
 
     MeshId MeshFor(const MeshData* mesh) {
         auto it = meshes.find(mesh);
@@ -98,6 +102,7 @@ struct RenderSystem::Impl {
     void DrawInterface();
     TextureId TextureFor(const UIDrawItem& item);
     TextureId FontTexture(const UIDrawItem& item);
+    TextureId SpriteTexture(const UIDrawItem& item);
 };
 
 namespace {
@@ -189,7 +194,21 @@ TextureId RenderSystem::Impl::TextureFor(const UIDrawItem& item) {
         const TextureId t = interfaceTextures(*renderer, item);
         if (t.generation != 0) return t;
     }
-    return item.kind == UIDrawKind::Text ? FontTexture(item) : TextureId{};
+    if (item.kind == UIDrawKind::Text) return FontTexture(item);
+    return item.texture.empty() ? TextureId{} : SpriteTexture(item);
+}
+
+TextureId RenderSystem::Impl::SpriteTexture(const UIDrawItem& item) {
+    const Sprite* sprite = FindSprite(item.texture);
+    if (!sprite) return {};
+    auto it = spriteTextures.find(sprite);
+    if (it != spriteTextures.end()) return it->second;
+    const SpritePixels& px = sprite->pixels();
+    const TextureId id = px.rgba.empty() ? TextureId{}
+                                         : renderer->UploadTexture(px.width, px.height,
+                                                                   TextureFormat::Rgba8, px.rgba);
+    spriteTextures.emplace(sprite, id);
+    return id;
 }
 
 TextureId RenderSystem::Impl::FontTexture(const UIDrawItem& item) {

@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include "engine/core/reflect.h"
+#include "engine/ui/sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace engine {
 
 CS_ENUM(FillMethod, "Horizontal", "Vertical", "Radial360");
-CS_ENUM(ImageType, "Simple", "Filled");
+CS_ENUM(ImageType, "Simple", "Filled", "Sliced");
 
 CS_TYPE(Image) {
     r.Field("color", &Image::color);
@@ -19,6 +20,8 @@ CS_TYPE(Image) {
     r.Field("fillOrigin", &Image::fillOrigin);
     r.Field("fillClockwise", &Image::fillClockwise);
     r.Field("raycastTarget", &Image::raycastTarget);
+    r.Field("preserveAspect", &Image::preserveAspect);
+    r.Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
 
 namespace {
@@ -62,11 +65,61 @@ void AddRadial(VertexStream& out, const Rect& rect, float amount, int origin, bo
     }
 }
 
+/// Nine quads: corners of `inset` canvas units keep the sprite's `uvInset` border.
+void AddSliced(VertexStream& out, const Rect& rect, Vec2 inset, Vec2 uvInset, Color32 c) {
+    inset = glm::min(inset, rect.size() * 0.5f);
+    const float xs[4] = {rect.x, rect.x + inset.x, rect.x + rect.width - inset.x, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + inset.y, rect.y + rect.height - inset.y, rect.y + rect.height};
+    const float us[4] = {0, uvInset.x, 1 - uvInset.x, 1};
+    // Rows of the sprite run from the top; ys from the bottom.
+    const float vs[4] = {1, 1 - uvInset.y, uvInset.y, 0};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            AddQuad(out, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
+                    {us[i + 1], vs[j]}, c);
+        }
+}
+
+Rect FitAspect(const Rect& rect, float aspect) {
+    if (!(aspect > 0) || rect.width <= 0 || rect.height <= 0) return rect;
+    if (rect.width / rect.height > aspect) {
+        const float w = rect.height * aspect;
+        return {rect.x + (rect.width - w) / 2, rect.y, w, rect.height};
+    }
+    const float h = rect.width / aspect;
+    return {rect.x, rect.y + (rect.height - h) / 2, rect.width, h};
+}
+
 }  // namespace
 
 void Image::PopulateMesh(const Rect& rect, VertexStream& out) {
     const Color32 c = ToColor32(color);
-    if (type != ImageType::Filled) return AddPart(out, rect, {0, 0}, {1, 1}, c);
+    if (type == ImageType::Sliced) {
+        const Sprite* s = FindSprite(sprite);
+        const float ppu = std::isfinite(pixelsPerUnitMultiplier) && pixelsPerUnitMultiplier > 0
+                              ? pixelsPerUnitMultiplier
+                              : 1.0f;
+        if (s && s->border > 0 && s->width > 0 && s->height > 0) {
+            const SpritePixels& px = s->pixels();
+            const Vec2 size(static_cast<float>(std::max(px.width, 1)),
+                            static_cast<float>(std::max(px.height, 1)));
+            const Vec2 b = glm::min(Vec2(s->border), size * 0.5f);
+            return AddSliced(out, rect, b / ppu, b / size, c);
+        }
+        return AddPart(out, rect, {0, 0}, {1, 1}, c);
+    }
+    if (type != ImageType::Filled) {
+        if (preserveAspect) {
+            if (const Sprite* s = FindSprite(sprite)) {
+                const SpritePixels& px = s->pixels();
+                if (px.height > 0)
+                    return AddPart(out, FitAspect(rect, static_cast<float>(px.width) / px.height),
+                                   {0, 0}, {1, 1}, c);
+            }
+        }
+        return AddPart(out, rect, {0, 0}, {1, 1}, c);
+    }
     const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0;
     if (amount <= 0) return;
     switch (fillMethod) {

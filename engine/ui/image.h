@@ -9,7 +9,9 @@
 namespace engine {
 
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
-enum class ImageType { Simple = 0, Filled = 1 };
+/// Simple stretches the sprite over the rect; Sliced keeps the sprite's border corners at
+/// their size and stretches the middle (rounded panels and buttons of any size).
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
 
 class Image : public Graphic {
 public:
@@ -22,6 +24,10 @@ public:
     /// Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;  ///< Radial360 sweep direction.
+    /// Simple images: keep the sprite's width to height, centred in the rect. Default false.
+    bool preserveAspect = false;
+    /// Sliced images: sprite pixels per canvas unit of the border; 2 halves the corners.
+    float pixelsPerUnitMultiplier = 1;
 
     void PopulateMesh(const Rect& rect, VertexStream& out) override;
 };
