@@ -54,9 +54,20 @@ void DevPanel::ChangeLevel() {
 
 void DevPanel::ResetData() { SA::SaveData = std::make_unique<game::SaveData>(); }
 
+namespace {
+#ifdef NDEBUG
+constexpr bool kDevelopmentBuild = false;
+#else
+constexpr bool kDevelopmentBuild = true;
+#endif
+}  // namespace
+
 bool DevOnly::Allowed() {
-    return forced_ || (SA::Settings && SA::Settings->releaseSettings.buildType ==
-                                           BuildType::development);
+    if (forced_) return true;
+    // A development build whose settings asset is not marked for release.
+    const bool releaseAsset =
+        SA::Settings && SA::Settings->releaseSettings.buildType == BuildType::release;
+    return kDevelopmentBuild && !releaseAsset;
 }
 
 void DevOnly::Awake() {

@@ -29,8 +29,9 @@ public:
     static std::optional<int32_t> ParseLevel(std::string_view text);
 };
 
-/// Keeps its object only in development builds or with the --dev option: deactivates it at
-/// creation otherwise. For the button that opens the developer panel.
+/// Keeps its object only in development builds (compiled without NDEBUG, settings asset not
+/// marked release) or with the --dev option; deactivates it at creation otherwise. For the
+/// button that opens the developer panel.
 class DevOnly : public engine::Behaviour {
 public:
     void Awake();
@@ -38,7 +39,7 @@ public:
     /// The --dev option.
     static void SetForced(bool on) { forced_ = on; }
     static bool forced() { return forced_; }
-    /// Whether developer tools show: --dev, or a development build in the settings asset.
+    /// Whether developer tools show.
     static bool Allowed();
 
 private:

@@ -1,0 +1,104 @@
+#include "game/ui/station_markers.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "engine/ui/camera_view.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
+#include "game/boat/ship_changer.h"
+#include "game/economy/log_sell.h"
+#include "game/economy/metal_sell.h"
+#include "game/economy/plastic_sell.h"
+#include "game/economy/upgrade_zone.h"
+
+namespace game {
+
+CS_TYPE(StationMarkers) {
+    r.Field("sellSprite", &StationMarkers::sellSprite);
+    r.Field("upgradeSprite", &StationMarkers::upgradeSprite);
+    r.Field("changerSprite", &StationMarkers::changerSprite);
+    r.Field("size", &StationMarkers::size);
+    r.Field("height", &StationMarkers::height);
+}
+
+namespace {
+constexpr double kGatherSeconds = 1;
+}  // namespace
+
+void StationMarkers::OnEnable() {
+    engine::UISystem* s = engine::UISystem::Ensure();
+    if (!s) return;
+    lastGather_ = -1e9;
+    listener_ = s->beforeLayout.Add([self = engine::Ref<StationMarkers>(this)] {
+        if (StationMarkers* m = self.get(); m && m->isActiveAndEnabled()) m->Refresh();
+    });
+}
+
+void StationMarkers::OnDisable() {
+    if (engine::UISystem* s = engine::UISystem::Get()) s->beforeLayout.Remove(listener_);
+    listener_ = 0;
+}
+
+void StationMarkers::Add(engine::Object& station, const std::string& sprite) {
+    if (sprite.empty()) return;
+    for (const Marker& m : markers_)
+        if (m.station.get() == &station) return;
+    engine::Object* o = engine::CreateObject("Marker");
+    o->transform().SetParent(&transform(), false);
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->sizeDelta = {size, size};
+    auto* image = o->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->raycastTarget = false;
+    markers_.push_back({&station, o});
+}
+
+void StationMarkers::Gather() {
+    std::erase_if(markers_, [](const Marker& m) { return !m.station || !m.icon; });
+    for (auto* s : engine::FindObjectsOfType<PlasticSell>()) Add(s->gameObject(), sellSprite);
+    for (auto* s : engine::FindObjectsOfType<MetalSell>()) Add(s->gameObject(), sellSprite);
+    for (auto* s : engine::FindObjectsOfType<LogSell>()) Add(s->gameObject(), sellSprite);
+    for (auto* s : engine::FindObjectsOfType<UpgradeZone>()) Add(s->gameObject(), upgradeSprite);
+    for (auto* s : engine::FindObjectsOfType<ShipChanger>())
+        // The changer canvas's buttons carry the same behaviour; only stations get icons.
+        if (!s->GetComponent<engine::RectTransform>()) Add(s->gameObject(), changerSprite);
+}
+
+void StationMarkers::Refresh() {
+    const double now = engine::Time::unscaledTime();
+    if (now - lastGather_ >= kGatherSeconds) {
+        lastGather_ = now;
+        Gather();
+    }
+    shown_ = 0;
+    const engine::RectTransform* area = GetComponent<engine::RectTransform>();
+    const bool camera = engine::CameraView::HasMain();
+    const engine::Vec2 screen(static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height()));
+    for (const Marker& m : markers_) {
+        engine::Object* icon = m.icon.get();
+        const engine::Object* station = m.station.get();
+        if (!icon) continue;
+        bool show = area && camera && station && station->activeInHierarchy();
+        engine::Vec2 local{0, 0};
+        if (show) {
+            const engine::Vec3 p = engine::CameraView::Main().WorldToScreenPoint(
+                station->transform().position() + engine::Vec3(0, height, 0));
+            show = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y &&
+                   area->ScreenToLocal(engine::Vec2(p), local);
+        }
+        if (icon->activeSelf() != show) icon->SetActive(show);
+        if (!show) continue;
+        ++shown_;
+        if (auto* rt = icon->GetComponent<engine::RectTransform>())
+            rt->anchoredPosition = local - area->rect().center();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,165 @@
+// The level scene's top bar at three phone shapes: the coin and level labels stay apart and
+// inside the safe area at the largest coin count, and the coin icon on screen is a shaded
+// picture, not a flat square.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/object.h"
+#include "engine/render/window.h"
+#include "engine/ui/font_shaper.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/framework/sa.h"
+#include "game/level/global_settings.h"
+#include "game/ui/get_current_level.h"
+
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Rect;
+using game::SA;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+struct Shape {
+    int width, height;
+};
+constexpr Shape kShapes[] = {{450, 800}, {450, 975}, {1080, 1920}};
+
+/// Bounds of a widget's drawn vertices this frame, screen pixels; empty when not drawn.
+Rect DrawnBounds(const engine::Object* o) {
+    const engine::UIDrawList& list = engine::UISystem::Get()->drawList();
+    for (const engine::UIDrawItem& item : list.items) {
+        if (item.object.get() != o || item.vertexCount == 0) continue;
+        engine::Vec2 lo(1e9f), hi(-1e9f);
+        for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+            lo = glm::min(lo, list.vertices[i].position);
+            hi = glm::max(hi, list.vertices[i].position);
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    return {};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+struct TopBar {
+    Rect coins, level, coinIcon;
+};
+
+/// Lays out the level scene at `shape` with a safe area leaving out the top `notch` pixels.
+TopBar LayOut(Shape shape, int notch) {
+    TopBar bar;
+    SA::SaveData = std::make_unique<game::SaveData>();
+    SA::SaveData->coins = 2147483647;
+    SA::SaveData->level = 2147483646;
+    TestWorld w;
+    engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
+    engine::Screen::SetResolution(shape.width, shape.height);
+    engine::Screen::SetSafeArea({0, 0, static_cast<float>(shape.width),
+                                 static_cast<float>(shape.height - notch)});
+    SA::Settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
+    if (SA::Settings) SA::TextSettingsData = SA::Settings->uiSettings.textStyles;
+    EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+    w.Step(3);
+    engine::UISystem::Get()->RebuildDrawList();
+    const game::GlobalSettings* g = game::GlobalSettings::scr.get();
+    const auto levels = engine::FindObjectsOfType<game::GetCurrentLevel>();
+    EXPECT_TRUE(g && g->money);
+    EXPECT_FALSE(levels.empty());
+    if (g && g->money) {
+        bar.coins = DrawnBounds(&g->money->gameObject());
+        EXPECT_EQ(g->money->text, "2147483647");
+        for (const auto& child : g->money->gameObject().parentObject()->children())
+            if (child->name() == "CoinIcon") bar.coinIcon = DrawnBounds(child.get());
+    }
+    for (auto* l : levels)
+        if (l->textType == game::GetCurrentLevel::TextType::level && l->gameObject().activeInHierarchy())
+            bar.level = DrawnBounds(&l->gameObject());
+    engine::SetTextShaper(nullptr);
+    engine::Screen::ResetSafeArea();
+    return bar;
+}
+
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(CS_GAME_EXE) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HudScreenshotTest, LabelsStayApartInsideTheSafeAreaAtEveryPhoneShape) {
+    for (const Shape& s : kShapes) {
+        for (int notch : {0, s.height / 10}) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " notch " +
+                         std::to_string(notch));
+            const TopBar bar = LayOut(s, notch);
+            ASSERT_GT(bar.coins.width, 0);
+            ASSERT_GT(bar.level.width, 0);
+            EXPECT_FALSE(Overlap(bar.coins, bar.level));
+            ASSERT_GT(bar.coinIcon.width, 0);
+            EXPECT_FALSE(Overlap(bar.coinIcon, bar.coins));
+            for (const Rect& r : {bar.coins, bar.level, bar.coinIcon}) {
+                EXPECT_GE(r.x, 0);
+                EXPECT_LE(r.x + r.width, static_cast<float>(s.width));
+                EXPECT_LE(r.y + r.height, static_cast<float>(s.height - notch));
+            }
+        }
+    }
+}
+
+TEST(HudScreenshotTest, TheCoinIconIsAShadedRoundPicture) {
+    if (!engine::HasDisplay()) GTEST_SKIP() << "no display";
+    for (const Shape& s : kShapes) {
+        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+        SCOPED_TRACE(size);
+        const TopBar bar = LayOut(s, 0);
+        TempDir dir;
+        const std::string shot = (dir.path() / "hud.png").string();
+        ASSERT_EQ(RunGame("--size " + size + " --frames 60 --data-dir " + dir.str() + " --screenshot " + shot), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        ASSERT_EQ(w, s.width);
+        std::set<int> colours;
+        int gold = 0, inside = 0;
+        const Rect& c = bar.coinIcon;
+        for (int y = static_cast<int>(c.y); y < static_cast<int>(c.y + c.height); ++y)
+            for (int x = static_cast<int>(c.x); x < static_cast<int>(c.x + c.width); ++x) {
+                const int row = h - 1 - y;  // the PNG runs from the top
+                if (row < 0 || row >= h || x < 0 || x >= w) continue;
+                const unsigned char* p = px + 4 * (row * w + x);
+                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+                ++inside;
+                gold += p[0] > 200 && p[1] > 140 && p[2] < 110;
+            }
+        stbi_image_free(px);
+        EXPECT_GT(colours.size(), 30u);       // gradient, rim and sign: not one flat colour
+        EXPECT_GT(gold, inside / 3);          // mostly the coin's gold
+        EXPECT_LT(gold, inside * 9 / 10);     // and not a full square of it
+    }
+}
+
+}  // namespace
