@@ -58,4 +58,17 @@ BoundingSphere MeshRenderer::localBounds() {
     return bounds_;
 }
 
+BoundingSphere MeshRenderer::worldBounds() {
+    const BoundingSphere local = localBounds();
+    const uint64_t version = transform().WorldVersion();
+    const bool same = worldValid_ && version == worldVersion_ && local.radius == worldFrom_.radius &&
+                      local.center == worldFrom_.center;
+    if (same) return world_;
+    world_ = Transformed(local, transform().localToWorldMatrix());
+    worldFrom_ = local;
+    worldVersion_ = version;
+    worldValid_ = true;
+    return world_;
+}
+
 }  // namespace engine

@@ -48,6 +48,9 @@ public:
     /// Sphere around meshData() in local space, for culling; worked out again only when the
     /// mesh changes. Radius below 0 without a mesh.
     BoundingSphere localBounds();
+    /// The same sphere in world space; worked out again only when the transform (or one
+    /// above it) or the mesh changes.
+    BoundingSphere worldBounds();
     /// Blend-shape weights to draw with, 0..100 per shape; empty for a plain renderer.
     /// Transient: valid until the weights or the mesh change.
     virtual std::span<const float> blendWeights() { return {}; }
@@ -65,6 +68,11 @@ private:
     const MeshData* boundsMesh_ = nullptr;
     uint64_t boundsVersion_ = 0;
     BoundingSphere bounds_;
+    // The world sphere, and the transform version and local sphere it was made from.
+    BoundingSphere world_;
+    BoundingSphere worldFrom_;
+    uint64_t worldVersion_ = 0;
+    bool worldValid_ = false;
 };
 
 }  // namespace engine

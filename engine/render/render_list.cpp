@@ -58,10 +58,11 @@ void AddRenderers(RenderList& out, const Frustum* view) {
     ComponentList<MeshRenderer>::ForEachActive([&](MeshRenderer& r) {
         const MeshData* mesh = r.meshData();
         if (!mesh) return;
+        // Culled before the world matrix is worked out: most of a level is out of view.
+        if (view && !view->Intersects(r.worldBounds())) return;
         DrawItem item;
         item.mesh = mesh;
         item.world = r.transform().localToWorldMatrix();
-        if (view && !view->Intersects(Transformed(r.localBounds(), item.world))) return;
         item.color = r.color;
         item.unlit = r.unlit;
         item.style = r.style;

@@ -213,6 +213,10 @@ TEST(RenderListTest, WithACameraOnlyWhatTheViewCanReachIsListed) {
     // Turned round, the camera sees what was behind it.
     w.Find("Cam")->transform().SetEulerAngles({0, 180, 0});
     EXPECT_EQ(listed(), (std::vector<std::string>{"Behind"}));
+    // A renderer that moves into view, and one whose mesh grows into it, show up.
+    w.Find("Aside")->transform().SetPosition({1, 0, -20});
+    w.Get<engine::MeshRenderer>("InView")->size = {70, 1, 1};
+    EXPECT_EQ(listed(), (std::vector<std::string>{"InView", "Behind", "Aside"}));
 }
 
 }  // namespace
