@@ -72,6 +72,7 @@ void PauseScript::Update() {
             for (const auto& h : panelsBeforeSettings_)
                 if (h) h->gameObject().SetActive(true);
             panelsBeforeSettings_.clear();
+            engine::Time::SetTimeScale(0);
             ShowPanel(true);
         }
     }
@@ -103,6 +104,9 @@ void PauseScript::OpenSettings() {
         if (h && h->gameObject().activeSelf()) panelsBeforeSettings_.push_back(h);
     inSettings_ = true;
     ShowPanel(false);
+    // The settings card pops in on game time; it runs while the card is up and stops again
+    // when the pause panel returns.
+    engine::Time::SetTimeScale(savedTimeScale_);
     panels->SettingsPanel();
 }
 

@@ -8,7 +8,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
+#include "engine/platform/player_prefs.h"
 #include "game/ui/panel_manager.h"
+#include "game/ui/settings_toggle.h"
 #include "support/test_world.h"
 
 namespace {
@@ -66,10 +68,26 @@ TEST_F(PauseScriptTest, FocusLossPausesAndSavesEscapeTogglesQuitEnds) {
     pause->OpenSettings();
     w.Step();
     EXPECT_FALSE(pause->panel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1);  // the settings card animates
+    // Its sound and music switches reach the audio buses and the preferences file.
+    for (game::SettingsToggle* t : engine::FindObjectsOfType<game::SettingsToggle>()) {
+        if (t->key != "sound" && t->key != "music") continue;
+        const auto bus = t->key == "sound" ? engine::AudioBus::Effects : engine::AudioBus::Music;
+        t->SetOn(false);
+        EXPECT_FALSE(engine::Audio::IsBusOn(bus)) << t->key;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(t->key, 1), 0) << t->key;
+        t->SetOn(true);
+        EXPECT_TRUE(engine::Audio::IsBusOn(bus)) << t->key;
+    }
+    int switches = 0;
+    for (game::SettingsToggle* t : engine::FindObjectsOfType<game::SettingsToggle>())
+        switches += t->key == "sound" || t->key == "music" || t->key == "vibration";
+    EXPECT_EQ(switches, 3);
     w.TapKey("escape");  // back, as the phone's back button
     w.Step();
     EXPECT_TRUE(pause->panel->activeSelf());
     EXPECT_TRUE(pause->isPaused);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
 
     pause->Quit();
     EXPECT_TRUE(engine::Application::isQuitting());
