@@ -26,12 +26,15 @@ start=$(date +%s)
 pid=$!
 rss() { awk -v k="$1:" '$1 == k {print int($2 / 1024)}' "/proc/$pid/status" 2>/dev/null || true; }
 seen=""
+peak=0
 echo "level  seconds  resident MB  peak MB"
 while kill -0 "$pid" 2>/dev/null; do
+  hwm=$(rss VmHWM)
+  [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
   level=$(grep -oE 'levelStart_[0-9]+' "$log" | tail -n 1 | sed 's/levelStart_0*//' || true)
   if [ -n "$level" ] && [ "$level" != "$seen" ]; then
     seen=$level
-    printf '%5s  %7s  %11s  %7s\n' "$level" $(($(date +%s) - start)) "$(rss VmRSS)" "$(rss VmHWM)"
+    printf '%5s  %7s  %11s  %7s\n' "$level" $(($(date +%s) - start)) "$(rss VmRSS)" "$hwm"
   fi
   sleep 1
 done
@@ -39,7 +42,7 @@ set +e
 wait "$pid"
 status=$?
 set -e
-echo "game exit status $status after $(($(date +%s) - start)) s"
+echo "game exit status $status after $(($(date +%s) - start)) s, peak resident ${peak} MB"
 grep -E '^autopilot: ' "$log" || true
 grep -E 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error|SUMMARY' "$log" | head -n 5 || true
 echo "full log: $log; save folder: $data"
