@@ -43,7 +43,8 @@ void SetUpPuff(ParticleSystem& p, Color colour, float size, float speed, float l
     p.endSize = 2.2f;
     p.startSpeed = speed;
     p.startLifetime = life;
-    p.particleMesh = engine::MeshKind::Sphere;
+    // A flat square seen from above: 2 triangles a particle instead of a sphere's 80.
+    p.particleMesh = engine::MeshKind::Quad;
 }
 
 }  // namespace
