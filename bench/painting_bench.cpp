@@ -14,10 +14,11 @@
 
 namespace {
 
-// The largest slick the levels author and the vacuum brush's radius (see the slick and boat
-// templates).
-constexpr float kSlickSize = 30;
-constexpr float kBrushRadius = 1.5f;
+// The largest slick the levels author (Trash/Oil Slick: 14 m across, stretched 1.4 along x,
+// mask 96 x 96) and the vacuum brush's radius in the level scene.
+constexpr float kSlickSize = 14;
+constexpr float kSlickStretch = 1.4f;
+constexpr float kBrushRadius = 1.2f;
 constexpr float kLargestBrushX = 3.0f * 2.8f;  // vacuum scale x at range 10, times 2.8
 
 void BM_PaintStep(benchmark::State& state) {
@@ -26,7 +27,7 @@ void BM_PaintStep(benchmark::State& state) {
     const std::string size = std::to_string(kSlickSize);
     engine::World world(engine::WorldConfig{});
     world.OpenSceneText(R"({"objects": [
-        {"name": "Slick", "components": [
+        {"name": "Slick", "scale": [)" + std::to_string(kSlickStretch) + R"(, 1, 1], "components": [
             {"type": "MeshRenderer", "mesh": "cylinder", "size": [)" + size + ", 0.1, " + size +
                         R"(]},
             {"type": "PaintableSurface", "maskWidth": )" + mask + R"(, "maskHeight": )" + mask +
@@ -44,7 +45,7 @@ void BM_PaintStep(benchmark::State& state) {
     float z = -kSlickSize / 2;
     int64_t texels = 0;
     for (auto _ : state) {
-        vacuum->transform().SetPosition({0, 0.2f, z});
+        vacuum->transform().SetPosition({0, 0.4f, z});
         painter->FixedUpdate();
         texels += painter->lastPainted();
         z += 0.2f;
@@ -59,6 +60,6 @@ void BM_PaintStep(benchmark::State& state) {
     state.counters["texels_per_step"] =
         benchmark::Counter(static_cast<double>(texels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaintStep)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintStep)->Arg(96)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
