@@ -177,8 +177,9 @@ public:
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
 
-    /// Ends the run: the quit steps when it started, then the window. Returns the exit code
-    /// (`startCode` for a run that did not start).
+    /// Ends the run: the quit steps when it started, then the world and the renderer; the
+    /// window goes with the run, so a browser canvas keeps showing the last frame. Returns
+    /// the exit code (`startCode` for a run that did not start).
     int Finish(int startCode) {
         if (started_) {
             exitCode_ = std::max(exitCode_, UntilLevelOutcome(o_, frame_, reached_));
@@ -191,7 +192,6 @@ public:
         pilot_.reset();
         world_.reset();
         renderer_.reset();
-        window_.Close();
         return started_ ? exitCode_ : startCode;
     }
 
@@ -219,9 +219,8 @@ void BrowserFrame(void* arg) {
     auto* run = static_cast<WindowedRun*>(arg);
     if (run->Frame()) return;
     emscripten_cancel_main_loop();
-    const int code = run->Finish(0);
-    delete run;
-    emscripten_force_exit(code);
+    // NOTE: the run (and so the canvas's context) is kept to the end of the page.
+    emscripten_force_exit(run->Finish(0));
 }
 #endif
 }  // namespace

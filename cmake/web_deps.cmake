@@ -36,6 +36,11 @@ if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 INTERFACE IMPORTED)
   target_link_libraries(SDL2::SDL2 INTERFACE SDL2::SDL2-static)
 endif()
+# SDL's browser audio calls two library functions of emscripten's (its port adds them too);
+# autoResumeAudioContext starts the sound on the first touch, click or key. The names begin
+# with '$', which CMake cannot pass through a Makefile unharmed, so they come from a file.
+target_link_options(SDL2::SDL2-static INTERFACE
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web_sdl_library_funcs.json")
 find_package(SDL2_mixer CONFIG REQUIRED PATHS "${CS_WEB_PREFIX}/lib/cmake/SDL2_mixer" NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH)
 if(TARGET SDL2_mixer::SDL2_mixer-static AND NOT TARGET SDL2_mixer::SDL2_mixer)

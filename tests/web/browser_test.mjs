@@ -75,10 +75,16 @@ function check(ok, what) {
 }
 async function finish() {
   const exited = new Promise((resolve) => chrome.once("exit", resolve));
-  chrome.kill();
+  send("Browser.close").catch(() => {});
+  const timeout = setTimeout(() => chrome.kill("SIGKILL"), 10000);
   await exited;
+  clearTimeout(timeout);
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  try {
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (e) {
+    console.log(`note: could not remove ${profile}: ${e.code}`);
+  }
   console.log(`${failed ? 0 : 1} passed, ${failed ? 1 : 0} failed`);
   process.exit(failed ? 1 : 0);
 }
