@@ -1,4 +1,5 @@
-// The windowed game: SDL window, GL renderer, mouse as touch, frame pacing, screenshots.
+// The windowed game: SDL window, GL renderer, mouse as touch, frame pacing, screenshots. On
+// the web the browser's animation frame drives the same per-frame step.
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +15,17 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
+#include "engine/platform/data_dir.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/screen.h"
 #include "game/ui/feedback.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -81,98 +87,165 @@ bool CanShowWindow() {
                stderr);
     return false;
 }
+
+// One windowed run, advanced a frame at a time: by the loop below on desktop, by the
+// browser's animation frame on the web.
+class WindowedRun {
+public:
+    explicit WindowedRun(const Options& options) : o_(options) {}
+
+    /// Opens the window and the first scene; 0, or the exit code when the run cannot start.
+    int Start() {
+        if (!CanShowWindow()) return 1;
+        if (!input_.Open(o_)) return 1;
+        engine::WindowDesc desc;
+        desc.width = o_.width;
+        desc.height = o_.height;
+        if (!window_.Open(desc)) {
+            std::fputs("canalsweep: the game window could not be opened (see the log above); "
+                       "--headless runs without one.\n",
+                       stderr);
+            return 1;
+        }
+        renderer_ = std::make_unique<engine::Renderer>();
+        if (!renderer_->Init()) return 1;
+        world_ = MakeWorld(o_);
+        if (!world_) return 1;
+        world_->AddSystem<engine::RenderSystem>(*renderer_);
+        // Splashes, coins and confetti only where someone sees them.
+        game::Feedback::SetEnabled(true);
+        if (!OpenFirstScene(*world_, o_)) return 2;
+        StartSound();
+        if (o_.autoplay) pilot_ = std::make_unique<Autopilot>(*world_);
+        if (o_.dev) dev_ = std::make_unique<DevReload>();
+        const bool replayEnds =
+            input_.replaying() && (o_.frames < 0 || o_.frames > input_.replayFrames());
+        lastFrame_ = replayEnds ? input_.replayFrames() : o_.frames;
+        last_ = Clock::now();
+        started_ = true;
+        return 0;
+    }
+
+    /// Runs one frame; false once the run is over (frame count, quit, level reached).
+    bool Frame() {
+        if (lastFrame_ >= 0 && frame_ >= lastFrame_) return false;
+        const auto start = Clock::now();
+        if (!FeedInput(window_, *world_, input_.replaying(), FocusPauses(o_))) return false;
+        const glm::ivec2 size = window_.DrawableSize();
+        engine::Screen::SetResolution(size.x, size.y);
+        if (engine::Application::vSyncCount() != vsync_) {
+            vsync_ = engine::Application::vSyncCount();
+            window_.SetVsync(vsync_);
+        }
+        const float dt = std::chrono::duration<float>(start - last_).count();
+        last_ = start;
+        float frameDt = frame_ == 0 ? 1.0f / 60 : dt;
+        if (pilot_) pilot_->BeforeFrame(frameDt);
+        frameDt = input_.Feed(*world_, frame_, frameDt);
+        input_.Record(*world_, frame_, frameDt);
+        if (dev_) dev_->BeforeFrame(*world_);
+        world_->Frame(frameDt);
+        ++frame_;
+        if (!DumpAtFrame(*world_, o_, frame_)) exitCode_ = 1;
+        const bool isLast = lastFrame_ >= 0 && frame_ == lastFrame_;
+        const bool shotHere = std::find(o_.screenshotAt.begin(), o_.screenshotAt.end(), frame_) !=
+                              o_.screenshotAt.end();
+        if (shotHere) {
+            const glm::ivec2 fs = renderer_->FrameSize();
+            if (!engine::SavePng(engine::DumpPathAtFrame(o_.screenshot, frame_), fs.x, fs.y,
+                                 renderer_->ReadPixels()))
+                exitCode_ = 1;
+        }
+        if (isLast && !o_.screenshot.empty()) {
+            const glm::ivec2 fs = renderer_->FrameSize();
+            if (!engine::SavePng(o_.screenshot, fs.x, fs.y, renderer_->ReadPixels())) exitCode_ = 1;
+        }
+        window_.Swap();
+        engine::PersistDataDir();
+        if (o_.stats) stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(),
+                                 renderer_->LastFrameStats());
+        if ((reached_ = ReachedUntilLevel(o_, frame_))) return false;
+        return !engine::Application::isQuitting();
+    }
+
+    /// Without vertical sync the target frame rate paces the desktop loop.
+    void Pace(Clock::time_point frameStart) const {
+        const int fps = engine::Application::targetFrameRate();
+        if (vsync_ != 0 || fps <= 0) return;
+        const auto budget = std::chrono::duration<double>(1.0 / fps);
+        const auto spent = Clock::now() - frameStart;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+
+    /// Ends the run: the quit steps when it started, then the world and the renderer; the
+    /// window goes with the run, so a browser canvas keeps showing the last frame. Returns
+    /// the exit code (`startCode` for a run that did not start).
+    int Finish(int startCode) {
+        if (started_) {
+            exitCode_ = std::max(exitCode_, UntilLevelOutcome(o_, frame_, reached_));
+            exitCode_ = std::max(exitCode_, FinishRun(*world_, o_));
+            StopSound();
+            if (!input_.Close()) exitCode_ = 1;
+            engine::PersistDataDir();
+        }
+        dev_.reset();
+        pilot_.reset();
+        world_.reset();
+        renderer_.reset();
+        return started_ ? exitCode_ : startCode;
+    }
+
+private:
+    Options o_;
+    FrameInput input_;
+    engine::Window window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<Autopilot> pilot_;
+    std::unique_ptr<DevReload> dev_;
+    Stats stats_;
+    int vsync_ = -2;
+    int64_t frame_ = 0;
+    int64_t lastFrame_ = -1;
+    bool started_ = false;
+    bool reached_ = false;
+    int exitCode_ = 0;
+    Clock::time_point last_;
+};
+
+#if defined(__EMSCRIPTEN__)
+// The browser calls this once per animation frame; the run ends the program when it is over.
+void BrowserFrame(void* arg) {
+    auto* run = static_cast<WindowedRun*>(arg);
+    if (run->Frame()) return;
+    emscripten_cancel_main_loop();
+    // NOTE: the run (and so the canvas's context) is kept to the end of the page.
+    emscripten_force_exit(run->Finish(0));
+}
+#endif
 }  // namespace
 
 int RunWindowed(const Options& options) {
-    if (!CanShowWindow()) return 1;
-    Options o = options;
-    FrameInput input;
-    if (!input.Open(o)) return 1;
-    engine::Window window;
-    engine::WindowDesc desc;
-    desc.width = o.width;
-    desc.height = o.height;
-    if (!window.Open(desc)) {
-        std::fputs("canalsweep: the game window could not be opened (see the log above); "
-                   "--headless runs without one.\n",
-                   stderr);
-        return 1;
+#if defined(__EMSCRIPTEN__)
+    // The run outlives main: the browser keeps calling after main has unwound.
+    auto* run = new WindowedRun(options);
+    if (const int code = run->Start(); code != 0) {
+        const int finished = run->Finish(code);
+        delete run;
+        return finished;
     }
-    int exitCode = 0;
-    {
-        engine::Renderer renderer;
-        if (!renderer.Init()) return 1;
-        auto world = MakeWorld(o);
-        if (!world) return 1;
-        world->AddSystem<engine::RenderSystem>(renderer);
-        // Splashes, coins and confetti only where someone sees them.
-        game::Feedback::SetEnabled(true);
-        if (!OpenFirstScene(*world, o)) return 2;
-        StartSound();
-        std::unique_ptr<Autopilot> pilot;
-        if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
-        std::unique_ptr<DevReload> dev;
-        if (o.dev) dev = std::make_unique<DevReload>();
-        bool reached = false;
-        int64_t framesRun = 0;
-        Stats stats;
-        int vsync = -2;
-        auto last = Clock::now();
-        const int64_t lastFrame = input.replaying() && (o.frames < 0 || o.frames > input.replayFrames())
-                                      ? input.replayFrames()
-                                      : o.frames;
-        for (int64_t frame = 0; lastFrame < 0 || frame < lastFrame; ++frame) {
-            const auto start = Clock::now();
-            if (!FeedInput(window, *world, input.replaying(), FocusPauses(o))) break;
-            const glm::ivec2 size = window.DrawableSize();
-            engine::Screen::SetResolution(size.x, size.y);
-            if (engine::Application::vSyncCount() != vsync) {
-                vsync = engine::Application::vSyncCount();
-                window.SetVsync(vsync);
-            }
-            const float dt = std::chrono::duration<float>(start - last).count();
-            last = start;
-            float frameDt = frame == 0 ? 1.0f / 60 : dt;
-            if (pilot) pilot->BeforeFrame(frameDt);
-            frameDt = input.Feed(*world, frame, frameDt);
-            input.Record(*world, frame, frameDt);
-            if (dev) dev->BeforeFrame(*world);
-            world->Frame(frameDt);
-            framesRun = frame + 1;
-            if (!DumpAtFrame(*world, o, framesRun)) exitCode = 1;
-            const bool isLast = lastFrame >= 0 && frame + 1 == lastFrame;
-            const bool shotHere = std::find(o.screenshotAt.begin(), o.screenshotAt.end(),
-                                            framesRun) != o.screenshotAt.end();
-            if (shotHere) {
-                const glm::ivec2 fs = renderer.FrameSize();
-                if (!engine::SavePng(engine::DumpPathAtFrame(o.screenshot, framesRun), fs.x, fs.y,
-                                     renderer.ReadPixels()))
-                    exitCode = 1;
-            }
-            if (isLast && !o.screenshot.empty()) {
-                const glm::ivec2 fs = renderer.FrameSize();
-                if (!engine::SavePng(o.screenshot, fs.x, fs.y, renderer.ReadPixels())) exitCode = 1;
-            }
-            window.Swap();
-            if (o.stats) stats.Add(std::chrono::duration<double>(Clock::now() - start).count(),
-                                   renderer.LastFrameStats());
-            if ((reached = ReachedUntilLevel(o, framesRun))) break;
-            if (engine::Application::isQuitting()) break;
-            // Without vertical sync the target frame rate paces the loop.
-            const int fps = engine::Application::targetFrameRate();
-            if (vsync == 0 && fps > 0) {
-                const auto budget = std::chrono::duration<double>(1.0 / fps);
-                const auto spent = Clock::now() - start;
-                if (spent < budget) std::this_thread::sleep_for(budget - spent);
-            }
-        }
-        exitCode = std::max(exitCode, UntilLevelOutcome(o, framesRun, reached));
-        exitCode = std::max(exitCode, FinishRun(*world, o));
-        StopSound();
-        if (!input.Close()) exitCode = 1;
+    emscripten_set_main_loop_arg(&BrowserFrame, run, 0, 1);
+    return 0;  // not reached: the browser's loop unwinds main
+#else
+    WindowedRun run(options);
+    if (const int code = run.Start(); code != 0) return run.Finish(code);
+    for (;;) {
+        const auto start = Clock::now();
+        if (!run.Frame()) break;
+        run.Pace(start);
     }
-    window.Close();
-    return exitCode;
+    return run.Finish(0);
+#endif
 }
 
 }  // namespace app

@@ -5,6 +5,13 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCS_SANITIZE=ON -DCS_BUILD_BENCH=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
+# The browser test needs the web build (scripts/web.sh) and Chromium; a fresh clone has
+# neither and skips it.
+if [ -f build/web/canalsweep.wasm ] && command -v chromium >/dev/null; then
+  node tests/web/browser_test.mjs build/web build/web-test
+else
+  echo "web: browser test skipped (build/web/ is made by scripts/web.sh)"
+fi
 cd build/test
 # Tests that open a window load the GL driver, which keeps allocations until exit and is
 # unloaded before the leak check can name it; those run without the leak check, everything

@@ -2,6 +2,7 @@
 // Generational handles: a reference to an engine object that reads as empty once the object
 // is destroyed, instead of dangling.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {

@@ -1,6 +1,7 @@
 // The Recast/Detour backend of the navigation mesh: the only file that includes them.
 #include "engine/kits/nav_mesh.h"
 
+#include "engine/kits/nav_mesh_common.h"
 #include "engine/kits/outline_triangulate.h"
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -15,7 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxGridSide = 4096;   // cells per side of the build grid
 constexpr float kCellHeight = 0.2f;  // vertical resolution; the water is flat
 constexpr int kVertsPerPoly = 6;
 constexpr int kMaxPathPolys = 512;
@@ -44,46 +44,6 @@ struct QueryFree {
     void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 };
 
-bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-bool CheckOutlines(const std::vector<std::vector<Vec2>>& list, const char* what,
-                   std::string& error) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        const auto& o = list[i];
-        const std::string name = std::string(what) + "[" + std::to_string(i) + "]";
-        if (o.size() < 3) {
-            error = name + " has fewer than 3 points";
-            return false;
-        }
-        if (!std::all_of(o.begin(), o.end(), Finite)) {
-            error = name + " has a point that is not a finite number";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CheckInput(const NavMeshBuildInput& in, std::string& error) {
-    if (in.walkable.empty()) {
-        error = "no walkable area";
-        return false;
-    }
-    if (!std::isfinite(in.cellSize) || in.cellSize <= 0) {
-        error = "cellSize must be a number above 0";
-        return false;
-    }
-    if (!std::isfinite(in.agentRadius) || in.agentRadius < 0) {
-        error = "agentRadius must be a number of at least 0";
-        return false;
-    }
-    if (!std::isfinite(in.height)) {
-        error = "height is not a finite number";
-        return false;
-    }
-    return CheckOutlines(in.walkable, "walkable", error) &&
-           CheckOutlines(in.obstacles, "obstacles", error);
-}
-
 // Triangles of every outline as Recast input at height y.
 void AddOutlineTriangles(const std::vector<Vec2>& outline, float y, std::vector<float>& verts,
                          std::vector<int>& tris) {
@@ -110,12 +70,6 @@ struct NavMesh::Impl {
         return ref != 0;
     }
 };
-
-float NavPath::Length() const {
-    float sum = 0;
-    for (size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
-    return sum;
-}
 
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
@@ -158,18 +112,7 @@ bool PlanGrid(const NavMeshBuildInput& in, Stages& st, std::string& error) {
     }
     const double cellsX = (double{st.bmax[0]} - st.bmin[0]) / in.cellSize;
     const double cellsZ = (double{st.bmax[2]} - st.bmin[2]) / in.cellSize;
-    if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide)) {
-        const auto n = [](double v) {
-            return std::to_string(static_cast<long long>(std::min(v, 1e12)));
-        };
-        error = "the water area needs a grid of " + n(cellsX) + " x " + n(cellsZ) +
-                " cells, more than " + std::to_string(kMaxGridSide) + " per side: raise cellSize";
-        return false;
-    }
-    if (!(in.agentRadius / in.cellSize <= kMaxGridSide)) {
-        error = "agentRadius is wider than the water area's grid";
-        return false;
-    }
+    if (!CheckNavGridSize(in, cellsX, cellsZ, error)) return false;
     rcCalcGridSize(st.bmin, st.bmax, in.cellSize, &st.width, &st.depth);
     return true;
 }
@@ -287,7 +230,7 @@ std::unique_ptr<dtNavMesh, NavFree> MakeTile(const NavMeshBuildInput& in, const 
 bool NavMesh::Build(const NavMeshBuildInput& in, std::string& error) {
     impl_.reset();
     Stages st;
-    if (!CheckInput(in, error) || !PlanGrid(in, st, error) || !BuildField(in, st, error) ||
+    if (!CheckNavMeshInput(in, error) || !PlanGrid(in, st, error) || !BuildField(in, st, error) ||
         !BuildPolygons(in, st, error))
         return false;
     auto impl = std::make_unique<Impl>();

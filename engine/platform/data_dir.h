@@ -14,4 +14,10 @@ void SetDataDirOverride(const std::string& dir);
 /// logged, when there is none or it cannot be created.
 std::string DataDir();
 
+/// Makes what was written to the data folder survive the program. On desktop files are on
+/// disk already and this does nothing; in the browser the folder lives in memory and is
+/// copied to the page's persistent storage (IndexedDB) whenever a file in it changed since
+/// the last call. Cheap enough to call every frame.
+void PersistDataDir();
+
 }  // namespace engine

@@ -3,7 +3,8 @@
 // renderbuffers, multisampled when asked, resolved into a plain colour buffer at the end of
 // the frame. Reading pixels from it works the same with a hidden window or none shown.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // A mesh on the GPU: one vertex array with position, normal and outline normal, an index
 // buffer, and the morph targets as a float texture read by the vertex shader.
 
+#include "engine/render/gl_api.h"
 #include "engine/render/mesh_data.h"
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include <cstddef>

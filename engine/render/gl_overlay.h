@@ -2,9 +2,9 @@
 // The 2D overlay: vertex streams collected during the frame and drawn in submission order,
 // one draw call per run of the same texture.
 
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include <cstdint>

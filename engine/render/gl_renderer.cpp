@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_frame_target.h"
 #include "engine/render/gl_mesh.h"
 #include "engine/render/gl_overlay.h"
@@ -9,8 +10,6 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/slot_pool.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +17,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -320,6 +320,12 @@ TextureId Renderer::UploadTexture(int width, int height, TextureFormat format,
     if (format == TextureFormat::Rgba8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data());
+    } else if (!kGlHasTextureSwizzle) {
+        // Without swizzles the alpha bitmap is widened to white RGBA here instead.
+        std::vector<std::uint8_t> rgba(needed * 4, 255);
+        for (std::size_t i = 0; i < needed; ++i) rgba[i * 4 + 3] = pixels[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      pixels.data());

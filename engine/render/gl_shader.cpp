@@ -8,9 +8,7 @@
 namespace engine {
 namespace {
 
-const char* VersionLine() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
-}
+const char* VersionLine() { return GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\n"; }
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;

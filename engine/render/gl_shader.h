@@ -2,7 +2,7 @@
 // Compiling and linking GLSL programs. Sources are written without a #version line; the right
 // one for the context (desktop 330 core or ES 300) is put in front.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #include "engine/render/window.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/pointer_ids.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -97,7 +97,7 @@ bool Window::Open(const WindowDesc& desc) {
     // Touch and mouse each arrive once; the synthesized copies are filtered in Poll as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -127,8 +127,8 @@ bool Window::Open(const WindowDesc& desc) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
-    int version = epoxy_gl_version();
-    bool enough = epoxy_is_desktop_gl() ? version >= 33 : version >= 30;
+    int version = GlVersion();
+    bool enough = GlIsDesktop() ? version >= 33 : version >= 30;
     if (!enough) {
         Log::Error("window: OpenGL version " + std::to_string(version) + " is too old");
         Close();
@@ -167,8 +167,13 @@ bool Window::IsOpen() const { return impl_->window != nullptr; }
 
 void Window::SetVsync(int interval) {
     if (!IsOpen()) return;
+#if defined(__EMSCRIPTEN__)
+    // The browser's animation frame paces every frame; SDL would switch it to a timer.
+    (void)interval;
+#else
     interval = std::clamp(interval, -1, 1);
     if (SDL_GL_SetSwapInterval(interval) != 0 && interval == -1) SDL_GL_SetSwapInterval(1);
+#endif
 }
 
 glm::ivec2 Window::DrawableSize() const { return impl_->Drawable(); }
@@ -314,7 +319,7 @@ glm::vec2 StickWithDeadZone(glm::vec2 raw, float deadZone) {
 }
 
 bool HasDisplay() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return true;
 #else
     auto set = [](const char* name) {

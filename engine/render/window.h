@@ -1,7 +1,8 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 on Android),
-// and its input as plain events. Mouse is pointer 0; touch fingers are pointers 1, 2, ... in
-// the order they go down, each id reused once its finger is up.
+// The game window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 on Android,
+// WebGL 2 on a browser canvas), and its input as plain events. Mouse is pointer 0; touch
+// fingers are pointers 1, 2, ... in the order they go down, each id reused once its finger
+// is up.
 
 #include <glm/glm.hpp>
 

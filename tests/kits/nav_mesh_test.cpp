@@ -1,8 +1,10 @@
 // Navigation: outline triangulation, the mesh build and its errors, paths around obstacles,
-// partial paths, the authored surface and an agent sailing its path.
+// partial paths (on the Recast mesh and on the grid backend alike), the authored surface and
+// an agent sailing its path.
 #include "engine/kits/nav_mesh.h"
 
 #include "engine/kits/nav_agent.h"
+#include "engine/kits/nav_grid.h"
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/kits/outline_triangulate.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -66,11 +69,19 @@ NavMeshBuildInput Canal() {
 
 bool InsideWall(Vec3 p) { return p.x > -0.5f && p.x < 0.5f && p.z < 2.5f; }
 
-TEST(NavMeshTest, PathGoesAroundTheWallThroughTheGap) {
-    NavMesh mesh;
+// Both navigation backends answer the same questions the same way.
+template <class Backend>
+class NavBackendTest : public testing::Test {};
+using NavBackends = testing::Types<NavMesh, engine::NavGrid>;
+TYPED_TEST_SUITE(NavBackendTest, NavBackends);
+
+TYPED_TEST(NavBackendTest, PathGoesAroundTheWallThroughTheGap) {
+    TypeParam mesh;
     std::string error;
     ASSERT_TRUE(mesh.Build(Canal(), error)) << error;
-    EXPECT_GT(mesh.polygonCount(), 0);
+    if constexpr (std::is_same_v<TypeParam, NavMesh>) {
+        EXPECT_GT(mesh.polygonCount(), 0);
+    }
     NavPath path;
     ASSERT_TRUE(mesh.FindPath(Vec3(-8, 0, -3), Vec3(8, 0, -3), path));
     EXPECT_TRUE(path.complete);
@@ -91,10 +102,10 @@ TEST(NavMeshTest, PathGoesAroundTheWallThroughTheGap) {
     }
 }
 
-TEST(NavMeshTest, SealedOffTargetGivesAPartialPathAndOffMeshPointsNone) {
+TYPED_TEST(NavBackendTest, SealedOffTargetGivesAPartialPathAndOffMeshPointsNone) {
     NavMeshBuildInput in = Canal();
     in.obstacles = {Rect(-0.5f, -6, 0.5f, 6)};
-    NavMesh mesh;
+    TypeParam mesh;
     std::string error;
     ASSERT_TRUE(mesh.Build(in, error)) << error;
     NavPath path;
@@ -106,10 +117,10 @@ TEST(NavMeshTest, SealedOffTargetGivesAPartialPathAndOffMeshPointsNone) {
     Vec3 p;
     EXPECT_TRUE(mesh.ClosestPoint(Vec3(-12, 0, 0), p));
     EXPECT_NEAR(p.x, -9.5f, 0.3f);
-    EXPECT_FALSE(NavMesh().FindPath(Vec3(0), Vec3(1), path));
+    EXPECT_FALSE(TypeParam().FindPath(Vec3(0), Vec3(1), path));
 }
 
-TEST(NavMeshTest, BadInputIsRefusedWithAReason) {
+TYPED_TEST(NavBackendTest, BadInputIsRefusedWithAReason) {
     struct Case {
         const char* name;
         NavMeshBuildInput in;
@@ -137,7 +148,7 @@ TEST(NavMeshTest, BadInputIsRefusedWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NavMesh mesh;
+        TypeParam mesh;
         std::string error;
         EXPECT_FALSE(mesh.Build(c.in, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
