@@ -11,6 +11,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::Network {
 namespace {
 
@@ -21,6 +25,7 @@ std::atomic<int> gTesting{kUnset};
 // RTF_UP from the kernel's route flags.
 constexpr unsigned kRouteUp = 0x1;
 
+#ifndef __EMSCRIPTEN__
 bool ReadDefaultRoute() {
     std::ifstream in("/proc/net/route");
     if (!in) return false;
@@ -58,6 +63,7 @@ private:
     std::condition_variable_any wake_;
     std::jthread thread_;  // last: starts once the members above exist
 };
+#endif
 
 }  // namespace
 
@@ -80,8 +86,15 @@ NetworkReachability internetReachability() {
     if (gOffline.load()) return NetworkReachability::NotReachable;
     const int testing = gTesting.load();
     if (testing != kUnset) return static_cast<NetworkReachability>(testing);
+#ifdef __EMSCRIPTEN__
+    // The browser keeps its own answer and a page has no threads to spare for one.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; })
+               ? NetworkReachability::ReachableViaLocalAreaNetwork
+               : NetworkReachability::NotReachable;
+#else
     static Watcher watcher;
     return watcher.last();
+#endif
 }
 
 void SetOffline(bool value) { gOffline.store(value); }
