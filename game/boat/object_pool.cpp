@@ -24,6 +24,8 @@ void ObjectPool::Start() {
                              " is outside 0.." +
                              std::to_string(engine::ObjectPooling::kMaxPoolSize) + "; clamped");
     engine::ObjectPooling::Fill(pooledObjects, *objectToPool, &transform(), amountToPool);
+    if (!pooledObjects.empty() && pooledObjects.front())
+        madeScale_ = pooledObjects.front()->transform().localScale();
 }
 
 engine::Object* ObjectPool::GetPooledObject() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/core/world_static.h"
 
 #include <cstdint>
@@ -33,7 +34,11 @@ public:
     void Start();
     /// The first copy not active in the hierarchy, or null when every copy is in use.
     engine::Object* GetPooledObject();
+    /// Local scale of the copies as they were made (1 before start).
+    engine::Vec3 madeScale() const { return madeScale_; }
 
+private:
+    engine::Vec3 madeScale_{1, 1, 1};
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ int SawObstacle::BagFor(int32_t logs) { return logs >= 2 ? logs / 2 - 1 : -1; }
 
 void SawObstacle::Start() {
     if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += 1;
+    counted_ = true;
 }
 
 void SawObstacle::OnTriggerEnter(engine::Collider& other) {

@@ -25,6 +25,12 @@ public:
 
     /// Index into sawBags shown once `logs` are on board, or -1 for none (fewer than 2).
     static int BagFor(int32_t logs);
+
+    /// True once Start has counted the log in the level total.
+    bool counted() const { return counted_; }
+
+private:
+    bool counted_ = false;
 };
 
 }  // namespace game

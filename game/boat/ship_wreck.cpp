@@ -9,7 +9,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/boat/curve_manager.h"
 #include "game/boat/object_pool.h"
+#include "game/boat/saw_obstacle.h"
+#include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -18,6 +22,13 @@ constexpr int kSawLayer = 7;
 constexpr float kGrind = 0.2f;     // health per physics step of contact
 constexpr float kThrow = 5.0f;     // metres around the wreck
 constexpr float kArcHeight = 2.0f;
+
+bool OnBoard(const engine::Object& log) {
+    const ShipManager* ships = ShipManager::scr.get();
+    if (!ships) return false;
+    return std::any_of(ships->logHolder.begin(), ships->logHolder.end(),
+                       [&](const engine::Ref<engine::Object>& r) { return r.get() == &log; });
+}
 
 }  // namespace
 
@@ -53,6 +64,13 @@ engine::Task ShipWreck::SpawnWood() {
         co_return;
     }
     const engine::Ref<engine::Object> wood = free;
+    // A copy cut and sold before comes back at the size it was made: left at scale 0 it
+    // would lie in the canal with no area, and nothing could ever cut it.
+    free->transform().SetLocalScale(pool->madeScale());
+    // A copy counts itself the first time it is shown; shown again it is one more log to
+    // sell, and the level total has to know, or the sales would pass it.
+    const auto* log = free->GetComponent<SawObstacle>();
+    if (GlobalSettings* g = GlobalSettings::scr.get(); g && log && log->counted()) g->totalTrash += 1;
     free->SetActive(true);
     const engine::Vec3 startPos = transform().position();
     const engine::Vec3 u = engine::Random::insideUnitSphere();
@@ -67,7 +85,10 @@ engine::Task ShipWreck::SpawnWood() {
     }
     if (engine::Object* w = wood.get()) {
         w->transform().SetPosition(endPos);
-        if (auto* c = w->GetComponent<engine::Collider>()) c->SetEnabled(true);
+        // A log the saw cut on its way is on board already; its collider back on would leave
+        // an invisible log in the canal that nothing can take.
+        auto* c = w->GetComponent<engine::Collider>();
+        if (c && !OnBoard(*w)) c->SetEnabled(true);
     }
     co_await engine::NextFrame();
 }

@@ -25,8 +25,9 @@ public:
     /// Grinds while the saw (tag "Player", layer 7) stays inside.
     void OnTriggerStay(engine::Collider& other);
 
-    /// Flies one pooled log out of the wreck in 0.25 s and enables its collider; without a
-    /// free log it ends at once.
+    /// Flies one pooled log out of the wreck in 0.25 s, at the size the pool made it, and
+    /// enables its collider unless the saw cut it on the way; without a free log it ends at
+    /// once.
     engine::Task SpawnWood();
 
     /// Logs thrown when the wreck breaks.

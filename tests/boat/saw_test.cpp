@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,10 @@ struct Assets {
             {"type": "MeshRenderer", "mesh": "log"},
             {"type": "BoxCollider", "isTrigger": true, "enabled": false},
             {"type": "SawObstacle"}]})");
+        // A pool log whose collider is on from the start, so the saw can meet it mid-air.
+        WriteFile(dir.path() / "resources/Live Log.json", R"({"name": "Log", "scale": [2, 1, 1],
+            "components": [{"type": "MeshRenderer", "mesh": "log"},
+            {"type": "BoxCollider", "isTrigger": true}, {"type": "SawObstacle"}]})");
     }
 };
 
@@ -136,14 +141,27 @@ TEST(SawObstacleTest, TooFewBagsAreReportedNotIndexedPast) {
     EXPECT_TRUE(f.w.LogContains("sawBags has 1 entries, bag 1 is not shown"));
 }
 
-std::string Wreck(int pool) {
-    return R"({"name": "Pool", "components": [{"type": "ObjectPool", "objectToPool": "Log",
-                "amountToPool": )" +
-           std::to_string(pool) + R"(}]},
+std::string Wreck(int pool, const std::string& log = "Log") {
+    return R"({"name": "Pool", "components": [{"type": "ObjectPool", "objectToPool": ")" + log +
+           R"(", "amountToPool": )" + std::to_string(pool) + R"(}]},
               {"name": "Wreck", "position": [10, 0, 10], "components": [
                  {"type": "MeshRenderer", "mesh": "hull"},
                  {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 8]},
-                 {"type": "ShipWreck", "logHeight": 0.3}]})";
+                 {"type": "ShipWreck", "logHeight": 0.3}]},
+              {"name": "Wreck2", "position": [-10, 0, 10], "components": [
+                 {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 8]},
+                 {"type": "ShipWreck", "startHealth": 0, "logHeight": 0.3}]})";
+}
+
+void Grind(ShipWreck& wreck, engine::Collider& blade) {
+    for (int i = 0; i < 250 && !wreck.broken(); ++i) wreck.OnTriggerStay(blade);
+}
+
+std::vector<engine::Object*> Shown() {
+    std::vector<engine::Object*> out;
+    for (auto& log : game::ObjectPool::SharedInstance->pooledObjects)
+        if (log->activeSelf()) out.push_back(log.get());
+    return out;
 }
 
 TEST(ShipWreckTest, BreaksInTheTwoHundredFiftiethStepAndThrowsFiveLogs) {
@@ -174,6 +192,48 @@ TEST(ShipWreckTest, BreaksInTheTwoHundredFiftiethStepAndThrowsFiveLogs) {
     }
     EXPECT_EQ(flown, 5);
     EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 10) << "each log shown counts 1";
+}
+
+// The saw grinding a wreck stands right where its logs fly out, and a pool log may take its
+// collider along. Cut on the way, it must not land as an invisible log (scale 0, collider
+// on) that the saw can never meet again: the level could not be finished.
+TEST(ShipWreckTest, ALogCutInFlightStaysOnBoardAndIsNotLaidInTheCanal) {
+    Fixture f(Wreck(5, "Live Log"));
+    Grind(*f.w.Get<ShipWreck>("Wreck"), *f.blade);
+    f.w.Step(2);
+    const std::vector<engine::Object*> flying = Shown();
+    ASSERT_EQ(flying.size(), 5u);
+    for (size_t i = 0; i < 3; ++i) flying[i]->GetComponent<SawObstacle>()->OnTriggerEnter(*f.blade);
+    f.w.Step(30);
+    EXPECT_EQ(f.ships->currentSaw, 3);
+    for (size_t i = 0; i < flying.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool cut = i < 3;
+        EXPECT_EQ(flying[i]->GetComponent<engine::Collider>()->enabled(), !cut);
+        EXPECT_EQ(flying[i]->transform().localScale(), cut ? engine::Vec3(0) : engine::Vec3(2, 1, 1));
+    }
+    EXPECT_FALSE(f.w.LogContains("has no area")) << "no collider is left on at scale 0";
+}
+
+// A sale hides the cut logs, which frees them in the pool; the next wreck throws them again.
+TEST(ShipWreckTest, APooledLogSoldEarlierFliesAgainAtItsSizeAndCountsAgain) {
+    Fixture f(Wreck(5, "Live Log"));
+    Grind(*f.w.Get<ShipWreck>("Wreck"), *f.blade);
+    f.w.Step(30);
+    for (engine::Object* log : Shown()) log->GetComponent<SawObstacle>()->OnTriggerEnter(*f.blade);
+    f.w.Step(5);
+    for (auto& log : f.ships->logHolder) log->SetActive(false);  // as the sale hides them
+    f.ships->logHolder.clear();
+    const float total = game::GlobalSettings::scr->totalTrash;
+    Grind(*f.w.Get<ShipWreck>("Wreck2"), *f.blade);
+    f.w.Step(30);
+    const std::vector<engine::Object*> again = Shown();
+    ASSERT_EQ(again.size(), 5u);
+    for (engine::Object* log : again) {
+        EXPECT_EQ(log->transform().localScale(), engine::Vec3(2, 1, 1));
+        EXPECT_TRUE(log->GetComponent<engine::Collider>()->enabled());
+    }
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, total + 5) << "five more logs to sell";
 }
 
 TEST(ShipWreckTest, AnEmptyPoolYieldsNoLogAndTheWreckStillEnds) {
