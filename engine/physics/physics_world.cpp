@@ -53,7 +53,48 @@ float AngleGap(float a, float b) {
 float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 
+/// Box2D tests a pair with the shape of the higher type first; riders are tested the same way.
+bool TestOverlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b,
+                 int32 childB, const b2Transform& xfB) {
+    if (a.GetType() < b.GetType()) return b2TestOverlap(&b, childB, &a, childA, xfB, xfA);
+    return b2TestOverlap(&a, childA, &b, childB, xfA, xfB);
+}
+
 }  // namespace
+
+struct PhysicsWorld::RiderShapes {
+    std::vector<b2CircleShape> circles;
+    std::vector<b2PolygonShape> polygons;
+    b2AABB box;  // in the world, worked out each step
+    bool empty() const { return circles.empty() && polygons.empty(); }
+    bool Touches(const b2Transform& xf, const b2Shape& other, int32 child,
+                 const b2Transform& otherXf) const {
+        for (const b2CircleShape& c : circles)
+            if (TestOverlap(c, 0, xf, other, child, otherXf)) return true;
+        for (const b2PolygonShape& p : polygons)
+            if (TestOverlap(p, 0, xf, other, child, otherXf)) return true;
+        return false;
+    }
+    bool Touches(const b2Transform& xf, const RiderShapes& other, const b2Transform& otherXf) const {
+        for (const b2CircleShape& c : other.circles)
+            if (Touches(xf, c, 0, otherXf)) return true;
+        for (const b2PolygonShape& p : other.polygons)
+            if (Touches(xf, p, 0, otherXf)) return true;
+        return false;
+    }
+    void Bound(const b2Transform& xf) {
+        bool first = true;
+        auto add = [&](const b2Shape& s) {
+            b2AABB a;
+            s.ComputeAABB(&a, xf, 0);
+            if (first) box = a;
+            else box.Combine(a);
+            first = false;
+        };
+        for (const b2CircleShape& c : circles) add(c);
+        for (const b2PolygonShape& p : polygons) add(p);
+    }
+};
 
 // ---- Box2D callbacks: they only record; game code runs after the step ----
 
@@ -248,6 +289,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     // Its colliders lose their fixtures with it and find a new owner before the next step.
     const std::vector<uint32_t> attached = std::move(b.attached);
     for (uint32_t c : attached) {
+        ForgetRiderTouches(c);
+        if (colliders_[c].rider) DropRider(c);
+    }
+    for (uint32_t c : attached) {
         ColliderRec& r = colliders_[c];
         r.fixtures.clear();
         r.body = kStatic;
@@ -312,6 +357,7 @@ void PhysicsWorld::Step(float dt, const DestroyQueue& destroyed) {
     for (BodyRec& b : bodies_)
         if (b.rb) SyncBody(b);
     SyncDirty();
+    TouchRiders();
     b2_->Step(dt, kVelocityIterations, kPositionIterations);
     // The bodies' own moves leave the colliders on them where they are.
     Transform::PauseChangeLog(true);
@@ -428,9 +474,13 @@ void PhysicsWorld::ApplyMass(BodyRec& b) {
     b.mass = b.rb->mass;
     if (b.body->GetType() != b2_dynamicBody) return;
     // Box2D spreads density over the fixtures; scale that to the authored mass.
-    b.body->ResetMassData();
     b2MassData md;
-    b.body->GetMassData(&md);
+    if (b.riders > 0) {
+        MassWithRiders(b, md);
+    } else {
+        b.body->ResetMassData();
+        b.body->GetMassData(&md);
+    }
     const float mass = Positive(b.rb->mass, 1);
     if (md.mass > 0) md.I *= mass / md.mass;
     md.mass = mass;
@@ -527,13 +577,14 @@ void PhysicsWorld::Attach(uint32_t index, int32_t owner) {
 }
 
 void PhysicsWorld::Detach(uint32_t index) {
+    ForgetRiderTouches(index);
     ColliderRec& r = colliders_[index];
     if (r.ownBody) {
         b2_->DestroyBody(r.ownBody);  // with its fixtures
         r.ownBody = nullptr;
         r.fixtures.clear();
     }
-    ClearFixtures(r);
+    ClearFixtures(index);
     if (r.body != kStatic) {
         BodyRec& b = bodies_[r.body];
         std::erase(b.attached, index);
@@ -542,7 +593,10 @@ void PhysicsWorld::Detach(uint32_t index) {
     r.body = kStatic;
 }
 
-void PhysicsWorld::ClearFixtures(ColliderRec& r) {
+void PhysicsWorld::ClearFixtures(uint32_t index) {
+    ForgetRiderTouches(index);
+    ColliderRec& r = colliders_[index];
+    if (r.rider) DropRider(index);
     for (b2Fixture* f : r.fixtures) f->GetBody()->DestroyFixture(f);
     r.fixtures.clear();
 }
@@ -587,7 +641,7 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
     r.trigger = r.collider->isTrigger;
     r.placed = true;
     r.stale = false;
-    ClearFixtures(r);
+    ClearFixtures(index);
     CreateFixtures(index, f);
     if (r.body != kStatic) ApplyMass(bodies_[r.body]);
     if (f.empty() && !r.warnedEmpty) {
@@ -600,6 +654,24 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
 
 void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
     ColliderRec& r = colliders_[index];
+    r.built = nextBuilt_++;
+    if (r.trigger && r.body != kStatic && f.chains.empty()) {
+        auto shapes = std::make_unique<RiderShapes>();
+        for (const Footprint::Circle& c : f.circles) {
+            b2CircleShape& s = shapes->circles.emplace_back();
+            s.m_p = ToB2(c.center);
+            s.m_radius = c.radius;
+        }
+        for (const Footprint::Polygon& p : f.polygons) {
+            b2Vec2 v[b2_maxPolygonVertices];
+            for (int i = 0; i < p.count; ++i) v[i] = ToB2(p.points[static_cast<size_t>(i)]);
+            shapes->polygons.emplace_back().Set(v, p.count);
+        }
+        r.rider = std::move(shapes);
+        ++bodies_[r.body].riders;
+        ++riders_;
+        return;
+    }
     b2Body* body = r.body != kStatic ? bodies_[r.body].body : r.ownBody ? r.ownBody : shared_;
     b2FixtureDef def;
     def.density = 1;
@@ -639,6 +711,189 @@ void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
             std::reverse(v.begin(), v.end());
         }
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// ---- riders: triggers carried by a body, tested here rather than in the broad phase ----
+
+void PhysicsWorld::DropRider(uint32_t index) {
+    ColliderRec& r = colliders_[index];
+    r.rider.reset();
+    if (r.body != kStatic) --bodies_[r.body].riders;
+    --riders_;
+}
+
+void PhysicsWorld::ForgetRiderTouches(uint32_t index) {
+    if (colliders_[index].riderTouches == 0) return;
+    std::erase_if(riderTouches_, [&](const RiderTouch& t) {
+        if (t.a != index && t.b != index) return false;
+        const bool liveA = Live(t.a) && colliders_[t.a].order == t.orderA;
+        const bool liveB = Live(t.b) && colliders_[t.b].order == t.orderB;
+        if (colliders_[t.a].order == t.orderA) --colliders_[t.a].riderTouches;
+        if (colliders_[t.b].order == t.orderB) --colliders_[t.b].riderTouches;
+        // As Box2D reports a touching fixture it destroys: only between live colliders.
+        if (liveA && liveB) contacts_.End(t.a, t.b, true);
+        return true;
+    });
+}
+
+void PhysicsWorld::TouchRiders() {
+    if (riders_ == 0 && riderTouches_.empty()) return;
+    struct Candidate {
+        b2Fixture* fixture;
+        int32 child;
+        b2AABB fat;
+    };
+    struct Collect {
+        const b2BroadPhase* broad;
+        std::vector<Candidate>* out;
+        bool QueryCallback(int32 id) {
+            const auto* p = static_cast<const b2FixtureProxy*>(broad->GetUserData(id));
+            out->push_back({p->fixture, p->childIndex, broad->GetFatAABB(id)});
+            return true;
+        }
+    };
+    thread_local std::vector<Candidate> candidates;
+    thread_local std::vector<uint32_t> riding;  // body slots with riders
+    const b2BroadPhase& broad = b2_->GetContactManager().m_broadPhase;
+    touchingNow_.clear();
+    auto touch = [&](uint32_t a, uint32_t b) {
+        if (a > b) std::swap(a, b);
+        touchingNow_.push_back({a, b, colliders_[a].order, colliders_[b].order});
+    };
+    riding.clear();
+    for (uint32_t bi = 0; bi < bodies_.size(); ++bi) {
+        BodyRec& b = bodies_[bi];
+        if (!b.rb || b.riders == 0) continue;
+        riding.push_back(bi);
+        const b2Transform& xf = b.body->GetTransform();
+        b2AABB all;
+        bool any = false;
+        for (uint32_t c : b.attached) {
+            RiderShapes* rs = colliders_[c].rider.get();
+            if (!rs || rs->empty()) continue;
+            rs->Bound(xf);
+            if (any) all.Combine(rs->box);
+            else all = rs->box;
+            any = true;
+        }
+        if (!any) continue;
+        candidates.clear();
+        Collect collect{&broad, &candidates};
+        broad.Query(&collect, all);
+        const bool dynamic = b.body->GetType() == b2_dynamicBody;
+        for (uint32_t c : b.attached) {
+            const ColliderRec& r = colliders_[c];
+            if (!r.rider || r.rider->empty() || !Live(c)) continue;
+            for (const Candidate& k : candidates) {
+                const b2Body* other = k.fixture->GetBody();
+                // Box2D's own pair rules: not on one body, one of them dynamic, then ours.
+                if (other == b.body) continue;
+                if (!dynamic && other->GetType() != b2_dynamicBody) continue;
+                const uint32_t o = RecordOf(k.fixture);
+                if (!Live(o) || !layers_.Collides(r.layer, colliders_[o].layer)) continue;
+                if (!b2TestOverlap(r.rider->box, k.fat)) continue;
+                if (r.rider->Touches(xf, *k.fixture->GetShape(), k.child, other->GetTransform()))
+                    touch(c, o);
+            }
+        }
+    }
+    // Riders of two bodies: neither is in the broad phase.
+    for (size_t i = 0; i < riding.size(); ++i) {
+        for (size_t j = i + 1; j < riding.size(); ++j) {
+            const BodyRec& b1 = bodies_[riding[i]];
+            const BodyRec& b2 = bodies_[riding[j]];
+            if (b1.body->GetType() != b2_dynamicBody && b2.body->GetType() != b2_dynamicBody)
+                continue;
+            for (uint32_t c : b1.attached) {
+                const ColliderRec& r = colliders_[c];
+                if (!r.rider || r.rider->empty() || !Live(c)) continue;
+                b2AABB near = r.rider->box;  // as loose as a fat box, for shapes a hair apart
+                near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+                near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+                for (uint32_t d : b2.attached) {
+                    const ColliderRec& q = colliders_[d];
+                    if (!q.rider || q.rider->empty() || !Live(d)) continue;
+                    if (!layers_.Collides(r.layer, q.layer)) continue;
+                    if (!b2TestOverlap(near, q.rider->box)) continue;
+                    if (r.rider->Touches(b1.body->GetTransform(), *q.rider, b2.body->GetTransform()))
+                        touch(c, d);
+                }
+            }
+        }
+    }
+    std::sort(touchingNow_.begin(), touchingNow_.end());
+    touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
+    // Pairs that stopped touching end, new ones begin; both sorted.
+    auto was = riderTouches_.begin();
+    auto now = touchingNow_.begin();
+    auto end = [&](const RiderTouch& t) {
+        const bool sameA = colliders_[t.a].order == t.orderA;
+        const bool sameB = colliders_[t.b].order == t.orderB;
+        if (sameA) --colliders_[t.a].riderTouches;
+        if (sameB) --colliders_[t.b].riderTouches;
+        if (sameA && sameB && Live(t.a) && Live(t.b)) contacts_.End(t.a, t.b, true);
+    };
+    auto begin = [&](const RiderTouch& t) {
+        ++colliders_[t.a].riderTouches;
+        ++colliders_[t.b].riderTouches;
+        contacts_.Begin(SideOf(t.a), SideOf(t.b), true, nullptr);
+    };
+    while (was != riderTouches_.end() || now != touchingNow_.end()) {
+        if (now == touchingNow_.end() || (was != riderTouches_.end() && *was < *now)) {
+            end(*was++);
+        } else if (was == riderTouches_.end() || *now < *was) {
+            begin(*now++);
+        } else {
+            ++was;
+            ++now;
+        }
+    }
+    riderTouches_.swap(touchingNow_);
+}
+
+void PhysicsWorld::MassWithRiders(const BodyRec& b, b2MassData& out) const {
+    // Box2D keeps a body's fixtures newest first and sums them in that order; riders are
+    // taken where their fixtures would sit, so the centre of mass comes out to the same bit.
+    thread_local std::vector<uint32_t> order;
+    order.assign(b.attached.begin(), b.attached.end());
+    std::sort(order.begin(), order.end(), [this](uint32_t x, uint32_t y) {
+        return colliders_[x].built > colliders_[y].built;
+    });
+    float mass = 0, inertia = 0;
+    b2Vec2 center(0, 0);
+    auto add = [&](const b2Shape& s, float density) {
+        if (density == 0.0f) return;
+        b2MassData md;
+        s.ComputeMass(&md, density);
+        mass += md.mass;
+        center += md.mass * md.center;
+        inertia += md.I;
+    };
+    for (uint32_t i : order) {
+        const ColliderRec& r = colliders_[i];
+        if (r.rider) {
+            for (auto p = r.rider->polygons.rbegin(); p != r.rider->polygons.rend(); ++p) add(*p, 1);
+            for (auto c = r.rider->circles.rbegin(); c != r.rider->circles.rend(); ++c) add(*c, 1);
+        } else {
+            for (auto f = r.fixtures.rbegin(); f != r.fixtures.rend(); ++f)
+                add(*(*f)->GetShape(), (*f)->GetDensity());
+        }
+    }
+    if (mass > 0.0f) {
+        const float inverse = 1.0f / mass;
+        center *= inverse;
+    }
+    if (inertia > 0.0f && !b.body->IsFixedRotation())
+        inertia -= mass * b2Dot(center, center);
+    else
+        inertia = 0.0f;
+    out.mass = mass;
+    out.center = center;
+    out.I = inertia + mass * b2Dot(center, center);
 }
 
 }  // namespace engine

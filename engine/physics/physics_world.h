@@ -8,6 +8,7 @@
 #include "engine/physics/contact_table.h"
 #include "engine/physics/physics_settings.h"
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 class b2Body;
 class b2Fixture;
 class b2World;
+struct b2MassData;
 
 namespace engine {
 
@@ -70,6 +72,13 @@ private:
     class Filter;
 
     static constexpr int32_t kStatic = -1;
+    struct RiderShapes;
+    /// A touching pair with a rider side; `a` < `b`, with the sides' enable orders.
+    struct RiderTouch {
+        uint32_t a = 0, b = 0;
+        uint64_t orderA = 0, orderB = 0;
+        auto operator<=>(const RiderTouch&) const = default;
+    };
 
     // About 140 bytes.
     struct ColliderRec {
@@ -80,6 +89,11 @@ private:
         // from then on on a body of its own, which moves without rebuilding them.
         b2Body* ownBody = nullptr;
         std::vector<b2Fixture*> fixtures;
+        // A trigger riding on a body has no fixtures: its shapes, in the body's frame, are
+        // tested here each step, so moving with the body costs Box2D's broad phase nothing.
+        std::unique_ptr<RiderShapes> rider;
+        uint64_t built = 0;    // when its fixtures (or rider shapes) were made
+        int riderTouches = 0;  // entries in riderTouches_
         uint64_t chain = 0;      // hash of the parent chain when placed
         uint32_t bodyEpoch = 0;  // the body's scale epoch when built
         Mat4 toFrame{1};         // local space to the frame the outline was built in
@@ -96,6 +110,7 @@ private:
         Rigidbody* rb = nullptr;  // null: a free slot
         b2Body* body = nullptr;
         std::vector<uint32_t> attached;  // collider slots whose fixtures it carries
+        int riders = 0;                  // of them, riders
         uint64_t version = 0;
         uint64_t chain = 0;
         Mat4 shape{1};       // scale and tilt of the object, beyond its planar pose
@@ -123,7 +138,14 @@ private:
     void Attach(uint32_t index, int32_t owner);
     void Detach(uint32_t index);
     void Place(uint32_t index, const Mat4& world, bool rebuild);
-    void ClearFixtures(ColliderRec& r);
+    void ClearFixtures(uint32_t index);
+    /// Ends the rider pairs `index` is a side of, as Box2D does for fixtures it destroys.
+    void ForgetRiderTouches(uint32_t index);
+    void DropRider(uint32_t index);
+    /// Tests every rider against what it could touch and reports pairs that began or ended.
+    void TouchRiders();
+    /// What b2Body::ResetMassData and GetMassData give, with the riders' shapes as fixtures.
+    void MassWithRiders(const BodyRec& b, b2MassData& md) const;
     void CreateFixtures(uint32_t index, const Footprint& f);
     void WriteBack(BodyRec& b);
     ContactSide SideOf(uint32_t index) const;
@@ -141,6 +163,10 @@ private:
     std::vector<Transform*> changed_;      // the transform change log
     std::vector<Transform*> changedTaken_;
     std::vector<const Object*> walk_;  // scratch for MarkSubtree
+    std::vector<RiderTouch> riderTouches_;  // sorted
+    std::vector<RiderTouch> touchingNow_;   // scratch for TouchRiders
+    uint64_t nextBuilt_ = 1;
+    int riders_ = 0;
     int64_t destroyFrame_ = -1;  // where reading the destroy queue left off
     size_t destroyObjects_ = 0, destroyBehaviours_ = 0;
     ContactTable contacts_;

@@ -8,6 +8,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "support/test_world.h"
 
 namespace {
@@ -193,6 +194,37 @@ std::vector<ContactCase> Cases() {
          {"Scoop enter Item", "Item enter Scoop", "Scoop stay Item", "Item stay Scoop", "|",
           "Hull hit Item", "Boat hit Item", "Item hit Hull", "Scoop exit Item", "Item exit Scoop",
           "|"}},
+        {"triggers riding on two bodies touch each other",
+         {R"({"name": "BoatA", "components": [{"type": "Rigidbody"}], "children": [
+             {"name": "ScoopA", "position": [0, 0, 2], "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "PhysProbe"}]}]})",
+          R"({"name": "BoatB", "position": [10, 0, 0], "components": [{"type": "Rigidbody"}],
+             "children": [{"name": "ScoopB", "position": [0, 0, 2], "components": [
+               {"type": "SphereCollider", "isTrigger": true}, {"type": "PhysProbe"}]}]})"},
+         {Nothing, Move("BoatB", {0.5f, 0, 0}), Move("BoatB", {10, 0, 0})},
+         {"|", "ScoopA enter ScoopB", "ScoopB enter ScoopA", "ScoopA stay ScoopB",
+          "ScoopB stay ScoopA", "|", "ScoopA exit ScoopB", "ScoopB exit ScoopA", "|"}},
+        {"a riding trigger resized while touching stays; made solid it hits and exits",
+         {R"({"name": "Boat", "components": [{"type": "Rigidbody"}], "children": [
+             {"name": "Scoop", "position": [0, 0, 2], "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "PhysProbe"}]}]})",
+          R"({"name": "Item", "position": [0, 0, 2.2], "components": [
+             {"type": "SphereCollider", "radius": 0.2}, {"type": "PhysProbe"}]})"},
+         {Nothing,
+          With<BoxCollider>("Boat/Scoop", [](BoxCollider& c) { c.SetSize({2, 1, 2}); }),
+          With<BoxCollider>("Boat/Scoop", [](BoxCollider& c) { c.SetTrigger(false); })},
+         {"Scoop enter Item", "Item enter Scoop", "Scoop stay Item", "Item stay Scoop", "|",
+          "Scoop stay Item", "Item stay Scoop", "|", "Scoop hit Item", "Item hit Scoop",
+          "Scoop exit Item", "Item exit Scoop", "|"}},
+        {"a riding trigger whose body goes away leaves what it touched",
+         {R"({"name": "Boat", "components": [{"type": "Rigidbody"}], "children": [
+             {"name": "Scoop", "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "PhysProbe"}]}]})",
+          kZone},
+         {Nothing, With<engine::Rigidbody>("Boat", [](engine::Rigidbody& b) { b.SetEnabled(false); }),
+          Nothing},
+         {"Scoop enter Zone", "Zone enter Scoop", "Scoop stay Zone", "Zone stay Scoop", "|",
+          "Scoop exit Zone", "Zone exit Scoop", "|", "|"}},
         {"a callback disabling the other side: both enter, then both exit",
          {R"({"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true,
              "size": [2, 1, 2]}, {"type": "PhysProbe"},
