@@ -9,7 +9,9 @@
 #include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -17,18 +19,21 @@ namespace game {
 namespace {
 
 constexpr float kClearedAt = 90;  // a slick is gone at 90 %, not 100 %
+// Smallest share per unit: 9000 units a slick at most, and a step that still moves the
+// percentage at 90 in single precision.
+constexpr float kMinSpawnPercentage = 0.01f;
 
 GlobalSettings* Totals() { return GlobalSettings::scr.get(); }
 
 }  // namespace
 
 bool OilTrash::CheckSpawnPercentage() {
-    if (spawnPercentage > 0 && std::isfinite(spawnPercentage)) return true;
+    if (spawnPercentage >= kMinSpawnPercentage && std::isfinite(spawnPercentage)) return true;
     if (!reported) {
         reported = true;
         engine::Log::Error("OilTrash on \"" + gameObject().Path() + "\": field spawnPercentage is " +
                            std::to_string(spawnPercentage) +
-                           ", must be above 0; the slick counts as cleared");
+                           ", must be 0.01 or more; the slick counts as cleared");
     }
     return false;
 }
@@ -40,7 +45,11 @@ float OilTrash::Painted() const {
 
 float OilTrash::Weight() {
     if (!CheckSpawnPercentage()) return 0;
-    return (kClearedAt - percentage) / spawnPercentage;
+    // The units still to pay, stepped as Update steps them: a quotient could miss the last
+    // unit of a share that does not divide 90, or count one that float steps never reach.
+    int32_t units = 0;
+    for (float p = percentage; p < kClearedAt; p += spawnPercentage) ++units;
+    return static_cast<float>(units);
 }
 
 void OilTrash::Start() {
@@ -60,8 +69,10 @@ void OilTrash::Start() {
 }
 
 void OilTrash::CheckPercentage() {
-    percentage = std::ceil(Painted());
-    if (GlobalSettings* g = Totals()) g->totalTrash += Weight();
+    // Units paid before the check (a level that starts with the oil pumper pays its first
+    // at once) stay paid: going back below them would pay them a second time.
+    percentage = std::max(percentage, std::ceil(Painted()));
+    if (GlobalSettings* g = Totals()) g->totalTrash += static_cast<float>(paid_) + Weight();
 }
 
 void OilTrash::ClearAmount() {
@@ -79,7 +90,9 @@ void OilTrash::Update() {
     if (!ships || rounded < percentage || percentage >= kClearedAt) return;
     if (ships->ship != ShipManager::Ships::OilPumper || !CheckSpawnPercentage()) return;
     if (ships->currentOil < std::numeric_limits<int32_t>::max()) ships->currentOil += 1;
-    if (GlobalSettings* g = Totals()) g->totalClearedTrash += spawnPercentage;
+    // One unit of the slick's total, whatever share of the slick it stands for.
+    if (GlobalSettings* g = Totals()) g->totalClearedTrash += 1;
+    if (paid_ < std::numeric_limits<int32_t>::max()) ++paid_;
     ships->ChangeOilBag();
     percentage += spawnPercentage;
     if (percentage >= kClearedAt) StartCoroutine(ClearOil());

@@ -1,12 +1,14 @@
 #pragma once
 // An oil slick: a paintable surface on the water that the oil pumper's vacuum paints away.
 // Every further spawnPercentage percent of the slick painted turns into one unit of oil on
-// board, until 90 percent; then the slick fades out. A slick counts (90 - percentage) /
-// spawnPercentage units towards the level's total.
+// board, until 90 percent; then the slick fades out. Each unit counts 1 towards the level's
+// total, which holds every unit the slick pays.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/task.h"
+
+#include <cstdint>
 
 namespace engine {
 class PaintChangeCounter;
@@ -19,7 +21,7 @@ public:
     /// Painted percentage already paid out; the next unit is due when the rounded painted
     /// percentage reaches it. Default 1.
     float percentage = 1;
-    /// Percent of the slick per oil unit; must be above 0. Default 1.
+    /// Percent of the slick per oil unit; must be 0.01 or more. Default 1.
     float spawnPercentage = 1;
 
     /// Takes the slick's paint-change counter and schedules CheckPercentage for 0.5 s later.
@@ -27,7 +29,8 @@ public:
     /// Pays one unit a frame while the painted share is ahead, for the oil pumper only.
     void Update();
 
-    /// Re-reads the counter and adds the slick's share to the level total.
+    /// Re-reads the counter (never below what was paid) and adds the slick's units, paid
+    /// and still to pay, to the level total.
     void CheckPercentage();
     /// Counts a slick cleared in an earlier play: its remaining weight to both totals.
     void ClearAmount();
@@ -36,8 +39,8 @@ public:
 
     /// Painted percentage 0..100 as the counter reads it now (0 without a counter).
     float Painted() const;
-    /// The remaining weight (90 - percentage) / spawnPercentage; 0 (reported once) for a
-    /// spawnPercentage of 0 or less.
+    /// Units still to pay: steps of spawnPercentage from percentage to 90; 0 (reported
+    /// once) for a spawnPercentage below 0.01.
     float Weight();
 
 private:
@@ -45,6 +48,7 @@ private:
 
     engine::Ref<engine::PaintChangeCounter> changeCounter;
     bool reported = false;  // a bad spawnPercentage is reported once
+    int32_t paid_ = 0;      // units paid out so far
 };
 
 }  // namespace game

@@ -133,6 +133,41 @@ TEST(OilTrashTest, PaintedFarAheadPaysOneUnitAFrameAndFadesOutAtNinety) {
     EXPECT_EQ(f.w.Get<engine::MeshRenderer>("Slick")->color.a, 0);
 }
 
+// Every unit paid counts one in the level total, whatever share of the slick it stands for,
+// and the total holds exactly the units the slick pays: otherwise the level never finishes.
+struct ShareCase {
+    const char* name;
+    const char* ship;  // at the start of the level
+    float spawnPercentage;
+    int units;
+};
+
+class OilShareTest : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(OilShareTest, TheUnitsPaidMeetTheLevelTotalExactly) {
+    const ShareCase& c = GetParam();
+    Fixture f(c.ship, R"(, "spawnPercentage": )" + std::to_string(c.spawnPercentage));
+    f.w.StepSeconds(0.6);  // the slick counts itself 0.5 s in
+    f.ships->ship = ShipManager::Ships::OilPumper;
+    PaintTexels(*f.surface, 200);
+    f.w.Step(c.units + 20);
+    EXPECT_EQ(f.ships->currentOil, c.units);
+    EXPECT_EQ(f.totals->totalTrash, c.units);
+    EXPECT_EQ(f.totals->totalClearedTrash, f.totals->totalTrash);
+    EXPECT_FALSE(f.w.Find("Slick")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, OilShareTest,
+    ::testing::Values(ShareCase{"One", "Collect", 1, 90}, ShareCase{"Nine", "Collect", 9, 10},
+                      ShareCase{"SevenDoesNotDivideNinety", "Collect", 7, 13},
+                      // 0.1 in single precision: the summed steps reach 90 one unit late.
+                      ShareCase{"ATenth", "Collect", 0.1f, 901},
+                      // The first unit comes in the first frame, before the slick counts.
+                      ShareCase{"PumperFromTheStart", "OilPumper", 1, 90},
+                      ShareCase{"PumperFromTheStartNine", "OilPumper", 9, 10}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(OilTrashTest, ClearAmountCountsTheRemainingWeightToBothTotals) {
     Fixture f("Collect", R"(, "spawnPercentage": 2)");
     f.slick->percentage = 30;
@@ -142,7 +177,7 @@ TEST(OilTrashTest, ClearAmountCountsTheRemainingWeightToBothTotals) {
 }
 
 TEST(OilTrashTest, SpawnPercentageZeroOrLessIsReportedAndCountsAsCleared) {
-    for (const char* bad : {"0", "-1"}) {
+    for (const char* bad : {"0", "-1", "0.001"}) {
         SCOPED_TRACE(bad);
         Fixture f("OilPumper", std::string(R"(, "spawnPercentage": )") + bad);
         f.w.StepSeconds(1);
