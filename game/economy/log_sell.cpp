@@ -54,7 +54,9 @@ engine::Task LogSell::SendWithTime() {
         ShipManager* ships = ShipManager::scr.get();
         if (!ships || i >= ships->sawBags.size()) break;
         engine::Object* bag = ships->sawBags[i].get();
-        if (!bag || !bag->activeInHierarchy()) continue;
+        // A bag shown on deck is sold even when a ship change has hidden the saw ship since
+        // the sale began: it still flies, visibly, and pays.
+        if (!bag || !bag->activeSelf()) continue;
         StartCoroutine(GoToSellPoint(bag));
         co_await engine::WaitSeconds(CargoSale::LaunchPause(static_cast<int32_t>(
             std::min<size_t>(ships->sawBags.size(), static_cast<size_t>(INT32_MAX)))));
@@ -72,6 +74,15 @@ engine::Task LogSell::SendWithTime() {
 
 engine::Task LogSell::GoToSellPoint(engine::Object* bagObject) {
     const engine::Ref<engine::Object> bag = bagObject;
+    // The bag leaves the deck for its flight and comes back to its place on it, hidden, for
+    // the next load.
+    engine::Transform& t = bagObject->transform();
+    engine::Transform* parent = t.parent();
+    const engine::Ref<engine::Object> deck = parent ? &parent->gameObject() : nullptr;
+    const int sibling = t.GetSiblingIndex();
+    const engine::Vec3 localPos = t.localPosition();
+    const engine::Quat localRot = t.localRotation();
+    t.SetParent(nullptr, true);
     engine::Vec3 startPos{0, 0, 0};
     co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
     CargoSale::PayCoins(kCoins);
@@ -79,7 +90,14 @@ engine::Task LogSell::GoToSellPoint(engine::Object* bagObject) {
     RaiseLoad();
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);
-        b->transform().SetPosition(startPos);
+        if (engine::Object* d = deck.get()) {
+            b->transform().SetParent(&d->transform(), false);
+            b->transform().SetSiblingIndex(sibling);
+            b->transform().SetLocalPosition(localPos);
+            b->transform().SetLocalRotation(localRot);
+        } else {
+            b->transform().SetPosition(startPos);
+        }
     }
     co_await engine::NextFrame();
 }

@@ -295,6 +295,24 @@ TEST_F(LogSelling, FiveLogsInTwoBagsPayFortyAndClearAllFive) {
     EXPECT_FLOAT_EQ(WoodLoad(), 0.2f) << "0.15 with the first bag, + 0.05 with the second";
 }
 
+TEST_F(LogSelling, BagsStillFlyAndPayWhenTheShipChangesDuringTheLaunchesThenGoBackOnDeck) {
+    Board(6, 3);
+    std::vector<Vec3> onDeck;
+    for (Object* b : bags) onDeck.push_back(b->transform().localPosition());
+    Sell();
+    w.Step(1, kDt);
+    w.Find("Boat/SawShip")->SetActive(false);  // the player picks another ship at once
+    const std::vector<double> moved = Run(bags);
+    EXPECT_EQ(save->coins, 60);
+    for (size_t i = 0; i < bags.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(moved[i], 0) << "flew";
+        EXPECT_FALSE(bags[i]->activeSelf());
+        EXPECT_EQ(bags[i]->transform().parent(), &w.Find("Boat/SawShip")->transform());
+        EXPECT_EQ(bags[i]->transform().localPosition(), onDeck[i]);
+    }
+}
+
 TEST(CargoSaleTest, TheWoodChipTruckLeavesWithTheEighteenthBag) {
     struct Case {
         int bags;
