@@ -19,6 +19,7 @@
 #include "game/boat/ship_wreck.h"
 #include "game/boat/ship_changer.h"
 #include "game/boat/ship_manager.h"
+#include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
 #include "game/economy/upgrade_manager.h"
@@ -165,8 +166,11 @@ int32_t CheapestUpgrade(const game::ShipManager& s) {
     return std::min(range, cap);
 }
 
-/// The least cargo a sale takes: logs go two to a bag, so one log alone waits.
-int32_t LeastSale(const game::ShipManager& s) { return s.ship == Ships::Saw ? 2 : 1; }
+/// Whether the station would take this cargo: logs go two to a bag, so one log alone waits
+/// unless it is the last wood of the level.
+bool Sellable(const game::ShipManager& s, int32_t cargo) {
+    return s.ship == Ships::Saw ? game::LogSell::Sellable(cargo) : cargo >= 1;
+}
 
 bool Active(const Object* o) { return o && o->activeInHierarchy(); }
 
@@ -412,8 +416,8 @@ void Autopilot::Decide() {
         return;
     wantUpgrade_ = false;
     if (PickCollectTarget()) return;
-    if (cargo >= LeastSale(ships) && PickStation(Goal::Sell)) return;
-    if (cargo >= LeastSale(ships)) Once("nosell", "no reachable sell station for the cargo");
+    if (Sellable(ships, cargo) && PickStation(Goal::Sell)) return;
+    if (Sellable(ships, cargo)) Once("nosell", "no reachable sell station for the cargo");
     if (cargo == 0 && PickOtherShip()) {
         if (PickStation(Goal::Change)) return;
         if (ClickShipButton()) return;

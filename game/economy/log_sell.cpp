@@ -3,7 +3,9 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
+#include "game/boat/saw_obstacle.h"
 #include "game/boat/ship_manager.h"
+#include "game/boat/ship_wreck.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
 #include "game/services/sounds.h"
@@ -36,11 +38,30 @@ bool LoadFull() {
 
 }  // namespace
 
+bool LogSell::Sellable(int32_t logs) { return logs >= 2 || (logs == 1 && !WoodLeft()); }
+
+bool LogSell::WoodLeft() {
+    const ShipManager* ships = ShipManager::scr.get();
+    const auto onBoard = [&](const engine::Object& o) {
+        if (!ships) return false;
+        const engine::Object* group = o.parentObject();
+        return std::any_of(ships->logHolder.begin(), ships->logHolder.end(),
+                           [&](const engine::Ref<engine::Object>& r) {
+                               return r.get() == &o || (group && r.get() == group);
+                           });
+    };
+    for (const SawObstacle* log : engine::FindObjectsOfType<SawObstacle>())
+        if (!onBoard(log->gameObject())) return true;
+    for (const ShipWreck* wreck : engine::FindObjectsOfType<ShipWreck>())
+        if (!wreck->broken()) return true;
+    return false;
+}
+
 void LogSell::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     ShipManager* ships = ShipManager::scr.get();
-    // One log alone has no bag yet: it waits for the next.
-    if (!ships || ships->currentSaw <= 1 || !CargoSale::BoatStopped()) return;
+    // One log alone has no bag yet: it waits for the next, unless it is the last.
+    if (!ships || !Sellable(ships->currentSaw) || !CargoSale::BoatStopped()) return;
     if (ships->ship != ShipManager::Ships::Saw) return;
     CargoSale::AddCleared(static_cast<float>(ships->currentSaw));
     ships->currentSaw = 0;

@@ -8,6 +8,8 @@
 #include "engine/kits/off_screen_target.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
+#include "game/boat/saw_obstacle.h"
+#include "game/boat/ship_wreck.h"
 #include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
@@ -275,10 +277,34 @@ struct LogSelling : Selling {
 
 TEST_F(LogSelling, OneLogStaysOnBoard) {
     Board(1, 0);
+    engine::CreateObject("Lying")->AddComponent<game::SawObstacle>();
     Sell();
     EXPECT_EQ(ships().currentSaw, 1);
     EXPECT_TRUE(logs[0]->activeSelf());
     EXPECT_EQ(ships().logHolder.size(), 1u);
+}
+
+// The last log of an odd total would otherwise stay on board for good.
+TEST_F(LogSelling, ALoneLogSellsOnlyWhenNoWoodIsLeftToTake) {
+    Board(1, 0);
+    Object* lying = engine::CreateObject("Lying");
+    lying->AddComponent<game::SawObstacle>();
+    EXPECT_FALSE(game::LogSell::Sellable(1)) << "another log still lies in the canal";
+    lying->SetActive(false);  // sold earlier
+    EXPECT_TRUE(game::LogSell::Sellable(1));
+    Object* wreck = engine::CreateObject("Wreck");
+    wreck->AddComponent<game::ShipWreck>();
+    EXPECT_FALSE(game::LogSell::Sellable(1)) << "a wreck still stands";
+    wreck->SetActive(false);
+    EXPECT_FALSE(game::LogSell::Sellable(0));
+    const float cleared = hud().totalClearedTrash;
+    Sell();
+    EXPECT_EQ(ships().currentSaw, 0);
+    EXPECT_FLOAT_EQ(hud().totalClearedTrash, cleared + 1);
+    Run({});
+    EXPECT_FALSE(logs[0]->activeSelf());
+    EXPECT_TRUE(ships().logHolder.empty());
+    EXPECT_EQ(save->coins, 0) << "no bag, no coins";
 }
 
 TEST_F(LogSelling, FiveLogsInTwoBagsPayFortyAndClearAllFive) {
