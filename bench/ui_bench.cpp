@@ -61,3 +61,17 @@ void BM_IdleInterfaceFingerDown(benchmark::State& state) {
 BENCHMARK(BM_IdleInterfaceFingerDown)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A window asks for the draw list every frame: what an idle interface costs there.
+void BM_IdleInterfaceDrawn(benchmark::State& state) {
+    Interface ui(static_cast<int>(state.range(0)));
+    size_t vertices = 0;
+    for (auto _ : state) {
+        ui.world.Frame(1.0f / 60);
+        vertices = engine::UISystem::Get()->drawList().vertices.size();
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.counters["panels"] = static_cast<double>(state.range(0));
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_IdleInterfaceDrawn)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);

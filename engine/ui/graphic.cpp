@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/mesh_effect.h"
+#include "engine/ui/mesh_key.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ void Graphic::BuildMesh(const Rect& rect, VertexStream& out) {
         if (e->isActiveAndEnabled()) e->ModifyMesh(out);
     }
 }
+
+bool Graphic::AddMeshKey(MeshKey&) const { return false; }
+
+bool BaseMeshEffect::AddMeshKey(MeshKey&) const { return false; }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 class RectTransform;
+struct MeshKey;
 
 class Graphic : public Behaviour {
 public:
@@ -22,6 +23,9 @@ public:
     /// Replaces `out` with PopulateMesh's triangles rewritten by every enabled mesh effect on
     /// this object, in component order.
     void BuildMesh(const Rect& rect, VertexStream& out);
+    /// Adds to `key` everything PopulateMesh reads besides the rectangle, and returns true; a
+    /// graphic that cannot say returns false (the default) and is built every frame.
+    virtual bool AddMeshKey(MeshKey& key) const;
     /// Marks cached geometry stale; effects call it when their values change.
     virtual void SetVerticesDirty() {}
     /// The RectTransform on this object, or null.

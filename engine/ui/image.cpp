@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include "engine/core/reflect.h"
+#include "engine/ui/mesh_key.h"
 #include "engine/ui/sprite.h"
 
 #include <algorithm>
@@ -92,6 +93,29 @@ Rect FitAspect(const Rect& rect, float aspect) {
 }
 
 }  // namespace
+
+bool Image::AddMeshKey(MeshKey& key) const {
+    key.Add(color);
+    key.Add(sprite);
+    key.Add(type);
+    key.Add(fillMethod);
+    key.Add(fillAmount);
+    key.Add(fillOrigin);
+    key.Add(fillClockwise);
+    key.Add(preserveAspect);
+    key.Add(pixelsPerUnitMultiplier);
+    // Sliced and aspect-kept images read the sprite's size and border.
+    if (type == ImageType::Sliced || (preserveAspect && type != ImageType::Filled)) {
+        const Sprite* s = FindSprite(sprite);
+        key.Add(s);
+        if (s) {
+            key.Add(s->border);
+            key.Add(s->width);
+            key.Add(s->height);
+        }
+    }
+    return true;
+}
 
 void Image::PopulateMesh(const Rect& rect, VertexStream& out) {
     const Color32 c = ToColor32(color);

@@ -30,6 +30,7 @@ public:
     float pixelsPerUnitMultiplier = 1;
 
     void PopulateMesh(const Rect& rect, VertexStream& out) override;
+    bool AddMeshKey(MeshKey& key) const override;
 };
 
 }  // namespace engine

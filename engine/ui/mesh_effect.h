@@ -8,12 +8,16 @@
 namespace engine {
 
 class Graphic;
+struct MeshKey;
 
 class BaseMeshEffect : public Behaviour {
 public:
     /// Rewrites `stream` (own space of the graphic, canvas units). Called only while the
     /// effect is enabled on an active object.
     virtual void ModifyMesh(VertexStream& stream) = 0;
+    /// Adds to `key` everything ModifyMesh reads, and returns true; an effect that cannot say
+    /// returns false (the default) and its graphic is built every frame.
+    virtual bool AddMeshKey(MeshKey& key) const;
     /// The graphic on this object, or null.
     Graphic* graphic() const;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/shadow.h"
 
 #include "engine/core/reflect.h"
+#include "engine/ui/mesh_key.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,13 @@ Vec2 Shadow::ClampedDistance() const {
 void Shadow::ModifyMesh(VertexStream& stream) {
     const Vec2 d = ClampedDistance();
     ApplyShadow(stream, ToColor32(effectColor), 0, stream.size(), d.x, d.y);
+}
+
+bool Shadow::AddMeshKey(MeshKey& key) const {
+    key.Add(effectColor);
+    key.Add(effectDistance);
+    key.Add(useGraphicAlpha);
+    return true;
 }
 
 void Shadow::ApplyShadow(VertexStream& stream, Color32 color, size_t start, size_t end, float x,

@@ -17,6 +17,7 @@ public:
     bool useGraphicAlpha = true;       ///< Multiply the copy's alpha by the vertex's own.
 
     void ModifyMesh(VertexStream& stream) override;
+    bool AddMeshKey(MeshKey& key) const override;
 
     /// Appends copies of vertices [start, end) and turns the originals into shadows moved by
     /// (x, y) in `color`. Indices are clamped to the stream.

@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/core/reflect.h"
+#include "engine/ui/mesh_key.h"
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
@@ -82,6 +83,21 @@ Vec2 Text::preferredSize() const {
     p.wrap = false;
     p.lineSpacing = SafeSpacing(lineSpacing);
     return ActiveTextShaper().Measure(p);
+}
+
+bool Text::AddMeshKey(MeshKey& key) const {
+    key.Add(text);
+    key.Add(font);
+    key.Add(fontSize);
+    key.Add(resizeTextForBestFit);
+    key.Add(resizeTextMinSize);
+    key.Add(resizeTextMaxSize);
+    key.Add(alignment);
+    key.Add(lineSpacing);
+    key.Add(horizontalOverflow);
+    key.Add(color);
+    key.Add(TextShaperGeneration());
+    return true;
 }
 
 void Text::PopulateMesh(const Rect& rect, VertexStream& out) {

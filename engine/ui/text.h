@@ -39,6 +39,7 @@ public:
     Vec2 preferredSize() const;
 
     void PopulateMesh(const Rect& rect, VertexStream& out) override;
+    bool AddMeshKey(MeshKey& key) const override;
     void SetVerticesDirty() override { cacheValid_ = false; }
 
 private:

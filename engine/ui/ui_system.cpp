@@ -21,6 +21,7 @@ struct UISystem::Impl {
     bool widgetsStale = true;
     ui_detail::PointerDispatcher pointers;
     UIDrawList drawList;
+    ui_detail::DrawCache drawCache;  // widgets whose key is unchanged keep their vertices
     bool drawListStale = true;
     Ref<InputField> focused;
     std::string typed;
@@ -39,7 +40,7 @@ struct UISystem::Impl {
 
     void RebuildDrawList() {
         Collect();
-        ui_detail::BuildDrawList(widgets, drawList);
+        ui_detail::BuildDrawList(widgets, drawList, drawCache);
         drawListStale = false;
     }
 };
@@ -142,6 +143,8 @@ void UISystem::AfterLateUpdate() {
 }
 
 void UISystem::RebuildDrawList() { impl_->RebuildDrawList(); }
+
+uint64_t UISystem::widgetsRebuilt() const { return impl_->drawCache.rebuilt; }
 
 const UIDrawList& UISystem::drawList() const {
     // The list belongs to the frame: the first reader after the frame's updates builds it.

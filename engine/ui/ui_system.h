@@ -40,6 +40,9 @@ public:
     const UIDrawList& drawList() const;
     /// Lays out and rebuilds the draw list now (tools, tests).
     void RebuildDrawList();
+    /// Widgets whose vertices were built again, over the system's life: a widget whose mesh
+    /// inputs did not change keeps its vertices (tools, tests).
+    uint64_t widgetsRebuilt() const;
 
     /// The object of the top-most graphic that catches input at a screen point, or null.
     Object* Raycast(Vec2 screen);

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mesh_effect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
@@ -182,6 +183,95 @@ void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out) {
         item.firstVertex = static_cast<uint32_t>(out.vertices.size());
         item.vertexCount = static_cast<uint32_t>(mesh.size());
         out.vertices.insert(out.vertices.end(), mesh.begin(), mesh.end());
+        out.items.push_back(std::move(item));
+    }
+}
+
+namespace {
+
+/// Everything a widget's draw item and vertices come from; false when a part cannot say.
+bool KeyOf(const Widget& w, MeshKey& key) {
+    key.Clear();
+    const Graphic& g = *w.graphic;
+    key.Add(&g.type());
+    if (!g.AddMeshKey(key)) return false;
+    key.Add(w.frame.rect);
+    key.Add(w.frame.toScreen);
+    key.Add(w.frame.scale);
+    key.Add(w.alpha);
+    key.Add(w.canvas->renderMode);
+    key.Add(w.canvas->sortingOrder);
+    // The effects BuildMesh runs, in component order.
+    for (const auto& b : g.gameObject().behaviours()) {
+        const BaseMeshEffect* e = ComponentAs<BaseMeshEffect>(b.get());
+        if (!e || !e->isActiveAndEnabled()) continue;
+        key.Add(&e->type());
+        if (!e->AddMeshKey(key)) return false;
+    }
+    return true;
+}
+
+void Build(const Widget& w, DrawCache& cache, DrawCache::Entry& e) {
+    VertexStream& mesh = cache.mesh;
+    w.graphic->BuildMesh(w.frame.rect, mesh);
+    bool visible = false;
+    for (UIVertex& v : mesh) {
+        v.position = w.frame.toScreen.Apply(v.position);
+        if (w.alpha < 1) v.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * w.alpha));
+        visible = visible || v.color.a > 0;
+    }
+    e.graphic = w.graphic;
+    e.visible = visible;
+    e.vertices.assign(mesh.begin(), mesh.end());
+    e.item = UIDrawItem{};
+    if (visible) Describe(w, e.item);
+    ++cache.rebuilt;
+}
+
+bool Reusable(const DrawCache::Entry& e, const Widget& w, const MeshKey& key) {
+    return e.graphic == w.graphic && !e.key.empty() && e.key == key.bytes &&
+           (!e.visible || e.item.object.get() == &w.graphic->gameObject());
+}
+
+}  // namespace
+
+void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out, DrawCache& cache) {
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    bool changed = screen != cache.screenSize || widgets.size() != cache.entries.size();
+    cache.screenSize = screen;
+    std::vector<DrawCache::Entry>& old = cache.entries;
+    std::vector<DrawCache::Entry>& next = cache.spare;
+    next.resize(widgets.size());
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const Widget& w = widgets[i];
+        const bool keyed = KeyOf(w, cache.key);
+        DrawCache::Entry* hit = nullptr;
+        if (keyed && i < old.size() && Reusable(old[i], w, cache.key)) hit = &old[i];
+        if (keyed && !hit) {
+            // Not at its old place (widgets came or went before it): look among the rest.
+            for (size_t j = 0; j < old.size() && !hit; ++j)
+                if (old[j].graphic == w.graphic && Reusable(old[j], w, cache.key)) hit = &old[j];
+        }
+        if (hit) {
+            if (hit != &old[i]) changed = true;
+            std::swap(next[i], *hit);
+            hit->graphic = nullptr;
+            continue;
+        }
+        changed = true;
+        Build(w, cache, next[i]);
+        next[i].key = keyed ? cache.key.bytes : std::string();
+    }
+    old.swap(next);
+    if (!changed) return;
+    out.Clear();
+    out.screenSize = screen;
+    for (const DrawCache::Entry& e : cache.entries) {
+        if (!e.visible || e.vertices.size() > UINT32_MAX - out.vertices.size()) continue;
+        UIDrawItem item = e.item;
+        item.firstVertex = static_cast<uint32_t>(out.vertices.size());
+        item.vertexCount = static_cast<uint32_t>(e.vertices.size());
+        out.vertices.insert(out.vertices.end(), e.vertices.begin(), e.vertices.end());
         out.items.push_back(std::move(item));
     }
 }

@@ -5,6 +5,8 @@
 // canvases) changed; frames and alphas are worked out from it whenever they are needed.
 
 #include "engine/core/handle.h"
+#include "engine/ui/mesh_key.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_layout.h"
 
 #include <cstdint>
@@ -16,7 +18,6 @@ class CanvasGroup;
 class Graphic;
 class Object;
 class RectTransform;
-struct UIDrawList;
 }  // namespace engine
 
 namespace engine::ui_detail {
@@ -73,5 +74,24 @@ void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget
 Object* RaycastWidgets(const std::vector<Widget>& widgets, Vec2 screen);
 /// Meshes of the widgets in screen pixels.
 void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out);
+
+/// Each widget's finished vertices and draw item with the key they were built from.
+struct DrawCache {
+    struct Entry {
+        const Graphic* graphic = nullptr;
+        std::string key;  // empty: built every time
+        UIDrawItem item;
+        VertexStream vertices;  // screen pixels
+        bool visible = false;
+    };
+    std::vector<Entry> entries, spare;  // in draw order
+    Vec2 screenSize{-1, -1};
+    MeshKey key;  // scratch
+    VertexStream mesh;
+    uint64_t rebuilt = 0;  ///< Widgets built again, over the cache's life (tests, tools).
+};
+/// The same, building again only the widgets whose key changed; `out` is left as it is when
+/// none did (it must be the list this cache built last).
+void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out, DrawCache& cache);
 
 }  // namespace engine::ui_detail

@@ -5,6 +5,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mesh_key.h"
 
 namespace game {
 namespace {
@@ -42,6 +43,13 @@ void NicerShadow::ModifyMesh(engine::VertexStream& stream) {
     // Content may author a distance beyond the range; the setter's clamp applies to it too.
     const float x = ClampAxis(m_EffectDistance.x), y = ClampAxis(m_EffectDistance.y);
     ApplyShadowZeroAlloc(stream, engine::ToColor32(m_EffectColor), 0, stream.size(), x, y);
+}
+
+bool NicerShadow::AddMeshKey(engine::MeshKey& key) const {
+    key.Add(m_EffectColor);
+    key.Add(m_EffectDistance);
+    key.Add(m_UseGraphicAlpha);
+    return true;
 }
 
 void NicerShadow::ApplyShadowZeroAlloc(engine::VertexStream& stream, engine::Color32 color,

@@ -22,6 +22,7 @@ public:
     void SetUseGraphicAlpha(bool value);
 
     void ModifyMesh(engine::VertexStream& stream) override;
+    bool AddMeshKey(engine::MeshKey& key) const override;
     /// Appends unchanged copies of vertices [start, end) and turns the originals into shadows
     /// moved by (x, y) in `color`. Indices are clamped to the stream.
     void ApplyShadowZeroAlloc(engine::VertexStream& stream, engine::Color32 color, size_t start,

@@ -2,9 +2,16 @@
 // reach hit tests and the draw list, whether it goes through the hierarchy (activity,
 // parents, new components) or a plain field (rect, colour).
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widget_list.h"
+
+#include <functional>
 
 #include "ui/ui_test_util.h"
 
@@ -69,6 +76,97 @@ TEST_F(WidgetCacheTest, ChangesReachHitTestsAndTheDrawList) {
     engine::Destroy(c);
     tw.Step();
     EXPECT_EQ(Hit(360, 640), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Color;
+
+// A label with an outline and a shadow over a filled image, inside a canvas group.
+const char* kPanel = R"(
+    {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
+        {"type": "CanvasGroup"}, {"type": "Image", "imageType": "Filled", "fillAmount": 0.5}],
+     "children": [{"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Text", "text": "Capacity 3 / 40", "fontSize": 40},
+        {"type": "Outline", "effectDistance": [2, -2]},
+        {"type": "Shadow", "effectDistance": [1, -3]}]}]})";
+
+class DrawCacheTest : public WidgetCacheTest {
+protected:
+    /// The draw list as built from scratch for the scene as it stands.
+    engine::UIDrawList Fresh() {
+        std::vector<engine::Ref<engine::Canvas>> canvases{tw.Get<engine::Canvas>("Canvas")};
+        std::vector<engine::ui_detail::Widget> widgets;
+        engine::ui_detail::CollectWidgets(canvases, widgets);
+        engine::UIDrawList out;
+        engine::ui_detail::BuildDrawList(widgets, out);
+        return out;
+    }
+    void ExpectSameAsFresh() {
+        const engine::UIDrawList& got = UISystem::Get()->drawList();
+        const engine::UIDrawList want = Fresh();
+        ASSERT_EQ(got.items.size(), want.items.size());
+        ASSERT_EQ(got.vertices.size(), want.vertices.size());
+        for (size_t i = 0; i < got.vertices.size(); ++i) {
+            EXPECT_EQ(got.vertices[i].position, want.vertices[i].position) << i;
+            EXPECT_EQ(got.vertices[i].uv, want.vertices[i].uv) << i;
+            EXPECT_EQ(got.vertices[i].color, want.vertices[i].color) << i;
+        }
+        for (size_t i = 0; i < got.items.size(); ++i) {
+            EXPECT_EQ(got.items[i].color, want.items[i].color) << i;
+            EXPECT_EQ(got.items[i].fillAmount, want.items[i].fillAmount) << i;
+            EXPECT_EQ(got.items[i].fontSize, want.items[i].fontSize) << i;
+        }
+    }
+    uint64_t Rebuilt() { return UISystem::Get()->widgetsRebuilt(); }
+};
+
+TEST_F(DrawCacheTest, EveryMeshInputRebuildsItsWidgetAndIdleFramesRebuildNothing) {
+    LoadOrFail(ui_test::CanvasScene(kPanel));
+    tw.Step();
+    ExpectSameAsFresh();
+    const uint64_t first = Rebuilt();
+    EXPECT_EQ(first, 2u);
+    for (int i = 0; i < 3; ++i) {
+        tw.Step();
+        ExpectSameAsFresh();
+    }
+    EXPECT_EQ(Rebuilt(), first) << "idle frames built widgets again";
+
+    auto label = [&] { return tw.Get<engine::Text>("Canvas/Panel/Label"); };
+    auto image = [&] { return tw.Get<engine::Image>("Canvas/Panel"); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        uint64_t rebuilt;  // widgets built again
+    };
+    const std::vector<Change> changes = {
+        {"text", [&] { label()->text = "Capacity 4 / 40"; }, 1},
+        {"font size", [&] { label()->fontSize = 30; }, 1},
+        {"text colour", [&] { label()->color = Color{1, 1, 0, 1}; }, 1},
+        {"fill", [&] { image()->fillAmount = 0.75f; }, 1},
+        {"image colour", [&] { image()->color = Color{0, 0, 1, 1}; }, 1},
+        {"outline distance",
+         [&] { tw.Get<engine::Outline>("Canvas/Panel/Label")->effectDistance = {4, -4}; }, 1},
+        {"shadow switched off",
+         [&] { tw.Get<engine::Shadow>("Canvas/Panel/Label")->SetEnabled(false); }, 1},
+        {"rect", [&] { tw.Get<engine::RectTransform>("Canvas/Panel")->sizeDelta = {500, 90}; }, 2},
+        {"canvas group alpha",
+         [&] { tw.Get<engine::CanvasGroup>("Canvas/Panel")->alpha = 0.5f; }, 2},
+        {"label deactivated", [&] { tw.Find("Canvas/Panel/Label")->SetActive(false); }, 0},
+        {"label back", [&] { tw.Find("Canvas/Panel/Label")->SetActive(true); }, 1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = Rebuilt();
+        c.apply();
+        tw.Step();
+        ExpectSameAsFresh();
+        EXPECT_EQ(Rebuilt() - before, c.rebuilt);
+    }
 }
 
 }  // namespace
