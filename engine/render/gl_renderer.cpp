@@ -423,7 +423,7 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
                  effects.mask.generation};
     if (key.maskGeneration != 0) s.maskRects[key] = effects.maskRect;
     ++s.queued;
-    if (data.colour.a < 1.0f) {
+    if (data.colour.a < 1.0f || IsSeeThrough(material.style)) {
         float viewZ = (s.view * world[3]).z;
         s.transparent.push_back({key, viewZ, data});
     } else {

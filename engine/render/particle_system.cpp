@@ -37,6 +37,7 @@ CS_TYPE(ParticleSystem) {
     r.Field("shapeRotation", &ParticleSystem::shapeRotation);
     r.Field("shapeScale", &ParticleSystem::shapeScale);
     r.Field("particleMesh", &ParticleSystem::particleMesh);
+    r.Field("particleStyle", &ParticleSystem::particleStyle);
     r.Method("Play", &ParticleSystem::Play);
     r.Method("Stop", &ParticleSystem::Stop);
     r.Method("Clear", &ParticleSystem::Clear);

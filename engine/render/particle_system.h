@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/surface_style.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,8 @@ public:
 
     // Drawing.
     MeshKind particleMesh = MeshKind::Box;  ///< Drawn at 1 m scaled by size; "box" default.
+    /// "softDisc" on a "quad" mesh draws each particle as a soft round spot (foam, smoke).
+    SurfaceStyle particleStyle = SurfaceStyle::Standard;
 
     /// Starts emitting from the beginning of a cycle (with the burst). Playing again while
     /// playing restarts the cycle; live particles stay.

@@ -102,6 +102,7 @@ void AddParticles(RenderList& out, const Frustum* view) {
             if (view && !view->Intersects(Transformed(bounds, item.world))) continue;
             item.color = ps.ColorOf(p);
             item.unlit = true;
+            item.style = ps.particleStyle;
             out.items.push_back(item);
         }
     });

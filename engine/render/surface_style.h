@@ -14,4 +14,10 @@ enum class SurfaceStyle : std::uint8_t {
     FoamStrip,  ///< "foamStrip": a quad faded across its z, broken along its x (bank foam).
 };
 
+/// Styles that fade their own edges: drawn blended whatever the colour's alpha.
+constexpr bool IsSeeThrough(SurfaceStyle s) {
+    return s == SurfaceStyle::SoftDisc || s == SurfaceStyle::FoamRing ||
+           s == SurfaceStyle::FoamStrip;
+}
+
 }  // namespace engine

@@ -1,8 +1,5 @@
 #include "game/ui/feedback.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -11,6 +8,9 @@
 #include "engine/render/particle_system.h"
 #include "game/boat/character_move.h"
 #include "game/ui/coin_flights.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -24,10 +24,12 @@ using engine::Vec3;
 
 engine::WorldStatic<bool> effectsOn{false};
 
-const Color kConfetti[Feedback::kConfettiColours] = {
-    {1.0f, 0.32f, 0.32f, 1}, {1.0f, 0.84f, 0.2f, 1}, {0.3f, 0.85f, 0.45f, 1}, {0.35f, 0.6f, 1.0f, 1}};
+const Color kConfetti[Feedback::kConfettiColours] = {{1.0f, 0.32f, 0.32f, 1},
+                                                     {1.0f, 0.84f, 0.2f, 1},
+                                                     {0.3f, 0.85f, 0.45f, 1},
+                                                     {0.35f, 0.6f, 1.0f, 1}};
 
-constexpr float kWakePerSpeed = 36;  // particles per second at full stick
+constexpr float kWakePerSpeed = 36;   // particles per second at full stick
 constexpr float kExhaustTime = 1.6f;  // the truck's drive away
 constexpr float kOutlineWidth = 3;
 
@@ -43,8 +45,9 @@ void SetUpPuff(ParticleSystem& p, Color colour, float size, float speed, float l
     p.endSize = 2.2f;
     p.startSpeed = speed;
     p.startLifetime = life;
-    // A flat square seen from above: 2 triangles a particle instead of a sphere's 80.
+    // A flat quad faded to a soft round spot: reads as foam or smoke, 2 triangles a particle.
     p.particleMesh = engine::MeshKind::Quad;
+    p.particleStyle = engine::SurfaceStyle::SoftDisc;
 }
 
 }  // namespace
@@ -96,7 +99,8 @@ void BoatSpeed(float speed) {
 void FullLoad(engine::Highlight& outline, bool full) {
     if (!effectsOn) return;
     const float t = static_cast<float>(engine::Time::unscaledTime());
-    outline.outlineWidth = full ? kOutlineWidth + 2.5f * (0.5f + 0.5f * std::sin(t * 9)) : kOutlineWidth;
+    outline.outlineWidth =
+        full ? kOutlineWidth + 2.5f * (0.5f + 0.5f * std::sin(t * 9)) : kOutlineWidth;
 }
 
 }  // namespace Feedback
@@ -136,7 +140,7 @@ ParticleSystem& FeedbackPlayer::Splash() {
     const bool fresh = !splash_;
     ParticleSystem& p = Emitter(splash_, "Splash");
     if (fresh) {
-        SetUpPuff(p, {0.9f, 0.97f, 1.0f, 0.95f}, 0.8f, 9, 0.65f);
+        SetUpPuff(p, {0.9f, 0.97f, 1.0f, 0.95f}, 1.2f, 9, 0.65f);
         p.endSize = 0.5f;
         p.gravity = 22;
         p.shape = engine::ParticleShape::Cone;
@@ -193,8 +197,8 @@ void FeedbackPlayer::Wake(float speed) {
     if (!boat) return;
     if (!wake_) {
         ParticleSystem& p = Emitter(wake_, "Wake");
-        SetUpPuff(p, {1, 1, 1, 0.55f}, 0.9f, 1.2f, 1.3f);
-        p.endSize = 3;
+        SetUpPuff(p, {1, 1, 1, 0.7f}, 1.5f, 1.2f, 1.3f);
+        p.endSize = 2.6f;
         p.shape = engine::ParticleShape::Circle;
         p.shapeRadius = 1.2f;
         p.looping = true;

@@ -163,6 +163,27 @@ TEST_F(RenderSystemTest, ScreenshotBlobShadowIsDarkerThanTheWaterBesideIt) {
     EXPECT_LT(std::abs(Brightness(At({1.0f, -0.3f, 0})) - Brightness(water)), 40);
 }
 
+// Looking straight down on blue: one large opaque particle drawn as a soft round spot.
+const char* kSoftParticleScene = R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "backgroundColor": [0, 0, 1, 1]}]},
+    {"name": "Foam", "components": [{"type": "ParticleSystem", "rateOverTime": 0,
+        "burstCount": 1, "startLifetime": 100, "startSpeed": 0, "startSize": 4,
+        "shapeRadius": 0, "fadeOut": false, "startColor": [1, 0, 1, 1],
+        "particleMesh": "quad", "particleStyle": "softDisc"}]}
+]})";
+
+TEST_F(RenderSystemTest, ScreenshotSoftParticleIsRoundEvenWhenOpaque) {
+    Draw(kSoftParticleScene);
+    EXPECT_TRUE(Near(At({0, 0, 0}), {255, 0, 255}, 12)) << "full colour in the middle";
+    // The quad's corners fade to nothing, so the spot is round rather than square.
+    for (const float x : {-1.8f, 1.8f}) {
+        for (const float z : {-1.8f, 1.8f}) {
+            EXPECT_TRUE(Near(At({x, 0, z}), {0, 0, 255}, 12)) << x << "," << z;
+        }
+    }
+}
+
 // Over the 3D frame: an orange image in the lower-left corner and a white "W" at the top.
 const char* kInterface = R"({"objects": [
     {"name": "Cam", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
