@@ -2,6 +2,9 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -38,7 +41,24 @@ bool MakeBuffers(int width, int height, int samples, bool depth, GLuint& fbo, GL
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+// Case-blind: drivers spell their names as they like.
+bool Contains(std::string_view text, std::string_view word) {
+    const auto lower = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), lower) != text.end();
+}
+
 }  // namespace
+
+int SampleCountFor(std::string_view renderer, int maxSamples) {
+    static constexpr std::array<std::string_view, 5> kSoftware = {
+        "llvmpipe", "softpipe", "swiftshader", "swrast", "software"};
+    for (std::string_view word : kSoftware)
+        if (Contains(renderer, word)) return 1;
+    return maxSamples >= 4 ? 4 : 1;
+}
 
 void FrameTarget::SetSamples(int samples) { samples_ = samples > 1 ? samples : 1; }
 

@@ -8,9 +8,15 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+/// Samples to draw with on the GL named `renderer` (GL_RENDERER) that allows `maxSamples`:
+/// four where the GPU can, one on a software rasteriser, where multisampling costs a quarter
+/// of the frame for edges few see, and one where the context has no multisampling.
+int SampleCountFor(std::string_view renderer, int maxSamples);
 
 class FrameTarget {
 public:

@@ -153,12 +153,11 @@ std::vector<BatchKey> SortedKeys(
     return keys;
 }
 
-// Four samples smooth the low-poly edges; a context without multisampled renderbuffers
-// draws with one.
 int ChooseSamples() {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    return most >= 4 ? 4 : 1;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return SampleCountFor(name ? name : "", most);
 }
 
 bool FiniteMatrix(const glm::mat4& m) {
