@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
+#include "game/ui/animation_popup.h"
 #include "game/ui/get_current_level.h"
 
 #include "support/test_world.h"
@@ -104,6 +106,36 @@ TopBar LayOut(Shape shape, int notch) {
     return bar;
 }
 
+/// Drawn bounds of the objects at these paths under the level canvas, after showing them
+/// all at once at `shape`.
+std::vector<Rect> ShownBounds(Shape shape, const std::vector<std::string>& show,
+                              const std::vector<std::string>& measure) {
+    SA::SaveData = std::make_unique<game::SaveData>();
+    TestWorld w;
+    engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
+    engine::Screen::SetResolution(shape.width, shape.height);
+    SA::Settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
+    if (SA::Settings) SA::TextSettingsData = SA::Settings->uiSettings.textStyles;
+    EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+    w.Step(3);
+    for (const std::string& path : show) {
+        engine::Object* o = w.Find("Canvas/" + path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) continue;
+        o->SetActive(true);
+        // Hints pop in from nothing to 110 %: measured at the widest moment.
+        if (o->GetComponent<game::AnimationPopup>()) o->transform().SetLocalScale({1.1f, 1.1f, 1});
+    }
+    engine::UISystem::Get()->RebuildDrawList();
+    std::vector<Rect> out;
+    for (const std::string& path : measure) {
+        out.push_back(DrawnBounds(w.Find("Canvas/" + path)));
+        EXPECT_GT(out.back().width, 0) << path << " is not drawn";
+    }
+    engine::SetTextShaper(nullptr);
+    return out;
+}
+
 int RunGame(const std::string& args) {
     const std::string cmd = std::string(CS_GAME_EXE) + " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
@@ -159,6 +191,36 @@ TEST(HudScreenshotTest, TheCoinIconIsAShadedRoundPicture) {
         EXPECT_GT(colours.size(), 30u);       // gradient, rim and sign: not one flat colour
         EXPECT_GT(gold, inside / 3);          // mostly the coin's gold
         EXPECT_LT(gold, inside * 9 / 10);     // and not a full square of it
+    }
+}
+
+TEST(HudScreenshotTest, HintsAndUpgradePanelsKeepClearOfTheShipButtons) {
+    const std::string four = "Hud/ShipChanger/ShipChangeCanvas/Four";
+    // A sale shows its hint, the arrow and the full-load text together; the other hints take
+    // the sale hint's place, one at a time.
+    const std::vector<std::string> together = {"Tutorial/Sell", "Tutorial/SellArrow",
+                                               "Hud/FullText"};
+    const std::vector<std::string> alone = {"Tutorial/Ship", "UpgradeCanvas",
+                                            "UpgradeCanvasPlastic"};
+    const std::vector<std::string> ship = {"Hud/ShipChanger/Title", four + "/Collect",
+                                           four + "/Magnet", four + "/Saw", four + "/OilPumper"};
+    std::vector<std::string> show = {"Hud/ShipChanger", four};
+    show.insert(show.end(), together.begin(), together.end());
+    show.insert(show.end(), alone.begin(), alone.end());
+    std::vector<std::string> measure = show;
+    measure.erase(measure.begin(), measure.begin() + 2);
+    const size_t front = measure.size();
+    measure.insert(measure.end(), ship.begin(), ship.end());
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        const std::vector<Rect> b = ShownBounds(s, show, measure);
+        ASSERT_EQ(b.size(), measure.size());
+        for (size_t t = 0; t < together.size(); ++t)
+            for (size_t u = t + 1; u < together.size(); ++u)
+                EXPECT_FALSE(Overlap(b[t], b[u])) << measure[t] << " runs over " << measure[u];
+        for (size_t t = 0; t < front; ++t)
+            for (size_t k = front; k < b.size(); ++k)
+                EXPECT_FALSE(Overlap(b[t], b[k])) << measure[t] << " runs over " << measure[k];
     }
 }
 
