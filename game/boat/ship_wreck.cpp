@@ -43,6 +43,16 @@ void ShipWreck::OnTriggerStay(engine::Collider& other) {
     if (currentHealth < 0) Break();
 }
 
+void ShipWreck::Update() {
+    // A wreck whose logs are all sold is gone for good: hidden, the level's trash list saves
+    // it as cleared, and a restart does not stand it up again. One with logs still about
+    // stays, so a restart gives its wood back rather than losing it.
+    if (!broken_ || throwing_ > 0) return;
+    for (const engine::Ref<engine::Object>& log : thrown_)
+        if (log && log->activeSelf()) return;
+    gameObject().SetActive(false);
+}
+
 void ShipWreck::Break() {
     broken_ = true;
     // The behaviour stays enabled so the log flights keep running.
@@ -52,6 +62,7 @@ void ShipWreck::Break() {
 }
 
 engine::Task ShipWreck::SpawnWood() {
+    ++throwing_;
     float elapsedTime = 0;
     const float waitTime = 0.25f;
     ObjectPool* pool = ObjectPool::SharedInstance.get();
@@ -61,9 +72,11 @@ engine::Task ShipWreck::SpawnWood() {
             engine::Log::Warning("ShipWreck on \"" + gameObject().Path() +
                                  "\": the object pool has no free log; fewer logs fly out");
         warnedPool_ = true;
+        --throwing_;
         co_return;
     }
     const engine::Ref<engine::Object> wood = free;
+    thrown_.push_back(wood);
     // A copy cut and sold before comes back at the size it was made: left at scale 0 it
     // would lie in the canal with no area, and nothing could ever cut it.
     free->transform().SetLocalScale(pool->madeScale());
@@ -90,6 +103,7 @@ engine::Task ShipWreck::SpawnWood() {
         auto* c = w->GetComponent<engine::Collider>();
         if (c && !OnBoard(*w)) c->SetEnabled(true);
     }
+    --throwing_;
     co_await engine::NextFrame();
 }
 

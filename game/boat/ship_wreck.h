@@ -3,11 +3,15 @@
 // disappears and throws five logs from the shared object pool in short arcs around it.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 #include "engine/core/task.h"
+
+#include <vector>
 
 namespace engine {
 class Collider;
-}
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -24,6 +28,9 @@ public:
     void Start();
     /// Grinds while the saw (tag "Player", layer 7) stays inside.
     void OnTriggerStay(engine::Collider& other);
+    /// Once broken, hides the wreck when every log it threw is hidden (sold), so the level's
+    /// trash list keeps it until then.
+    void Update();
 
     /// Flies one pooled log out of the wreck in 0.25 s, at the size the pool made it, and
     /// enables its collider unless the saw cut it on the way; without a free log it ends at
@@ -41,6 +48,8 @@ private:
 
     bool broken_ = false;
     bool warnedPool_ = false;  // an empty pool is reported once
+    int throwing_ = 0;         // SpawnWood tasks still running
+    std::vector<engine::Ref<engine::Object>> thrown_;
 };
 
 }  // namespace game

@@ -245,6 +245,26 @@ TEST(ShipWreckTest, AnEmptyPoolYieldsNoLogAndTheWreckStillEnds) {
     EXPECT_FALSE(f.w.Get<engine::MeshRenderer>("Wreck")->enabled());
     EXPECT_TRUE(f.w.LogContains("no free log"));
     EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 5);
+    EXPECT_FALSE(f.w.Find("Wreck")->activeSelf()) << "nothing of it left to sell";
+}
+
+// The level's trash list saves what is active: a broken wreck must stay until its wood is
+// sold (a restart gives the wood back), then go (a restart does not stand it up again).
+TEST(ShipWreckTest, ABrokenWreckLeavesOnceEveryLogItThrewIsSold) {
+    Fixture f(Wreck(5));
+    Grind(*f.w.Get<ShipWreck>("Wreck"), *f.blade);
+    f.w.Step(30);
+    engine::Object* wreck = f.w.Find("Wreck");
+    EXPECT_TRUE(wreck->activeSelf()) << "its logs lie in the canal";
+    for (engine::Object* log : Shown()) log->GetComponent<SawObstacle>()->OnTriggerEnter(*f.blade);
+    f.w.Step(5);
+    EXPECT_TRUE(wreck->activeSelf()) << "cut, not sold yet";
+    for (size_t i = 0; i + 1 < f.ships->logHolder.size(); ++i) f.ships->logHolder[i]->SetActive(false);
+    f.w.Step();
+    EXPECT_TRUE(wreck->activeSelf()) << "one log still on board";
+    f.ships->logHolder.back()->SetActive(false);
+    f.w.Step();
+    EXPECT_FALSE(wreck->activeSelf());
 }
 
 }  // namespace
