@@ -121,6 +121,20 @@ TEST(AutopilotProgram, AFullyUpgradedCollectorWithCoinsToSpareStillWinsALevelWit
               0);
 }
 
+// Quit in the middle of the saw level once the plastic is gone, then play on: the boat starts
+// as the collector with nothing left for it, and the first press of a level goes to its start
+// screen, so the autopilot has to press again on its way to the changer.
+TEST(AutopilotProgram, AResumedLevelWithNothingLeftForTheFirstShipIsStillWon) {
+    if (!std::filesystem::exists(std::string(CS_ASSETS_DIR) + "/resources/Levels/Level 5.json"))
+        GTEST_SKIP() << "no fifth level yet";
+    testing_support::TempDir dir;
+    ASSERT_EQ(RunGame("save set " + dir.str() + "/save.data privacyPolicyAccepted=true level=4"), 0);
+    ASSERT_EQ(RunGame("--headless --autoplay --data-dir " + dir.str() + " --frames 8500"), 0);
+    EXPECT_EQ(RunGame("--headless --autoplay --data-dir " + dir.str() +
+                      " --until-level 5 --frames 30000"),
+              0);
+}
+
 }  // namespace
 
 namespace {
