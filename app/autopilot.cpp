@@ -510,8 +510,9 @@ void Autopilot::Drive() {
             goal_ = Goal::None;
             return ReleaseStick();
         }
-        // A press that moved nothing (the first of a level goes to its start screen) is let
-        // go, and the next frame presses again; held, it would steer nothing for good.
+        // A press that moved nothing (one made while the level fades in lands on the fade,
+        // not the joystick) is let go, and the next frame presses again; held, it would
+        // steer nothing for good.
         if (stuck) return ReleaseStick();
     }
     const Vec3 end = path_.empty() ? targetPos_ : path_.back();

@@ -122,8 +122,8 @@ TEST(AutopilotProgram, AFullyUpgradedCollectorWithCoinsToSpareStillWinsALevelWit
 }
 
 // Quit in the middle of the saw level once the plastic is gone, then play on: the boat starts
-// as the collector with nothing left for it, and the first press of a level goes to its start
-// screen, so the autopilot has to press again on its way to the changer.
+// as the collector with nothing left for it, and its first press lands on the level's fade-in,
+// so the autopilot has to press again on its way to the changer.
 TEST(AutopilotProgram, AResumedLevelWithNothingLeftForTheFirstShipIsStillWon) {
     if (!std::filesystem::exists(std::string(CS_ASSETS_DIR) + "/resources/Levels/Level 5.json"))
         GTEST_SKIP() << "no fifth level yet";
