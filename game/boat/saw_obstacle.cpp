@@ -29,8 +29,9 @@ int32_t Capacity() {
 int SawObstacle::BagFor(int32_t logs) { return logs >= 2 ? logs / 2 - 1 : -1; }
 
 void SawObstacle::Start() {
-    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += 1;
+    if (counted_) return;
     counted_ = true;
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += 1;
 }
 
 void SawObstacle::OnTriggerEnter(engine::Collider& other) {

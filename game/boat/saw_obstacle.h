@@ -15,7 +15,8 @@ namespace game {
 
 class SawObstacle : public engine::Behaviour {
 public:
-    /// Adds 1 to the level total (the first time the log is active).
+    /// Adds 1 to the level total (the first time the log is active), unless a wreck that
+    /// threw it counts it.
     void Start();
     void OnTriggerEnter(engine::Collider& other);
 
@@ -26,8 +27,8 @@ public:
     /// Index into sawBags shown once `logs` are on board, or -1 for none (fewer than 2).
     static int BagFor(int32_t logs);
 
-    /// True once Start has counted the log in the level total.
-    bool counted() const { return counted_; }
+    /// Leaves the log's place in the level total to whoever calls it: Start adds nothing.
+    void TakeOverCount() { counted_ = true; }
 
 private:
     bool counted_ = false;

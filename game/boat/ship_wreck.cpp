@@ -58,6 +58,10 @@ void ShipWreck::Break() {
     // The behaviour stays enabled so the log flights keep running.
     for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
+    // The wreck's share stood for the logs it would throw; from now on the logs thrown count
+    // instead, however many the pool has. NOTE: a share that is not whole (startHealth not
+    // a multiple of 10) may not come off exactly in single precision.
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash -= startHealth / 10;
     for (int i = 0; i < kLogs; ++i) StartCoroutine(SpawnWood());
 }
 
@@ -80,10 +84,10 @@ engine::Task ShipWreck::SpawnWood() {
     // A copy cut and sold before comes back at the size it was made: left at scale 0 it
     // would lie in the canal with no area, and nothing could ever cut it.
     free->transform().SetLocalScale(pool->madeScale());
-    // A copy counts itself the first time it is shown; shown again it is one more log to
-    // sell, and the level total has to know, or the sales would pass it.
-    const auto* log = free->GetComponent<SawObstacle>();
-    if (GlobalSettings* g = GlobalSettings::scr.get(); g && log && log->counted()) g->totalTrash += 1;
+    // Each log thrown is one more to sell, fresh copy or one shown before: the wreck counts
+    // it, in the same frame as its own share left the total, so the progress bar stands.
+    if (auto* log = free->GetComponent<SawObstacle>()) log->TakeOverCount();
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->totalTrash += 1;
     free->SetActive(true);
     const engine::Vec3 startPos = transform().position();
     const engine::Vec3 u = engine::Random::insideUnitSphere();

@@ -191,7 +191,34 @@ TEST(ShipWreckTest, BreaksInTheTwoHundredFiftiethStepAndThrowsFiveLogs) {
         EXPECT_TRUE(log->GetComponent<engine::Collider>()->enabled());
     }
     EXPECT_EQ(flown, 5);
-    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 10) << "each log shown counts 1";
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 5) << "its five logs took over its share";
+}
+
+// The progress bar must not step back when a wreck breaks: its share becomes the logs it
+// throws in that very step, and a log that counted itself does not count again.
+TEST(ShipWreckTest, ItsShareBecomesTheLogsItThrowsWithoutAStepBack) {
+    struct Case {
+        const char* name;
+        int pool;
+        float startHealth;
+        float totalAfter;  // of the level, once the wreck broke
+    };
+    const Case cases[] = {{"FiveLogsForFive", 5, 50, 5},
+                          {"AShareOfNoneStillCountsTheLogs", 5, 0, 5},
+                          {"AShortPoolCountsOnlyWhatFlies", 3, 50, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(Wreck(c.pool));
+        auto* wreck = f.w.Get<ShipWreck>("Wreck");
+        const float others = game::GlobalSettings::scr->totalTrash - wreck->startHealth / 10;
+        wreck->startHealth = c.startHealth;
+        game::GlobalSettings::scr->totalTrash = others + c.startHealth / 10;
+        Grind(*wreck, *f.blade);
+        EXPECT_EQ(game::GlobalSettings::scr->totalTrash, others + c.totalAfter) << "at once";
+        f.w.Step(30);
+        EXPECT_EQ(game::GlobalSettings::scr->totalTrash, others + c.totalAfter)
+            << "the logs' first frames add nothing";
+    }
 }
 
 // The saw grinding a wreck stands right where its logs fly out, and a pool log may take its
@@ -244,7 +271,7 @@ TEST(ShipWreckTest, AnEmptyPoolYieldsNoLogAndTheWreckStillEnds) {
     EXPECT_TRUE(wreck->broken());
     EXPECT_FALSE(f.w.Get<engine::MeshRenderer>("Wreck")->enabled());
     EXPECT_TRUE(f.w.LogContains("no free log"));
-    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 5);
+    EXPECT_EQ(game::GlobalSettings::scr->totalTrash, 0) << "no log to sell, nothing to count";
     EXPECT_FALSE(f.w.Find("Wreck")->activeSelf()) << "nothing of it left to sell";
 }
 
