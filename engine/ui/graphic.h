@@ -11,7 +11,7 @@
 namespace engine {
 
 class RectTransform;
-struct MeshKey;
+class MeshKey;
 
 class Graphic : public Behaviour {
 public:

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Graphic;
-struct MeshKey;
+class MeshKey;
 
 class BaseMeshEffect : public Behaviour {
 public:

@@ -229,7 +229,7 @@ void Build(const Widget& w, DrawCache& cache, DrawCache::Entry& e) {
 }
 
 bool Reusable(const DrawCache::Entry& e, const Widget& w, const MeshKey& key) {
-    return e.graphic == w.graphic && !e.key.empty() && e.key == key.bytes &&
+    return e.graphic == w.graphic && !e.key.empty() && e.key == key.bytes() &&
            (!e.visible || e.item.object.get() == &w.graphic->gameObject());
 }
 
@@ -237,6 +237,14 @@ bool Reusable(const DrawCache::Entry& e, const Widget& w, const MeshKey& key) {
 
 void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out, DrawCache& cache) {
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    // The common case, an idle frame: every widget at its old place with its old key.
+    if (screen == cache.screenSize && widgets.size() == cache.entries.size()) {
+        size_t same = 0;
+        while (same < widgets.size() && KeyOf(widgets[same], cache.key) &&
+               Reusable(cache.entries[same], widgets[same], cache.key))
+            ++same;
+        if (same == widgets.size()) return;
+    }
     bool changed = screen != cache.screenSize || widgets.size() != cache.entries.size();
     cache.screenSize = screen;
     std::vector<DrawCache::Entry>& old = cache.entries;
@@ -260,7 +268,7 @@ void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out, DrawCach
         }
         changed = true;
         Build(w, cache, next[i]);
-        next[i].key = keyed ? cache.key.bytes : std::string();
+        next[i].key = keyed ? std::string(cache.key.bytes()) : std::string();
     }
     old.swap(next);
     if (!changed) return;
