@@ -26,6 +26,7 @@ const engine::Color kStone{0.725f, 0.698f, 0.643f, 1};
 
 // Land reaches past the camera's far plane, so no turn of the view shows the world's edge.
 constexpr float kLandMargin = 1200;
+constexpr float kLandOverlap = 0.05f;  // land pieces reach under their neighbours
 constexpr float kWallThickness = 1.2f;
 constexpr float kFoamWidth = 2.2f;
 constexpr float kFoamHeight = -0.31f;  // just above the water's top
@@ -91,6 +92,40 @@ bool Canal::IsWater(const std::vector<CanalBox>& water, const std::vector<CanalB
     const auto in = [p](const CanalBox& b) { return Inside(b, p); };
     return std::any_of(water.begin(), water.end(), in) &&
            std::none_of(islands.begin(), islands.end(), in);
+}
+
+std::vector<CanalBox> Canal::LandPieces(const std::vector<CanalBox>& water,
+                                       const std::vector<CanalBox>& islands, float margin) {
+    if (water.empty()) return {};
+    const std::vector<float> xs = Edges(water, islands, true);
+    const std::vector<float> zs = Edges(water, islands, false);
+    const float x0 = xs.front(), x1 = xs.back(), z0 = zs.front(), z1 = zs.back();
+    const float m = std::isfinite(margin) ? std::max(margin, 0.0f) : 0.0f;
+    // Two slabs the full depth left and right of the grid, two between them before and after.
+    std::vector<CanalBox> out = {{{x0 - m, z0 - m}, {x0 + kLandOverlap, z1 + m}},
+                                 {{x1 - kLandOverlap, z0 - m}, {x1 + m, z1 + m}},
+                                 {{x0, z0 - m}, {x1, z0 + kLandOverlap}},
+                                 {{x0, z1 - kLandOverlap}, {x1, z1 + m}}};
+    // Inside the grid, each row's runs of cells that are neither water nor island.
+    const auto land = [&](size_t i, size_t j) {
+        const Vec2 c{(xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2};
+        const auto in = [c](const CanalBox& b) { return Inside(b, c); };
+        return !IsWater(water, islands, c) && std::none_of(islands.begin(), islands.end(), in);
+    };
+    for (size_t j = 0; j + 1 < zs.size(); ++j) {
+        for (size_t i = 0; i + 1 < xs.size();) {
+            if (!land(i, j)) {
+                ++i;
+                continue;
+            }
+            size_t end = i + 1;
+            while (end + 1 < xs.size() && land(end, j)) ++end;
+            out.push_back({{xs[i] - kLandOverlap, zs[j] - kLandOverlap},
+                           {xs[end] + kLandOverlap, zs[j + 1] + kLandOverlap}});
+            i = end;
+        }
+    }
+    return out;
 }
 
 std::vector<std::vector<Vec2>> Canal::BankLoops(const std::vector<CanalBox>& water,
@@ -176,15 +211,16 @@ void Canal::Awake() {
     }
     engine::Object& self = gameObject();
 
-    // Land under everything, water boxes just above it, islands standing out of the water.
-    Vec2 lo = Lo(water.front()), hi = Hi(water.front());
-    for (const CanalBox& b : water) {
-        lo = glm::min(lo, Lo(b));
-        hi = glm::max(hi, Hi(b));
+    // Land round the water, water boxes a little higher, islands standing out of the water.
+    // The land pieces share one unit box scaled to size, so they draw as one batch.
+    const std::vector<CanalBox> land = LandPieces(water, islands, kLandMargin);
+    for (size_t i = 0; i < land.size(); ++i) {
+        const Vec2 a = Lo(land[i]), b = Hi(land[i]);
+        engine::Object* o =
+            Child(self, "Land" + std::to_string(i), {(a.x + b.x) / 2, -1.5f, (a.y + b.y) / 2});
+        o->transform().SetLocalScale({b.x - a.x, 2, b.y - a.y});
+        AddBox(*o, {1, 1, 1}, kGrass);
     }
-    const Vec2 mid = (lo + hi) * 0.5f, span = hi - lo;
-    AddBox(*Child(self, "Land", {mid.x, -1.5f, mid.y}),
-           {span.x + 2 * kLandMargin, 2, span.y + 2 * kLandMargin}, kGrass);
     for (size_t i = 0; i < water.size(); ++i) {
         const Vec2 a = Lo(water[i]), b = Hi(water[i]);
         AddBox(*Child(self, "Water" + std::to_string(i), {(a.x + b.x) / 2, -0.45f, (a.y + b.y) / 2}),

@@ -43,6 +43,12 @@ public:
     /// water on its left; collinear points merged. Empty when there is no water.
     static std::vector<std::vector<engine::Vec2>> BankLoops(const std::vector<CanalBox>& water,
                                                             const std::vector<CanalBox>& islands);
+    /// The land around the water, as boxes (x, z) that cover everything `margin` metres past
+    /// the water and the islands except the water and the islands themselves (those draw
+    /// their own surface), so no part of the screen is filled twice. Neighbouring pieces
+    /// overlap by a few centimetres, which leaves no seam. Empty when there is no water.
+    static std::vector<CanalBox> LandPieces(const std::vector<CanalBox>& water,
+                                            const std::vector<CanalBox>& islands, float margin);
     /// True when (x, z) lies in some water box and in no island.
     static bool IsWater(const std::vector<CanalBox>& water, const std::vector<CanalBox>& islands,
                         engine::Vec2 p);

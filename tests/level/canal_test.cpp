@@ -51,6 +51,50 @@ TEST(CanalTest, BankLoopsFollowTheWaterAndGoRoundIslands) {
     }
 }
 
+TEST(CanalTest, LandPiecesCoverAllButTheWaterAndIslandsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<CanalBox> water, islands;
+    };
+    const std::vector<Case> cases = {
+        {"one box", {{{0, 0}, {10, 20}}}, {}},
+        {"basin and canal: a T", {{{-30, -20}, {30, 10}}, {{-10, 10}, {10, 100}}}, {}},
+        {"overlapping boxes: an L", {{{0, 0}, {20, 10}}, {{10, 0}, {20, 40}}}, {}},
+        {"island inside", {{{0, 0}, {40, 40}}}, {{{10, 10}, {20, 20}}}},
+        {"island across a canal", {{{0, 0}, {10, 40}}}, {{{-5, 15}, {15, 20}}}},
+        {"apart boxes", {{{0, 0}, {5, 5}}, {{10, 0}, {15, 5}}}, {}},
+    };
+    constexpr float kMargin = 12;
+    const auto inBox = [](const CanalBox& b, Vec2 p, float grow) {
+        const Vec2 lo = glm::min(b.from, b.to) - grow, hi = glm::max(b.from, b.to) + grow;
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+    };
+    for (const Case& c : cases) {
+        const std::vector<CanalBox> land = Canal::LandPieces(c.water, c.islands, kMargin);
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const auto* list : {&c.water, &c.islands})
+            for (const CanalBox& b : *list) {
+                lo = glm::min(lo, glm::min(b.from, b.to));
+                hi = glm::max(hi, glm::max(b.from, b.to));
+            }
+        int holes = 0, twice = 0;
+        for (float z = lo.y - kMargin + 0.25f; z < hi.y + kMargin; z += 0.5f)
+            for (float x = lo.x - kMargin + 0.25f; x < hi.x + kMargin; x += 0.5f) {
+                const Vec2 p{x, z};
+                const bool island = std::any_of(c.islands.begin(), c.islands.end(),
+                                                [&](const CanalBox& b) { return inBox(b, p, 0); });
+                const bool covered = Canal::IsWater(c.water, c.islands, p) || island;
+                const auto pieces = std::count_if(land.begin(), land.end(),
+                                                  [&](const CanalBox& b) { return inBox(b, p, -0.1f); });
+                holes += !covered && pieces == 0;
+                twice += (covered && pieces > 0) || pieces > 1;
+            }
+        EXPECT_EQ(holes, 0) << c.name;
+        EXPECT_EQ(twice, 0) << c.name;
+    }
+    EXPECT_TRUE(Canal::LandPieces({}, {}, kMargin).empty());
+}
+
 TEST(CanalTest, BuildsBanksAndANavigationSurfaceThatAvoidsIslands) {
     testing_support::TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Canal", "components": [{"type": "Canal",
