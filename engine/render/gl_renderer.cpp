@@ -22,9 +22,20 @@
 namespace engine {
 namespace {
 
+// The world shader comes in one build per pass, each holding only its own shading: a
+// software rasteriser runs every branch of a shader for every pixel, so one shader with the
+// water and the see-through styles in it cost their work on every lit face too.
+enum WorldPass : std::uint8_t { kPassStandard, kPassWater, kPassSeeThrough, kPassCount };
+
+WorldPass PassOf(SurfaceStyle style) {
+    if (style == SurfaceStyle::Water) return kPassWater;
+    return IsSeeThrough(style) ? kPassSeeThrough : kPassStandard;
+}
+
 // Instances of one mesh drawn with the same shader state share a draw call; the colour rides
 // along per instance.
 struct BatchKey {
+    std::uint8_t pass = kPassStandard;
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
     bool unlit = false;
@@ -32,8 +43,8 @@ struct BatchKey {
     std::uint32_t maskGeneration = 0;  // 0: no mask
     bool operator==(const BatchKey&) const = default;
     bool operator<(const BatchKey& o) const {
-        return std::tie(index, generation, unlit, maskIndex, maskGeneration) <
-               std::tie(o.index, o.generation, o.unlit, o.maskIndex, o.maskGeneration);
+        return std::tie(pass, index, generation, unlit, maskIndex, maskGeneration) <
+               std::tie(o.pass, o.index, o.generation, o.unlit, o.maskIndex, o.maskGeneration);
     }
 };
 
@@ -42,7 +53,7 @@ struct BatchKeyHash {
         std::uint64_t v = (std::uint64_t{k.index} << 32) ^ (std::uint64_t{k.generation} << 1) ^
                           static_cast<std::uint64_t>(k.unlit) ^
                           (std::uint64_t{k.maskIndex} << 40) ^
-                          (std::uint64_t{k.maskGeneration} << 8);
+                          (std::uint64_t{k.maskGeneration} << 8) ^ (std::uint64_t{k.pass} << 60);
         return std::hash<std::uint64_t>{}(v);
     }
 };
@@ -76,8 +87,10 @@ struct Renderer::Impl {
     int maxTextureSize = 2048;
 
     // GL objects.
-    GLuint worldProgram = 0;
-    WorldUniforms u;
+    GLuint programs[kPassCount] = {};
+    WorldUniforms passUniforms[kPassCount];
+    WorldUniforms u;  // of the program in use
+    int pass = -1;    // in use, -1 before the first draw of a frame
     GLuint instanceBuffer = 0;
     GLuint emptyMorph = 0;
     FrameTarget target;
@@ -111,6 +124,13 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, t->name);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    void UsePass(std::uint8_t p) {
+        if (p == pass || p >= kPassCount) return;
+        pass = p;
+        u = passUniforms[p];
+        glUseProgram(programs[p]);
     }
 
     void DrawBatch(const GpuMesh& mesh, bool unlit, bool outline, std::size_t first,
@@ -179,19 +199,28 @@ bool Renderer::Init() {
     if (impl_->ready) return true;
     Impl& s = *impl_;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
-    s.worldProgram = BuildProgram("world", kWorldVertexShader, kWorldFragmentShader);
-    if (!s.worldProgram || !s.overlay.Init()) {
+    bool built = true;
+    for (int p = 0; p < kPassCount; ++p) {
+        const std::string fragment =
+            "#define WORLD_PASS " + std::to_string(p) + "\n" + kWorldFragmentShader;
+        s.programs[p] = BuildProgram("world", kWorldVertexShader, fragment);
+        built = built && s.programs[p] != 0;
+    }
+    if (!built || !s.overlay.Init()) {
         Log::Error("render: renderer not ready, shaders failed");
         Shutdown();
         return false;
     }
-    GLuint p = s.worldProgram;
-    s.u = {Uniform(p, "uViewProj"),     Uniform(p, "uViewport"),      Uniform(p, "uOutline"),
-           Uniform(p, "uMorphTargets"), Uniform(p, "uMorphVertices"), Uniform(p, "uMorph"),
-           Uniform(p, "uUnlit"),        Uniform(p, "uToLight"),       Uniform(p, "uLightColour"),
-           Uniform(p, "uAmbient"),      Uniform(p, "uMasked"),        Uniform(p, "uMask"),
-           Uniform(p, "uMaskRect"),     Uniform(p, "uGroundAmbient"), Uniform(p, "uEye"),
-           Uniform(p, "uTime")};
+    for (int k = 0; k < kPassCount; ++k) {
+        // Each pass drops the uniforms it has no use for; those read as -1 and are ignored.
+        const GLuint p = s.programs[k];
+        const auto At = [p](const char* name) { return glGetUniformLocation(p, name); };
+        s.passUniforms[k] = {
+            At("uViewProj"),      At("uViewport"),      At("uOutline"), At("uMorphTargets"),
+            At("uMorphVertices"), At("uMorph"),         At("uUnlit"),   At("uToLight"),
+            At("uLightColour"),   At("uAmbient"),       At("uMasked"),  At("uMask"),
+            At("uMaskRect"),      At("uGroundAmbient"), At("uEye"),     At("uTime")};
+    }
     s.target.SetSamples(ChooseSamples());
     glGenBuffers(1, &s.instanceBuffer);
     // Meshes without morph targets still need a complete texture on the morph sampler.
@@ -208,15 +237,18 @@ bool Renderer::Init() {
 
 void Renderer::Shutdown() {
     Impl& s = *impl_;
-    if (!s.ready && !s.worldProgram) return;
+    if (!s.ready && !s.programs[0]) return;
     s.meshes.ForEach([](GpuMesh& m) { DestroyGpuMesh(m); });
     s.meshes.Clear();
     s.textures.ForEach([](Texture& t) { glDeleteTextures(1, &t.name); });
     s.textures.Clear();
-    if (s.worldProgram) glDeleteProgram(s.worldProgram);
+    for (GLuint& p : s.programs) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
-    s.worldProgram = s.instanceBuffer = s.emptyMorph = 0;
+    s.instanceBuffer = s.emptyMorph = 0;
     s.overlay.Destroy();
     s.target.Destroy();
     s.ClearQueues();
@@ -418,8 +450,8 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
         float w = effects.blendWeights[i];
         data.weights[i / 4][static_cast<int>(i % 4)] = std::isfinite(w) ? w : 0.0f;
     }
-    BatchKey key{mesh.index, mesh.generation, material.unlit, effects.mask.index,
-                 effects.mask.generation};
+    BatchKey key{PassOf(material.style), mesh.index, mesh.generation, material.unlit,
+                 effects.mask.index, effects.mask.generation};
     if (key.maskGeneration != 0) s.maskRects[key] = effects.maskRect;
     ++s.queued;
     if (data.colour.a < 1.0f || IsSeeThrough(material.style)) {
@@ -434,7 +466,7 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
     float width = std::isfinite(effects.outlineWidth) ? effects.outlineWidth : 0.0f;
     outline.params.x = std::clamp(width, 0.0f, 64.0f);
     outline.params.y = 0;
-    s.outlines[{mesh.index, mesh.generation, true, 0, 0}].push_back(outline);
+    s.outlines[{kPassStandard, mesh.index, mesh.generation, true, 0, 0}].push_back(outline);
 }
 
 void Renderer::DrawWorld() {
@@ -468,18 +500,22 @@ void Renderer::DrawWorld() {
         glm::vec3 toLight = -s.light.direction;
         float len = glm::length(toLight);
         toLight = len > 1e-6f ? toLight / len : glm::vec3(0, 1, 0);
-        glUseProgram(s.worldProgram);
-        glUniformMatrix4fv(s.u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniform2f(s.u.viewport, static_cast<float>(size.x), static_cast<float>(size.y));
-        glUniform1i(s.u.morph, 0);
-        glUniform1i(s.u.mask, 1);
-        glUniform1i(s.u.masked, 0);
-        glUniform3fv(s.u.toLight, 1, &toLight[0]);
-        glUniform3fv(s.u.lightColour, 1, &s.light.colour[0]);
-        glUniform3fv(s.u.ambient, 1, &s.light.ambient[0]);
-        glUniform3fv(s.u.groundAmbient, 1, &s.light.groundAmbient[0]);
-        glUniform3fv(s.u.eye, 1, &s.eye[0]);
-        glUniform1f(s.u.time, s.time);
+        for (int p = 0; p < kPassCount; ++p) {
+            const WorldUniforms& u = s.passUniforms[p];
+            glUseProgram(s.programs[p]);
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glUniform2f(u.viewport, static_cast<float>(size.x), static_cast<float>(size.y));
+            glUniform1i(u.morph, 0);
+            glUniform1i(u.mask, 1);
+            glUniform1i(u.masked, 0);
+            glUniform3fv(u.toLight, 1, &toLight[0]);
+            glUniform3fv(u.lightColour, 1, &s.light.colour[0]);
+            glUniform3fv(u.ambient, 1, &s.light.ambient[0]);
+            glUniform3fv(u.groundAmbient, 1, &s.light.groundAmbient[0]);
+            glUniform3fv(u.eye, 1, &s.eye[0]);
+            glUniform1f(u.time, s.time);
+        }
+        s.pass = -1;
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -494,6 +530,7 @@ void Renderer::DrawWorld() {
         glCullFace(GL_BACK);
         for (const BatchKey& k : opaqueKeys) {
             std::size_t count = s.opaque[k].size();
+            s.UsePass(k.pass);
             s.BindMask(k);
             if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, k.unlit, false, first, count);
             first += count;
@@ -501,6 +538,7 @@ void Renderer::DrawWorld() {
         glUniform1i(s.u.masked, 0);
     }
     glEnable(GL_BLEND);
+    s.UsePass(kPassStandard);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     {
         // Outlines: the back faces of a hull pushed outwards show only around the silhouette.
@@ -520,6 +558,7 @@ void Renderer::DrawWorld() {
             std::size_t j = i + 1;
             while (j < s.transparent.size() && s.transparent[j].key == s.transparent[i].key) ++j;
             const BatchKey& k = s.transparent[i].key;
+            s.UsePass(k.pass);
             s.BindMask(k);
             if (const GpuMesh* m = s.Mesh(k)) s.DrawBatch(*m, k.unlit, false, first + i, j - i);
             i = j;

@@ -83,6 +83,7 @@ void main() {
 }
 )";
 
+// Built once per pass with WORLD_PASS defined: 0 standard, 1 water, 2 see-through styles.
 inline constexpr const char* kWorldFragmentShader = R"(
 precision highp float;
 in vec3 vNormal;
@@ -158,14 +159,15 @@ void main() {
         vec2 uv = (vLocal - uMaskRect.xy) / max(uMaskRect.zw - uMaskRect.xy, vec2(1e-6));
         if (texture(uMask, uv).a >= 0.5) discard;
     }
-    if (uUnlit == 0 && vStyle == 1) {
+#if WORLD_PASS == 1
+    if (uUnlit == 0) {
         fragColour = Water();
         return;
     }
-    if (vStyle >= 2) {
-        fragColour = vec4(vColour.rgb, vColour.a * StyleAlpha());
-        return;
-    }
+#elif WORLD_PASS == 2
+    fragColour = vec4(vColour.rgb, vColour.a * StyleAlpha());
+    return;
+#endif
     if (uUnlit == 1) {
         fragColour = vColour;
         return;
