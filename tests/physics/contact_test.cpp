@@ -216,6 +216,14 @@ std::vector<ContactCase> Cases() {
          {"Scoop enter Item", "Item enter Scoop", "Scoop stay Item", "Item stay Scoop", "|",
           "Scoop stay Item", "Item stay Scoop", "|", "Scoop hit Item", "Item hit Scoop",
           "Scoop exit Item", "Item exit Scoop", "|"}},
+        {"a trigger riding on a kinematic body touches bodies, not static colliders",
+         {R"({"name": "Crane", "components": [{"type": "Rigidbody", "isKinematic": true}],
+             "children": [{"name": "Hook", "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "PhysProbe"}]}]})",
+          kZone, kBallIn},
+         {Nothing},
+         {"Hook enter Ball", "Ball enter Hook", "Zone enter Ball", "Ball enter Zone",
+          "Hook stay Ball", "Ball stay Hook", "Zone stay Ball", "Ball stay Zone", "|"}},
         {"a riding trigger whose body goes away leaves what it touched",
          {R"({"name": "Boat", "components": [{"type": "Rigidbody"}], "children": [
              {"name": "Scoop", "components": [
