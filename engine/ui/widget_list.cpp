@@ -52,8 +52,12 @@ void Visit(const Object& o, int32_t parent, const Canvas* root, WidgetTree& out)
         if (g->enabled()) out.groups.push_back(g);
     node.groupCount = static_cast<uint32_t>(out.groups.size()) - node.firstGroup;
     out.nodes.push_back(node);
+    const auto firstEffect = static_cast<uint32_t>(out.effects.size());
+    for (BaseMeshEffect* e : o.GetComponents<BaseMeshEffect>())
+        if (e->isActiveAndEnabled()) out.effects.push_back(e);
+    const auto effectCount = static_cast<uint32_t>(out.effects.size()) - firstEffect;
     for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled()) out.graphics.push_back({g, index});
+        if (g->enabled()) out.graphics.push_back({g, index, firstEffect, effectCount});
     for (const auto& child : o.children()) {
         if (!child->activeInHierarchy() || child->destroyQueued()) continue;
         // A disabled nested canvas hides its part of the tree.
@@ -78,6 +82,7 @@ void CollectTree(const std::vector<Ref<Canvas>>& canvases, uint64_t canvasSetVer
     out.nodes.clear();
     out.groups.clear();
     out.graphics.clear();
+    out.effects.clear();
     out.roots = RootsOf(canvases);
     for (const WidgetTree::RootKey& k : out.roots) Visit(k.canvas->gameObject(), -1, k.canvas, out);
     out.hierarchy = HierarchyVersion();
@@ -85,33 +90,43 @@ void CollectTree(const std::vector<Ref<Canvas>>& canvases, uint64_t canvasSetVer
     out.built = true;
 }
 
-void LayOut(const WidgetTree& tree, std::vector<Widget>& out) {
-    struct Placed {
-        RectFrame frame;
-        float alpha;
-        bool blocks;
-    };
-    std::vector<Placed> placed(tree.nodes.size());
+void LayOut(WidgetTree& tree, std::vector<Widget>& out) {
+    std::vector<WidgetTree::Placed>& placed = tree.placed;
+    placed.resize(tree.nodes.size());
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
         const WidgetTree::Node& n = tree.nodes[i];
-        Placed p;
+        WidgetTree::Placed& p = placed[i];
         if (n.parent < 0) {
-            p = {RootFrame(*n.canvas), 1, true};
+            p.frame = RootFrame(*n.canvas);
+            p.alpha = 1;
+            p.blocks = true;
         } else {
-            const Placed& up = placed[static_cast<size_t>(n.parent)];
-            p = {n.rect ? ChildFrame(up.frame, *n.rect, *n.object) : up.frame, up.alpha, up.blocks};
+            const WidgetTree::Placed& up = placed[static_cast<size_t>(n.parent)];
+            p.frame = n.rect ? ChildFrame(up.frame, *n.rect, *n.object) : up.frame;
+            p.alpha = up.alpha;
+            p.blocks = up.blocks;
         }
         for (uint32_t g = n.firstGroup; g < n.firstGroup + n.groupCount; ++g) {
             const CanvasGroup& group = *tree.groups[g];
             p.alpha *= std::isfinite(group.alpha) ? std::clamp(group.alpha, 0.0f, 1.0f) : 1;
             p.blocks = p.blocks && group.blocksRaycasts;
         }
-        placed[i] = p;
     }
-    out.clear();
-    for (const WidgetTree::Entry& e : tree.graphics) {
-        const Placed& p = placed[e.node];
-        out.push_back({e.graphic, tree.nodes[e.node].canvas, p.frame, p.alpha, p.blocks});
+    // Field by field: building whole widgets on the stack and copying them stalls on the
+    // mixed-size stores.
+    out.resize(tree.graphics.size());
+    for (size_t i = 0; i < tree.graphics.size(); ++i) {
+        const WidgetTree::Entry& e = tree.graphics[i];
+        const WidgetTree::Placed& p = placed[e.node];
+        Widget& w = out[i];
+        w.graphic = e.graphic;
+        w.canvas = tree.nodes[e.node].canvas;
+        w.frame = p.frame;
+        w.alpha = p.alpha;
+        w.blocks = p.blocks;
+        w.effects = tree.effects.data() + e.firstEffect;
+        w.effectCount = e.effectCount;
+        w.effectsListed = true;
     }
 }
 
@@ -119,6 +134,12 @@ void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget
     WidgetTree tree;
     CollectTree(canvases, 0, tree);
     LayOut(tree, out);
+    // The tree goes away: its effect lists with it.
+    for (Widget& w : out) {
+        w.effects = nullptr;
+        w.effectCount = 0;
+        w.effectsListed = false;
+    }
 }
 
 Object* RaycastWidgets(const std::vector<Widget>& widgets, Vec2 screen) {
@@ -189,9 +210,9 @@ void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out) {
 
 namespace {
 
-/// Everything a widget's draw item and vertices come from; false when a part cannot say.
-bool KeyOf(const Widget& w, MeshKey& key) {
-    key.Clear();
+/// Everything a widget's draw item and vertices come from, added to `key` (started by the
+/// caller); false when a part cannot say.
+bool AddKey(const Widget& w, MeshKey& key) {
     const Graphic& g = *w.graphic;
     key.Add(&g.type());
     if (!g.AddMeshKey(key)) return false;
@@ -202,9 +223,17 @@ bool KeyOf(const Widget& w, MeshKey& key) {
     key.Add(w.canvas->renderMode);
     key.Add(w.canvas->sortingOrder);
     // The effects BuildMesh runs, in component order.
+    if (w.effectsListed) {
+        for (uint32_t i = 0; i < w.effectCount; ++i) {
+            const BaseMeshEffect& e = *w.effects[i];
+            key.Add(&e.type());
+            if (!e.AddMeshKey(key)) return false;
+        }
+        return true;
+    }
     for (const auto& b : g.gameObject().behaviours()) {
         const BaseMeshEffect* e = ComponentAs<BaseMeshEffect>(b.get());
-        if (!e || !e->isActiveAndEnabled()) continue;
+        if (!e || b->destroyQueued() || !e->isActiveAndEnabled()) continue;
         key.Add(&e->type());
         if (!e->AddMeshKey(key)) return false;
     }
@@ -228,6 +257,19 @@ void Build(const Widget& w, DrawCache& cache, DrawCache::Entry& e) {
     ++cache.rebuilt;
 }
 
+bool KeyOf(const Widget& w, MeshKey& key) {
+    key.Clear();
+    return AddKey(w, key);
+}
+
+/// The same as KeyOf and Reusable together, comparing without writing the key.
+bool KeyUnchanged(const DrawCache::Entry& e, const Widget& w, MeshKey& key) {
+    if (e.graphic != w.graphic || e.key.empty()) return false;
+    if (e.visible && e.item.object.get() != &w.graphic->gameObject()) return false;
+    key.Check(e.key);
+    return AddKey(w, key) && key.Same();
+}
+
 bool Reusable(const DrawCache::Entry& e, const Widget& w, const MeshKey& key) {
     return e.graphic == w.graphic && !e.key.empty() && e.key == key.bytes() &&
            (!e.visible || e.item.object.get() == &w.graphic->gameObject());
@@ -240,8 +282,8 @@ void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out, DrawCach
     // The common case, an idle frame: every widget at its old place with its old key.
     if (screen == cache.screenSize && widgets.size() == cache.entries.size()) {
         size_t same = 0;
-        while (same < widgets.size() && KeyOf(widgets[same], cache.key) &&
-               Reusable(cache.entries[same], widgets[same], cache.key))
+        while (same < widgets.size() &&
+               KeyUnchanged(cache.entries[same], widgets[same], cache.key))
             ++same;
         if (same == widgets.size()) return;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace engine {
+class BaseMeshEffect;
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -28,6 +29,11 @@ struct Widget {
     RectFrame frame;
     float alpha = 1;     // product of the canvas groups above
     bool blocks = true;  // no canvas group above turns raycasts off
+    // The graphic's enabled mesh effects in component order, valid while the tree that
+    // listed them holds. Not listed: the object's components are walked.
+    BaseMeshEffect* const* effects = nullptr;
+    uint32_t effectCount = 0;
+    bool effectsListed = false;
 };
 
 /// The visible part of the canvases' hierarchy, in visit order.
@@ -42,10 +48,12 @@ struct WidgetTree {
     struct Entry {
         Graphic* graphic;
         uint32_t node;
+        uint32_t firstEffect, effectCount;  // slice of effects
     };
     std::vector<Node> nodes;
-    std::vector<CanvasGroup*> groups;  // enabled ones
-    std::vector<Entry> graphics;       // enabled ones, bottom first
+    std::vector<CanvasGroup*> groups;       // enabled ones
+    std::vector<Entry> graphics;            // enabled ones, bottom first
+    std::vector<BaseMeshEffect*> effects;  // enabled ones, in component order per graphic
 
     // What the tree was built from.
     uint64_t hierarchy = 0;
@@ -58,6 +66,13 @@ struct WidgetTree {
     std::vector<RootKey> roots;
     bool built = false;
 
+    struct Placed {
+        RectFrame frame;
+        float alpha;
+        bool blocks;
+    };
+    std::vector<Placed> placed;  // LayOut's scratch, one per node
+
     /// True while nothing it was built from has changed.
     bool Holds(uint64_t canvasSetVersion) const;
 };
@@ -67,7 +82,7 @@ struct WidgetTree {
 void CollectTree(const std::vector<Ref<Canvas>>& canvases, uint64_t canvasSetVersion,
                  WidgetTree& out);
 /// Frames and alphas of the tree's graphics as things stand now, bottom first.
-void LayOut(const WidgetTree& tree, std::vector<Widget>& out);
+void LayOut(WidgetTree& tree, std::vector<Widget>& out);
 /// Both, for callers without a cache.
 void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget>& out);
 /// The object of the top-most widget catching input at `screen`, or null.
