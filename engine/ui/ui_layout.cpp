@@ -57,21 +57,31 @@ RectFrame ChildFrame(const RectFrame& parent, const Object& child) {
     return rt ? ChildFrame(parent, *rt, child) : parent;
 }
 
-RectFrame ChildFrame(const RectFrame& parent, const RectTransform& r, const Object& child) {
-    const RectTransform* rt = &r;
+RectFrame ChildFrame(const RectFrame& parent, const RectTransform& rt, const Object& child) {
+    RectFrame f;
+    PlaceChild(parent, rt, child, f);
+    return f;
+}
+
+void PlaceChild(const RectFrame& parent, const RectTransform& rt, const Object& child,
+                RectFrame& out) {
     const Vec2 pmin = parent.rect.min();
     const Vec2 psize = parent.rect.size();
-    const Vec2 aMin = pmin + psize * rt->anchorMin;
-    const Vec2 aMax = pmin + psize * rt->anchorMax;
-    const Vec2 size = aMax - aMin + rt->sizeDelta;
-    const Vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
-    RectFrame f;
-    f.rect = {-size.x * rt->pivot.x, -size.y * rt->pivot.y, size.x, size.y};
+    const Vec2 aMin = pmin + psize * rt.anchorMin;
+    const Vec2 aMax = pmin + psize * rt.anchorMax;
+    const Vec2 size = aMax - aMin + rt.sizeDelta;
+    const Vec2 pivotPos = aMin + (aMax - aMin) * rt.pivot + rt.anchoredPosition;
     Affine local = LocalTurnAndScale(child);
     local.origin = pivotPos;
-    f.toScreen = parent.toScreen * local;
-    f.scale = parent.scale;
-    return f;
+    const Affine toScreen = parent.toScreen * local;
+    out.rect.x = -size.x * rt.pivot.x;
+    out.rect.y = -size.y * rt.pivot.y;
+    out.rect.width = size.x;
+    out.rect.height = size.y;
+    out.toScreen.x = toScreen.x;
+    out.toScreen.y = toScreen.y;
+    out.toScreen.origin = toScreen.origin;
+    out.scale = parent.scale;
 }
 
 RectFrame FrameOf(const Object& object) {

@@ -40,6 +40,10 @@ RectFrame RootFrame(const Canvas& canvas);
 RectFrame ChildFrame(const RectFrame& parent, const Object& child);
 /// The same for a child whose RectTransform is already known.
 RectFrame ChildFrame(const RectFrame& parent, const RectTransform& rt, const Object& child);
+/// The same, written into `out` (which may not be `parent`): the per-frame pass lays out
+/// every widget, and a returned frame copied out of the stack stalls the copy.
+void PlaceChild(const RectFrame& parent, const RectTransform& rt, const Object& child,
+                RectFrame& out);
 /// The frame of any object, from its outermost canvas down. Outside any canvas the top
 /// object is placed in an empty rectangle at the screen origin.
 RectFrame FrameOf(const Object& object);

@@ -102,7 +102,10 @@ void LayOut(WidgetTree& tree, std::vector<Widget>& out) {
             p.blocks = true;
         } else {
             const WidgetTree::Placed& up = placed[static_cast<size_t>(n.parent)];
-            p.frame = n.rect ? ChildFrame(up.frame, *n.rect, *n.object) : up.frame;
+            if (n.rect)
+                PlaceChild(up.frame, *n.rect, *n.object, p.frame);
+            else
+                p.frame = up.frame;
             p.alpha = up.alpha;
             p.blocks = up.blocks;
         }
