@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mesh_key.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/widget_list.h"
 
 #include <functional>
+#include <string>
 
 #include "ui/ui_test_util.h"
 
@@ -166,6 +168,44 @@ TEST_F(DrawCacheTest, EveryMeshInputRebuildsItsWidgetAndIdleFramesRebuildNothing
         tw.Step();
         ExpectSameAsFresh();
         EXPECT_EQ(Rebuilt() - before, c.rebuilt);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Idle frames compare keys without writing them: a key that stops short, runs on, or differs
+// in one byte (strings included) is not the same.
+TEST(MeshKeyTest, CheckingMatchesOnlyTheWholeKey) {
+    using engine::MeshKey;
+    const std::string label = "Capacity 3 / 40";
+    MeshKey written;
+    written.Add(3.5f);
+    written.Add(label);
+    const std::string old(written.bytes());
+    struct Case {
+        const char* name;
+        std::function<void(MeshKey&)> add;
+        bool same;
+    };
+    const Case cases[] = {
+        {"equal", [&](MeshKey& k) { k.Add(3.5f); k.Add(label); }, true},
+        {"short", [&](MeshKey& k) { k.Add(3.5f); }, false},
+        {"longer", [&](MeshKey& k) { k.Add(3.5f); k.Add(label); k.Add(1); }, false},
+        {"number", [&](MeshKey& k) { k.Add(3.25f); k.Add(label); }, false},
+        {"text", [&](MeshKey& k) { k.Add(3.5f); k.Add(std::string("Capacity 4 / 40")); }, false},
+        {"longer text", [&](MeshKey& k) { k.Add(3.5f); k.Add(label + "0"); }, false},
+    };
+    MeshKey key;
+    for (const Case& c : cases) {
+        key.Check(old);
+        c.add(key);
+        EXPECT_EQ(key.Same(), c.same) << c.name;
+        EXPECT_TRUE(key.bytes().empty()) << c.name;
+        key.Clear();
+        c.add(key);
+        EXPECT_EQ(key.bytes() == old, c.same) << c.name;
     }
 }
 
