@@ -187,6 +187,19 @@ void Describe(const Widget& w, UIDrawItem& item) {
     }
 }
 
+/// The widget's mesh in screen space with its group alpha applied; false when nothing of it
+/// shows.
+bool BuildScreenMesh(const Widget& w, VertexStream& mesh) {
+    w.graphic->BuildMesh(w.frame.rect, mesh);
+    bool visible = false;
+    for (UIVertex& v : mesh) {
+        v.position = w.frame.toScreen.Apply(v.position);
+        if (w.alpha < 1) v.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * w.alpha));
+        visible = visible || v.color.a > 0;
+    }
+    return visible;
+}
+
 }  // namespace
 
 void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out) {
@@ -194,13 +207,7 @@ void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out) {
     out.screenSize = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     VertexStream mesh;
     for (const Widget& w : widgets) {
-        w.graphic->BuildMesh(w.frame.rect, mesh);
-        bool visible = false;
-        for (UIVertex& v : mesh) {
-            v.position = w.frame.toScreen.Apply(v.position);
-            if (w.alpha < 1) v.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * w.alpha));
-            visible = visible || v.color.a > 0;
-        }
+        const bool visible = BuildScreenMesh(w, mesh);
         if (!visible || mesh.size() > UINT32_MAX - out.vertices.size()) continue;
         UIDrawItem item;
         Describe(w, item);
@@ -245,13 +252,7 @@ bool AddKey(const Widget& w, MeshKey& key) {
 
 void Build(const Widget& w, DrawCache& cache, DrawCache::Entry& e) {
     VertexStream& mesh = cache.mesh;
-    w.graphic->BuildMesh(w.frame.rect, mesh);
-    bool visible = false;
-    for (UIVertex& v : mesh) {
-        v.position = w.frame.toScreen.Apply(v.position);
-        if (w.alpha < 1) v.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * w.alpha));
-        visible = visible || v.color.a > 0;
-    }
+    const bool visible = BuildScreenMesh(w, mesh);
     e.graphic = w.graphic;
     e.visible = visible;
     e.vertices.assign(mesh.begin(), mesh.end());
