@@ -82,6 +82,11 @@ engine::WorldStatic<engine::Ref<ShipManager>> ShipManager::scr;
 
 void ShipManager::Awake() { scr = this; }
 
+bool ShipManager::HoldsLog(const engine::Object* log) const {
+    return log && std::any_of(logHolder.begin(), logHolder.end(),
+                              [&](const engine::Ref<engine::Object>& r) { return r.get() == log; });
+}
+
 void ShipManager::Start() {
     const Vec3 boat = transform().position();
     if (Object* cam = PlayerCam()) {

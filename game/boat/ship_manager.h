@@ -30,6 +30,8 @@ public:
     std::vector<engine::Ref<engine::Object>> oilBagPieces;
     /// Logs carried now; appended by the saw, emptied by the log sale.
     std::vector<engine::Ref<engine::Object>> logHolder;
+    /// Whether `log` is one of the logs carried now.
+    bool HoldsLog(const engine::Object* log) const;
 
     // Cargo on board; not saved, 0 at every level start.
     int32_t currentMagnet = 0;   ///< Metal pieces.

@@ -13,8 +13,6 @@
 #include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
 
-#include <algorithm>
-
 namespace game {
 namespace {
 
@@ -25,9 +23,7 @@ constexpr float kArcHeight = 2.0f;
 
 bool OnBoard(const engine::Object& log) {
     const ShipManager* ships = ShipManager::scr.get();
-    if (!ships) return false;
-    return std::any_of(ships->logHolder.begin(), ships->logHolder.end(),
-                       [&](const engine::Ref<engine::Object>& r) { return r.get() == &log; });
+    return ships && ships->HoldsLog(&log);
 }
 
 }  // namespace

@@ -43,12 +43,7 @@ bool LogSell::Sellable(int32_t logs) { return logs >= 2 || (logs == 1 && !WoodLe
 bool LogSell::WoodLeft() {
     const ShipManager* ships = ShipManager::scr.get();
     const auto onBoard = [&](const engine::Object& o) {
-        if (!ships) return false;
-        const engine::Object* group = o.parentObject();
-        return std::any_of(ships->logHolder.begin(), ships->logHolder.end(),
-                           [&](const engine::Ref<engine::Object>& r) {
-                               return r.get() == &o || (group && r.get() == group);
-                           });
+        return ships && (ships->HoldsLog(&o) || ships->HoldsLog(o.parentObject()));
     };
     for (const SawObstacle* log : engine::FindObjectsOfType<SawObstacle>())
         if (!onBoard(log->gameObject())) return true;
