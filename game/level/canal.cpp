@@ -274,7 +274,10 @@ CS_RECORD(CanalBox) {
     r.Field("to", &CanalBox::to);
 }
 
+CS_ENUM(CanalTheme, "town", "park", "harbour", "works");
+
 CS_TYPE(Canal) {
+    r.Field("theme", &Canal::theme);
     r.Field("water", &Canal::water);
     r.Field("islands", &Canal::islands);
     r.Field("navCellSize", &Canal::navCellSize);

@@ -3,7 +3,7 @@
 // it builds the water surface, the land around and on the islands, the bank walls with their
 // colliders and the navigation surface, so a level file names the shape once.
 //
-//   {"type": "Canal", "water": [{"from": [-32, -24], "to": [32, 14]}],
+//   {"type": "Canal", "theme": "park", "water": [{"from": [-32, -24], "to": [32, 14]}],
 //    "islands": [{"from": [-6, 40], "to": [6, 60]}]}
 
 #include <vector>
@@ -21,8 +21,13 @@ struct CanalBox {
     engine::Vec2 to{0, 0};    ///< The opposite corner (x, z), metres.
 };
 
+/// The look of a level's banks: which props line them and what the edges are made of.
+enum class CanalTheme { town, park, harbour, works };
+
 class Canal : public engine::Behaviour {
 public:
+    /// Default "town".
+    CanalTheme theme = CanalTheme::town;
     /// Water areas; overlapping boxes join into one canal.
     std::vector<CanalBox> water;
     /// Land cut out of the water: islands and narrows.

@@ -113,4 +113,33 @@ TEST(CanalTest, BuildsBanksAndANavigationSurfaceThatAvoidsIslands) {
     EXPECT_GT(path.Length(), 50);
 }
 
+TEST(CanalTest, ThemeIsReadByNameAndTownWhenLeftOut) {
+    struct Case {
+        const char* field;  // JSON text put in the component, may be empty
+        bool loads;
+        game::CanalTheme theme;
+    };
+    const std::vector<Case> cases = {
+        {"", true, game::CanalTheme::town},
+        {R"("theme": "park",)", true, game::CanalTheme::park},
+        {R"("theme": "harbour",)", true, game::CanalTheme::harbour},
+        {R"("theme": "works",)", true, game::CanalTheme::works},
+        {R"("theme": "moon",)", false, game::CanalTheme::town},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld w;
+        const bool loaded = w.Load(std::string(R"({"objects": [{"name": "Canal", "components": [)") +
+                                   R"({"type": "Canal", )" + c.field +
+                                   R"( "water": [{"from": [-5, 0], "to": [5, 20]}]}]}]})");
+        EXPECT_EQ(loaded, c.loads) << c.field;
+        if (!c.loads) {
+            EXPECT_TRUE(w.LogContains("theme")) << c.field;
+            continue;
+        }
+        const Canal* canal = w.Get<Canal>("Canal");
+        ASSERT_NE(canal, nullptr) << c.field;
+        EXPECT_EQ(canal->theme, c.theme) << c.field;
+    }
+}
+
 }  // namespace
