@@ -1,9 +1,11 @@
 // canalsweep: plays the game, runs it headless, and hosts the tool sub-commands.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/content_check.h"
+#include "app/content_map.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/save_tool.h"
@@ -12,6 +14,8 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save") return app::RunSaveTool(argc - 1, argv + 1);
+    if (args.size() > 1 && args[0] == "content" && args[1] == "map")
+        return app::RunContentMap(argc - 1, argv + 1, std::cout, std::cerr);
     if (!args.empty() && args[0] == "content") return app::RunContentCheck(argc - 1, argv + 1);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(app::UsageText(), stdout);
