@@ -7,6 +7,8 @@
 #include "engine/kits/paint_change_counter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/boat/ship_manager.h"
+#include "game/framework/sa.h"
+#include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
 
 #include <algorithm>
@@ -89,6 +91,9 @@ void OilTrash::Update() {
     ShipManager* ships = ShipManager::scr.get();
     if (!ships || rounded < percentage || percentage >= kClearedAt) return;
     if (ships->ship != ShipManager::Ships::OilPumper || !CheckSpawnPercentage()) return;
+    // A full tank takes nothing more: what was painted ahead stays on the slick and pays out
+    // once the tank has room again.
+    if (const SaveData* d = SA::SaveData.get(); d && ships->currentOil >= d->capacityOil) return;
     if (ships->currentOil < std::numeric_limits<int32_t>::max()) ships->currentOil += 1;
     // One unit of the slick's total, whatever share of the slick it stands for.
     if (GlobalSettings* g = Totals()) g->totalClearedTrash += 1;

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Painted, OilRoundingTest,
 
 TEST(OilTrashTest, PaintedFarAheadPaysOneUnitAFrameAndFadesOutAtNinety) {
     Fixture f("Collect");
+    game::SA::SaveData->capacityOil = 1000;  // room for the whole slick
     Counted(f);
     PaintTexels(*f.surface, 200);  // 100 %
     f.w.Step(10);
@@ -147,6 +148,7 @@ class OilShareTest : public ::testing::TestWithParam<ShareCase> {};
 TEST_P(OilShareTest, TheUnitsPaidMeetTheLevelTotalExactly) {
     const ShareCase& c = GetParam();
     Fixture f(c.ship, R"(, "spawnPercentage": )" + std::to_string(c.spawnPercentage));
+    game::SA::SaveData->capacityOil = 1000;
     f.w.StepSeconds(0.6);  // the slick counts itself 0.5 s in
     f.ships->ship = ShipManager::Ships::OilPumper;
     PaintTexels(*f.surface, 200);
@@ -167,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"PumperFromTheStart", "OilPumper", 1, 90},
                       ShareCase{"PumperFromTheStartNine", "OilPumper", 9, 10}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(OilTrashTest, AFullTankTakesNothingMoreAndThePaintedRestWaitsOnTheSlick) {
+    Fixture f("Collect");
+    Counted(f);
+    PaintTexels(*f.surface, 200);  // far more than the tank of 10 holds
+    f.w.Step(30);
+    EXPECT_EQ(f.ships->currentOil, 10);
+    EXPECT_EQ(f.totals->totalClearedTrash, 10);
+    f.ships->currentOil = 0;  // sold
+    f.w.Step(30);
+    EXPECT_EQ(f.ships->currentOil, 10) << "the rest pays out once there is room";
+    EXPECT_EQ(f.slick->percentage, 20);
+}
 
 TEST(OilTrashTest, ClearAmountCountsTheRemainingWeightToBothTotals) {
     Fixture f("Collect", R"(, "spawnPercentage": 2)");
