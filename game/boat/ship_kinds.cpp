@@ -72,6 +72,8 @@ void SizeMagnet(ShipManager& s, int32_t r) {
     }
     const float d = F(r - kBigToolRange);
     SetScale(s.magnetRound, Vec3(1.75f + 0.1f * d));
+    // As the range step does: the piece takes the model's size, so both ways agree.
+    SetScale(s.magnetRoundPiece, Vec3(1.75f + 0.1f * d));
     SetBox(s.magnetRoundPiece, Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
     Show(s.magnet, false);
     Show(s.magnetRoundPiece, true);

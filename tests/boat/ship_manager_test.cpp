@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/boat/ship_kinds.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/virtual_cameras.h"
 
@@ -106,6 +107,31 @@ TEST(ShipManagerTest, MagnetSwitchesToTheRoundMagnetFromRangeFive) {
         EXPECT_EQ(Shown(w, "Boat/Crane/Round/Piece"), c.round);
         const char* boxPath = c.round ? "Boat/Crane/Round/Piece" : "Boat/Crane/Magnet/Box";
         ExpectVec(w.Get<engine::BoxCollider>(boxPath)->size, c.box);
+    }
+}
+
+// On the shipped boat the round magnet at range 10 has the size of the loadout table whether
+// it was bought step by step or sized at the level start, and its piece (the pickup box) is
+// not scaled a second time by the model it copies.
+TEST(ShipManagerTest, TheShippedRoundMagnetAtRangeTenHasTheTableSize) {
+    for (const int32_t startRange : {10, 5}) {
+        SCOPED_TRACE(startRange);
+        boat_test::FreshSave().rangeMagnet = startRange;
+        TestWorld w;
+        ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+        w.Step();
+        ShipManager& ships = *ShipManager::scr;
+        ships.ship = Ships::Magnet;
+        ships.ChangeShip();
+        while (game::SA::SaveData->rangeMagnet < 10)
+            game::FindShipKind(Ships::Magnet)->growRange(ships, *game::SA::SaveData);
+        const engine::Transform& round = ships.magnetRound->transform();
+        const engine::Transform& piece = ships.magnetRoundPiece->transform();
+        ExpectVec(round.localScale(), Vec3(2.25f));
+        ExpectVec(piece.localScale(), Vec3(2.25f));
+        ExpectVec(ships.magnetRoundPiece->GetComponent<engine::BoxCollider>()->size,
+                  Vec3(3, 13, 3.65f));
+        ExpectVec(piece.lossyScale(), round.lossyScale());
     }
 }
 
