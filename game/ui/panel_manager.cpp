@@ -80,7 +80,18 @@ void PanelManager::DevPanel() {
     Activate(PanelType::dev, true);
 }
 
-void PanelManager::StartGame() { SA::StartGame(true); }
+// Only from the menu: a press during the end delay or on the win panel would otherwise start
+// the finished level again (a second start logged and saved).
+void PanelManager::StartGame() {
+    if (!InMenu()) return;
+    SA::StartGame(true);
+}
+
+bool PanelManager::InMenu() const {
+    for (const auto& holder : allPanels)
+        if (holder && holder->panelType == PanelType::menu) return holder->gameObject().activeSelf();
+    return true;  // a scene without a menu starts at the first press
+}
 
 void PanelManager::NextScene() {
     SA::SetIsGame(false);

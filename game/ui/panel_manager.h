@@ -37,8 +37,11 @@ public:
     void LosePanel();
     void SettingsPanel();
     void DevPanel();
-    /// Starts the game through the hub, switching to the game panel.
+    /// Starts the game through the hub, switching to the game panel; only while the menu
+    /// panel shows (or when the scene has none).
     void StartGame();
+    /// The menu panel is showing, or the scene has no menu panel.
+    bool InMenu() const;
     /// Ends play and reloads the level scene.
     void NextScene();
     /// As NextScene; while ads are active, only registers the reload to run after the

@@ -137,6 +137,22 @@ TEST_F(JoystickDriving, FirstPressStartsTheGameAndTheStickDrivesTheBoat) {
     EXPECT_TRUE(tw.Find("UI/Menu")->activeSelf());
 }
 
+// Between the end of a level and its reload (the end delay, the end panels) a press steers
+// nothing into a new start: only the menu starts a level.
+TEST_F(JoystickDriving, APressAfterTheLevelEndedDoesNotStartItAgain) {
+    tw.PointerDown(300, 400);
+    tw.Step(1, 0.02f);
+    tw.PointerUp(300, 400);
+    tw.Step(1, 0.02f);
+    game::SA::EndGame(false, 4, false, false);
+    ASSERT_FALSE(game::SA::IsGame());
+    tw.PointerDown(300, 400);
+    tw.Step(1, 0.02f);
+    EXPECT_FALSE(game::SA::IsGame());
+    EXPECT_TRUE(tw.Find("UI/Game")->activeSelf());
+    EXPECT_FALSE(tw.Find("UI/Menu")->activeSelf());
+}
+
 TEST(CameraFollowTest, KeepsTheOffsetAfterAllUpdatesAndLeavesRotation) {
     TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
