@@ -26,6 +26,7 @@
 #include "game/economy/upgrade_zone.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
+#include "game/ui/button_click.h"
 #include "game/ui/panel_manager.h"
 
 #include <algorithm>
@@ -174,10 +175,12 @@ bool Sellable(const game::ShipManager& s, int32_t cargo) {
 
 bool Active(const Object* o) { return o && o->activeInHierarchy(); }
 
+// The game's buttons act through ButtonClick; a plain engine button still counts.
 bool Clickable(const Object* o) {
-    if (!Active(o)) return false;
+    if (!Active(o) || !o->GetComponent<engine::RectTransform>()) return false;
+    if (o->GetComponent<game::ButtonClick>()) return true;
     const auto* b = o->GetComponent<engine::Button>();
-    return b && b->interactable && o->GetComponent<engine::RectTransform>();
+    return b && b->interactable;
 }
 }  // namespace
 
@@ -240,7 +243,7 @@ bool Autopilot::ClickWinButton() {
         ReleaseStick();
         goal_ = Goal::None;
         if (clock_ < nextClick_) return true;
-        for (engine::Button* b : panel->GetComponentsInChildren<engine::Button>()) {
+        for (engine::Behaviour* b : panel->GetComponentsInChildren<game::ButtonClick>()) {
             if (!Clickable(&b->gameObject())) continue;
             StartClick(b->gameObject());
             nextClick_ = clock_ + 1.0;

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/ui/button.h"
 #include "game/ui/settings_toggle.h"
 
 #include "services/services_fixture.h"
@@ -191,6 +192,24 @@ TEST_F(ButtonClickTest, TheVibrationSwitchSilencesButtons) {
     // The choice is kept for the next run.
     engine::PlayerPrefs::Reload();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(game::kVibrationSetting, 1), 0);
+}
+
+// Every shipped button acts through its ButtonClick, so singleClick and callOnHold govern the
+// action; a plain engine button beside it would run the action past them. Switches act on
+// their own click and carry no action.
+TEST(ShippedButtonsTest, EveryActionSitsOnTheButtonClick) {
+    TestWorld w;
+    ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+    w.Step();
+    const auto clicks = w.Find("Canvas")->GetComponentsInChildren<game::ButtonClick>(true);
+    ASSERT_GT(clicks.size(), 10u);
+    for (const game::ButtonClick* b : clicks) {
+        const engine::Object& o = b->gameObject();
+        SCOPED_TRACE(o.Path());
+        if (o.GetComponent<game::SettingsToggle>()) continue;
+        EXPECT_FALSE(b->onClick.calls.empty());
+        if (const auto* plain = o.GetComponent<engine::Button>()) EXPECT_TRUE(plain->onClick.calls.empty());
+    }
 }
 
 }  // namespace
