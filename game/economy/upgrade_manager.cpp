@@ -48,6 +48,17 @@ void SetText(engine::Text* label, int32_t value) {
     if (label) label->text = std::to_string(value);
 }
 
+// A maxed row hides its price (and the coin beside it): there is nothing left to buy.
+void ShowPrice(engine::Text* label, bool on) {
+    if (label) label->gameObject().SetActive(on);
+}
+
+// Levels read from 1, so a fresh row shows "LV 1" and the tenth step turns it to "MAX".
+void SetLevel(engine::Text* label, int32_t level, bool maxed) {
+    if (!label) return;
+    label->text = maxed ? std::string("MAX") : "LV " + std::to_string(int64_t{level} + 1);
+}
+
 ShipManager* CurrentShips() { return ShipManager::scr.get(); }
 
 const ShipKind* CurrentKind() {
@@ -95,10 +106,14 @@ void UpgradeManager::CapacityPart(int32_t capacity, int32_t base) {
         canUpgradeCapacity = false;
         SetFill(capacityFill, 1);
         Show(capacityMaxButton, true);
+        ShowPrice(capacityPriceText, false);
+        SetLevel(capacityLevelText, kMaxLevel, true);
         return;
     }
     const int32_t level = CapacityLevel(capacity, base, capacityIncreaseAmount);
     Show(capacityMaxButton, false);
+    ShowPrice(capacityPriceText, true);
+    SetLevel(capacityLevelText, level, false);
     capacityPrice = Price(level);
     SetText(capacityPriceText, capacityPrice);
     SetFill(capacityFill, static_cast<float>(level) / kMaxLevel);
@@ -110,9 +125,13 @@ void UpgradeManager::RangePart(int32_t range, bool fillAtMax) {
         Show(rangeMaxButton, true);
         canUpgradeRange = false;
         if (fillAtMax) SetFill(rangeFill, 1);
+        ShowPrice(rangePriceText, false);
+        SetLevel(rangeLevelText, kMaxLevel, true);
         return;
     }
     Show(rangeMaxButton, false);
+    ShowPrice(rangePriceText, true);
+    SetLevel(rangeLevelText, range, false);
     rangePrice = Price(range);
     SetText(rangePriceText, rangePrice);
     SetFill(rangeFill, static_cast<float>(range) / kMaxLevel);
@@ -220,6 +239,8 @@ CS_TYPE(UpgradeManager) {
     r.Field("rangeIcon", &UpgradeManager::rangeIcon);
     r.Field("capacityIcon", &UpgradeManager::capacityIcon);
     r.Field("tutorialHand", &UpgradeManager::tutorialHand);
+    r.Field("rangeLevelText", &UpgradeManager::rangeLevelText);
+    r.Field("capacityLevelText", &UpgradeManager::capacityLevelText);
     r.Method("CheckUpgrades", &UpgradeManager::CheckUpgrades);
     r.Method("UpgradeCapacity", &UpgradeManager::UpgradeCapacity);
     r.Method("UpgradeRange", &UpgradeManager::UpgradeRange);

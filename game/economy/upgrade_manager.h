@@ -54,6 +54,9 @@ public:
     engine::Ref<engine::Image> capacityIcon;  ///< Shows the current capacity icon.
     /// Pointing hand shown in the first level.
     engine::Ref<engine::Object> tutorialHand;
+    /// Each row's level: "LV 1" on a fresh save, "MAX" at the maximum. Optional.
+    engine::Ref<engine::Text> rangeLevelText;
+    engine::Ref<engine::Text> capacityLevelText;
 
     /// Stores itself in `scr`.
     void Awake();

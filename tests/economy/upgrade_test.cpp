@@ -89,7 +89,8 @@ const char* kCanvas = R"(
      "rangeIcons": ["Icons/OilRange", "Icons/MagnetRange", "Icons/SawRange"],
      "capacityIcons": ["Icons/OilCap", "Icons/MagnetCap", "Icons/SawCap"],
      "rangeIcon": "UpgradeCanvas/RangeIcon", "capacityIcon": "UpgradeCanvas/CapacityIcon",
-     "tutorialHand": "UpgradeCanvas/Hand"}],
+     "tutorialHand": "UpgradeCanvas/Hand", "rangeLevelText": "UpgradeCanvas/RangeLevel",
+     "capacityLevelText": "UpgradeCanvas/CapacityLevel"}],
    "children": [
      {"name": "RangeFill", "components": [{"type": "Image"}]},
      {"name": "CapacityFill", "components": [{"type": "Image"}]},
@@ -97,6 +98,8 @@ const char* kCanvas = R"(
      {"name": "CapacityIcon", "components": [{"type": "Image"}]},
      {"name": "RangePrice", "components": [{"type": "Text"}]},
      {"name": "CapacityPrice", "components": [{"type": "Text"}]},
+     {"name": "RangeLevel", "components": [{"type": "Text"}]},
+     {"name": "CapacityLevel", "components": [{"type": "Text"}]},
      {"name": "RangeMax"}, {"name": "RangeGray"}, {"name": "RangeGreen"},
      {"name": "CapacityMax"}, {"name": "CapacityGray"}, {"name": "CapacityGreen"},
      {"name": "Hand", "active": false}]},
@@ -194,6 +197,32 @@ TEST_F(Upgrading, TenMagnetCapacityStepsReachTheMaximumAndCloseIt) {
     m().UpgradeCapacity();
     EXPECT_EQ(save->capacityMagnet, 60);
     EXPECT_EQ(save->coins, 100000 - 30 * 1023);
+}
+
+// A maxed row offers nothing: its price (and the coin that sits on it) is hidden, its level
+// reads MAX; below the maximum the price shows again and the level counts from 1.
+TEST_F(Upgrading, EachRowShowsItsLevelAndAMaxedRowHidesItsPrice) {
+    Load("Magnet");
+    const struct {
+        int32_t capacity, range;
+        const char *capacityLevel, *rangeLevel;
+    } cases[] = {{10, 0, "LV 1", "LV 1"},
+                 {25, 4, "LV 4", "LV 5"},
+                 {55, 9, "LV 10", "LV 10"},
+                 {60, 10, "MAX", "MAX"},
+                 {10, 0, "LV 1", "LV 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacityLevel);
+        save->capacityMagnet = c.capacity;
+        save->rangeMagnet = c.range;
+        m().CheckUpgrades();
+        EXPECT_EQ(Label("CapacityLevel"), c.capacityLevel);
+        EXPECT_EQ(Label("RangeLevel"), c.rangeLevel);
+        const bool maxed = c.range == 10;
+        EXPECT_EQ(Shown("CapacityPrice"), !maxed);
+        EXPECT_EQ(Shown("RangePrice"), !maxed);
+        EXPECT_EQ(Shown("CapacityMax"), maxed);
+    }
 }
 
 TEST_F(Upgrading, TheSawsCapacityTopsOutAtSeventy) {
