@@ -9,17 +9,17 @@ namespace app {
 bool FrameInput::Open(Options& o) {
     if (!o.replayFile.empty()) {
         std::string error;
-        if (!engine::ReadInputRecord(o.replayFile, replay_, error)) {
+        if (!replay_.Open(o.replayFile, error)) {
             engine::Log::Error("--replay: " + error);
             return false;
         }
-        if (o.seed != 0 && o.seed != replay_.seed)
-            engine::Log::Warning("--replay: the recording's seed " + std::to_string(replay_.seed) +
+        if (o.seed != 0 && o.seed != replay_.seed())
+            engine::Log::Warning("--replay: the recording's seed " + std::to_string(replay_.seed()) +
                                  " replaces --seed " + std::to_string(o.seed));
-        o.seed = replay_.seed;
-        o.timeScale = replay_.timeScale;
+        o.seed = replay_.seed();
+        o.timeScale = replay_.timeScale();
         replaying_ = true;
-        engine::Log::Info("replay: " + std::to_string(replay_.frames.size()) + " frames from " +
+        engine::Log::Info("replay: " + std::to_string(replay_.frames()) + " frames from " +
                           o.replayFile);
     }
     if (!o.recordFile.empty() &&
@@ -29,12 +29,20 @@ bool FrameInput::Open(Options& o) {
 }
 
 int64_t FrameInput::replayFrames() const {
-    return replaying_ ? static_cast<int64_t>(replay_.frames.size()) : -1;
+    return replaying_ ? replay_.frames() : -1;
 }
 
 float FrameInput::Feed(engine::World& world, int64_t frame, float liveDt) {
-    if (!replaying_ || frame < 0 || frame >= replayFrames()) return liveDt;
-    const engine::RecordedFrame& f = replay_.frames[static_cast<size_t>(frame)];
+    if (!replaying_ || frame != fed_ || frame >= replayFrames()) return liveDt;
+    engine::RecordedFrame f;
+    std::string error;
+    if (!replay_.Next(f, error)) {
+        // The file changed under the run; what was read so far has been played.
+        engine::Log::Error("--replay: " + (error.empty() ? "the recording ended early" : error));
+        replaying_ = false;
+        return liveDt;
+    }
+    ++fed_;
     engine::Screen::SetResolution(f.width, f.height);
     for (const engine::InputCall& c : f.calls) world.input().Apply(c);
     return f.dt;

@@ -17,7 +17,7 @@ namespace app {
 
 class FrameInput {
 public:
-    /// Reads the --replay file (its seed and time scale replace the options') and opens the
+    /// Opens and checks the --replay file (its seed and time scale replace the options') and opens the
     /// --record file. False, with the reason logged, when either fails.
     bool Open(Options& options);
     bool replaying() const { return replaying_; }
@@ -32,8 +32,9 @@ public:
     bool Close();
 
 private:
-    engine::InputRecord replay_;
+    engine::InputRecordReader replay_;
     bool replaying_ = false;
+    int64_t fed_ = 0;  ///< frames of the recording fed so far
     engine::InputRecorder recorder_;
 };
 

@@ -1,10 +1,9 @@
 #include "engine/core/input_record.h"
 
-#include <charconv>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
+
+#include <charconv>
+#include <sstream>
 
 namespace engine {
 
@@ -75,37 +74,49 @@ std::string FormatRecordedFrame(int64_t frame, const RecordedFrame& f) {
     return out;
 }
 
-bool ReadInputRecord(const std::string& path, InputRecord& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the recording";
+bool InputRecordReader::Open(const std::string& path, std::string& error) {
+    path_ = path;
+    frames_ = 0;
+    next_ = 0;
+    if (!lines_.Open(path, kMaxRecordLineBytes, error)) return false;
+    std::string line;
+    if (!lines_.Next(line, error) || line != kMagic) {
+        if (error.empty())
+            error = path + ":1: not a canalsweep recording (first line must be \"" +
+                    std::string(kMagic) + "\")";
         return false;
     }
-    out = InputRecord{};
+    // The whole file is checked before the run starts, so a bad line stops it at once; the
+    // frames are read again one at a time as they are played.
+    RecordedFrame f;
+    while (Next(f, error)) {}
+    if (!error.empty()) return false;
+    frames_ = next_;
+    next_ = 0;
+    if (!lines_.Rewind(error) || !lines_.Next(line, error)) return false;
+    return true;
+}
+
+bool InputRecordReader::Next(RecordedFrame& out, std::string& error) {
+    error.clear();
     std::string line;
-    int lineNo = 0;
+    std::vector<InputCall> pending;
     auto fail = [&](const std::string& why) {
-        error = path + ":" + std::to_string(lineNo) + ": " + why;
+        error = path_ + ":" + std::to_string(lines_.lineNumber()) + ": " + why;
         return false;
     };
-    if (!std::getline(file, line) || line != kMagic) {
-        lineNo = 1;
-        return fail("not a canalsweep recording (first line must be \"" + std::string(kMagic) + "\")");
-    }
-    ++lineNo;
-    std::vector<InputCall> pending;
-    while (std::getline(file, line)) {
-        ++lineNo;
+    while (lines_.Next(line, error)) {
         if (line.empty()) continue;
         std::istringstream in(line);
         std::string tag;
         in >> tag;
         const std::string rest = line.size() > tag.size() + 1 ? line.substr(tag.size() + 1) : "";
         if (tag == "seed") {
-            if (!Parse(rest, out.seed)) return fail("seed: expected a whole number");
+            if (!Parse(rest, seed_)) return fail("seed: expected a whole number");
         } else if (tag == "time-scale") {
-            if (!Parse(rest, out.timeScale) || !(out.timeScale >= 0))
-                return fail("time-scale: expected a number >= 0");
+            if (!Parse(rest, timeScale_) || !(timeScale_ >= 0 && timeScale_ <= kMaxTimeScale))
+                return fail("time-scale: expected a number in [0, " +
+                            std::to_string(static_cast<int>(kMaxTimeScale)) + "]");
         } else if (tag == "f") {
             std::string n, dt, w, h;
             RecordedFrame f;
@@ -113,23 +124,35 @@ bool ReadInputRecord(const std::string& path, InputRecord& out, std::string& err
             if (!(in >> n >> dt >> w >> h) || !Parse(n, frame) || !Parse(dt, f.dt) ||
                 !Parse(w, f.width) || !Parse(h, f.height))
                 return fail("frame: expected \"f FRAME DT WIDTH HEIGHT\"");
-            if (frame != static_cast<int64_t>(out.frames.size()))
-                return fail("frame " + n + " out of order (expected " +
-                            std::to_string(out.frames.size()) + ")");
+            if (frame != next_)
+                return fail("frame " + n + " out of order (expected " + std::to_string(next_) + ")");
             if (!(f.dt >= 0 && f.dt <= 10)) return fail("frame " + n + ": time step out of range");
             if (f.width < 0 || f.height < 0 || f.width > 65535 || f.height > 65535)
                 return fail("frame " + n + ": screen size out of range");
             f.calls = std::move(pending);
-            pending.clear();
-            out.frames.push_back(std::move(f));
+            out = std::move(f);
+            ++next_;
+            return true;
         } else {
             InputCall c;
-            if (!ParseCall(tag, in, rest, c)) return fail("cannot read \"" + line + "\"");
+            if (!ParseCall(tag, in, rest, c)) return fail("cannot read \"" + LineExcerpt(line) + "\"");
             pending.push_back(std::move(c));
         }
     }
+    if (!error.empty()) return false;
     if (!pending.empty()) return fail("input after the last frame");
-    return true;
+    return false;
+}
+
+bool ReadInputRecord(const std::string& path, InputRecord& out, std::string& error) {
+    out = InputRecord{};
+    InputRecordReader reader;
+    if (!reader.Open(path, error)) return false;
+    out.seed = reader.seed();
+    out.timeScale = reader.timeScale();
+    RecordedFrame f;
+    while (reader.Next(f, error)) out.frames.push_back(std::move(f));
+    return error.empty();
 }
 
 bool InputRecorder::Open(const std::string& path, uint64_t seed, float timeScale) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/core/user_file.h"
 
 namespace engine {
 
@@ -38,7 +39,34 @@ struct InputRecord {
     std::vector<RecordedFrame> frames;
 };
 
-/// Reads a recording. False with `error` naming the file and line on a bad one.
+/// Longest line a recording may hold; a key name is the longest item, a few dozen bytes.
+inline constexpr std::size_t kMaxRecordLineBytes = 4096;
+/// Largest time scale a recording (or the command line) may set.
+inline constexpr float kMaxTimeScale = 100;
+
+/// Reads a recording a frame at a time, so a long one takes no more memory than a short one.
+class InputRecordReader {
+public:
+    /// Opens the recording and checks every line of it. False with `error` naming the file
+    /// and line on a bad one, showing at most the start of that line.
+    bool Open(const std::string& path, std::string& error);
+    uint64_t seed() const { return seed_; }
+    float timeScale() const { return timeScale_; }
+    /// Frames in the recording, known once Open succeeded.
+    int64_t frames() const { return frames_; }
+    /// The next frame; false at the end, or on an error with `error` set.
+    bool Next(RecordedFrame& out, std::string& error);
+
+private:
+    UserFileLines lines_;
+    std::string path_;
+    uint64_t seed_ = 0;
+    float timeScale_ = 1;
+    int64_t frames_ = 0;
+    int64_t next_ = 0;
+};
+
+/// Reads a whole recording into memory. False with `error` naming the file and line.
 bool ReadInputRecord(const std::string& path, InputRecord& out, std::string& error);
 /// One frame as lines of the format, without the header.
 std::string FormatRecordedFrame(int64_t frame, const RecordedFrame& f);

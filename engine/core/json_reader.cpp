@@ -1,16 +1,11 @@
 #include "engine/core/json_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <exception>
-#include <vector>
+#include "engine/core/user_file.h"
 
 #include <nlohmann/json.hpp>
+
+#include <exception>
+#include <vector>
 
 namespace engine::Content {
 
@@ -157,49 +152,8 @@ bool ParseJson(std::string_view text, const std::string& name, json& out, std::s
 }
 
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-    // Opened without blocking so that a FIFO with no writer cannot stall us; the type is
-    // checked on the open descriptor so it cannot change between the check and the read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": cannot open file: " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = path + ": not a regular file";
-        return false;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxContentFileBytes) {
-        ::close(fd);
-        error = path + ": file is larger than " + std::to_string(kMaxContentFileBytes) + " bytes";
-        return false;
-    }
-    // Read one byte past the limit, so a file that grows while we read is refused too.
-    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t have = 0;
-    for (;;) {
-        if (have == text.size()) {
-            if (text.size() > kMaxContentFileBytes) break;
-            text.resize(std::min(text.size() * 2, kMaxContentFileBytes + 1));
-        }
-        const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            error = path + ": cannot read file: " + std::strerror(err);
-            return false;
-        }
-        if (n == 0) break;
-        have += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (have > kMaxContentFileBytes) {
-        error = path + ": file is larger than " + std::to_string(kMaxContentFileBytes) + " bytes";
-        return false;
-    }
-    text.resize(have);
+    std::string text;
+    if (ReadUserFile(path, kMaxContentFileBytes, text, error) != UserFileStatus::Ok) return false;
     return ParseJson(text, path, out, error);
 }
 

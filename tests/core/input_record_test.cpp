@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/test_world.h"
 
 namespace {
@@ -82,6 +84,10 @@ TEST(InputRecordTest, BadFilesNameTheFileAndLine) {
         {"bad focus", head + "fo 7\nf 0 0.01 450 800\n", ":3: cannot read"},
         {"key without name", head + "kd\nf 0 0.01 450 800\n", ":3: cannot read"},
         {"input after the end", head + "f 0 0.01 450 800\nkd a\n", ":4: input after the last frame"},
+        // The command line caps the time scale at 100; a recording may not slip past it.
+        {"endless time scale", head + "time-scale inf\nf 0 0.01 450 800\n", ":3: time-scale"},
+        {"time scale over the cap", head + "time-scale 101\nf 0 0.01 450 800\n", ":3: time-scale"},
+        {"overlong line", head + "kd " + std::string(1 << 20, 'k') + "\n", ":3: line is longer"},
     };
     for (const Case& c : cases) {
         const std::string path = (dir.path() / "bad.rec").string();
@@ -90,6 +96,17 @@ TEST(InputRecordTest, BadFilesNameTheFileAndLine) {
         std::string error;
         EXPECT_FALSE(engine::ReadInputRecord(path, r, error)) << c.name;
         EXPECT_NE(error.find(path + c.expect), std::string::npos) << c.name << ": " << error;
+        // A bad line is named, not echoed whole.
+        EXPECT_LT(error.size(), path.size() + 400) << c.name;
+    }
+    // A FIFO would block the read for ever, a device would never end.
+    const std::string fifo = (dir.path() / "fifo.rec").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        engine::InputRecord r;
+        std::string error;
+        EXPECT_FALSE(engine::ReadInputRecord(path, r, error));
+        EXPECT_EQ(error, path + ": not a regular file");
     }
     engine::InputRecord r;
     std::string error;
