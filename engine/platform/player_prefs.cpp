@@ -1,19 +1,21 @@
 #include "engine/platform/player_prefs.h"
 
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/user_file.h"
+#include "engine/platform/data_file.h"
+
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <ctime>
 #include <limits>
 #include <map>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/log.h"
-#include "engine/core/time.h"
 
 namespace engine::PlayerPrefs {
 
@@ -22,7 +24,8 @@ constexpr size_t kMaxFileBytes = 64 * 1024;  // a prefs file is a few dozen byte
 
 struct State {
     bool loaded = false;
-    std::string path;
+    std::string folder;
+    std::string path;  ///< where the file is written; empty: not written this run
     std::map<std::string, int32_t, std::less<>> values;
 };
 
@@ -41,19 +44,10 @@ bool PlainKey(std::string_view key) {
     return true;
 }
 
-// Reads the file; false with `why` when it exists but is not a prefs file.
-bool ReadFile(const std::string& path, std::map<std::string, int32_t, std::less<>>& out,
-              std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;  // no file yet: defaults, nothing to report
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    if (s.size() > kMaxFileBytes) {
-        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
-    }
-    const nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+// Reads the values of a prefs file's text; false with `why` when it is not one.
+bool ParseValues(const std::string& text, std::map<std::string, int32_t, std::less<>>& out,
+                 std::string& why) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "not a JSON object";
         return false;
@@ -61,7 +55,7 @@ bool ReadFile(const std::string& path, std::map<std::string, int32_t, std::less<
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
         if (!PlainKey(it.key()) || !v.is_number_integer()) {
-            why = "\"" + it.key() + "\" is not a whole number";
+            why = "\"" + LineExcerpt(it.key()) + "\" is not a whole number";
             return false;
         }
         const int64_t n = v.get<int64_t>();
@@ -76,19 +70,43 @@ bool ReadFile(const std::string& path, std::map<std::string, int32_t, std::less<
 
 bool WriteAtomically(const std::string& path, const std::string& text);
 
+// A broken regular file is kept beside the new one, as the save file's is; anything that
+// is not a regular file (a FIFO, a folder, a link to either) is left alone and not written.
+void LoadFile(State& s) {
+    std::string why;
+    s.path = ResolveDataFile(FilePath(), why);
+    if (s.path.empty()) {
+        Log::Warning("prefs: " + why + "; using the defaults, changes are not saved");
+        return;
+    }
+    std::string text;
+    const UserFileStatus read = ReadUserFile(s.path, kMaxFileBytes, text, why);
+    if (read == UserFileStatus::Missing) return;
+    if (read == UserFileStatus::Ok && ParseValues(text, s.values, why)) return;
+    s.values.clear();
+    struct stat st {};
+    if (::lstat(s.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Warning("prefs: " + why + "; using the defaults, changes are not saved");
+        s.path.clear();
+        return;
+    }
+    std::string moveError;
+    const std::string kept = MoveDataFileAside(s.path, std::time(nullptr), moveError);
+    Log::Warning("prefs: " + s.path + " cannot be read (" + why + "); " +
+                 (kept.empty() ? "it could not be kept (" + moveError + ")"
+                               : "kept it as " + kept) +
+                 "; using the defaults");
+    WriteAtomically(s.path, "{}\n");
+}
+
 void EnsureLoaded() {
     State& s = S();
     // A new data folder (--data-dir, a test's folder) has its own file.
-    if (s.loaded && s.path == FilePath()) return;
+    if (s.loaded && s.folder == Application::persistentDataPath()) return;
     s.loaded = true;
-    s.path = FilePath();
+    s.folder = Application::persistentDataPath();
     s.values.clear();
-    std::string why;
-    if (!ReadFile(s.path, s.values, why)) {
-        s.values.clear();
-        Log::Warning("prefs: " + s.path + " cannot be read (" + why + "); using the defaults");
-        WriteAtomically(s.path, "{}\n");
-    }
+    LoadFile(s);
 }
 
 bool WriteAtomically(const std::string& path, const std::string& text) {
@@ -140,6 +158,7 @@ bool SetInt(std::string_view key, int32_t value) {
     s.values[std::string(key)] = value;
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : s.values) j[k] = v;
+    if (s.path.empty()) return false;
     return WriteAtomically(s.path, j.dump(2) + "\n");
 }
 

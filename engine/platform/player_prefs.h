@@ -3,7 +3,9 @@
 // values by key in "prefs.json" of the persistent data folder, next to the save file but
 // apart from it. Read at first use; written whole on every change through a temporary file
 // that is flushed and renamed over the old one, so a crash leaves the old or the new file.
-// A file that cannot be read is replaced by the defaults, with one log line naming it.
+// A file that cannot be read is kept as "prefs.json.broken-<stamp>" and replaced by the
+// defaults, with one log line naming both. A link is followed only as the save file's is
+// (engine/platform/data_file.h); a FIFO, folder or device is left alone and nothing is written.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,4 @@
 // The hub's start-up internals: settings, the save record, service set-up and consent.
-#include <filesystem>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -65,16 +64,12 @@ void SA::Hide::Load() {
     }
     if (!SaveData) SaveData = std::make_unique<game::SaveData>();
     RemoveStaleSaveTemps(savePath());
-    std::error_code ec;
-    if (std::filesystem::exists(savePath(), ec)) {
-        // A damaged file is moved aside by the reader and the default record comes back.
-        SaveData = std::make_unique<game::SaveData>(LoadSaveFile(savePath()));
-        // The file keeps its values until the next save writes the clamped ones.
-        for (const std::string& change : ClampToPlayable(*SaveData))
-            engine::Log::Warning("SA: save file " + savePath() + ": " + change);
-        return;
-    }
-    SaveData = std::make_unique<game::SaveData>();
+    // No file gives the default record; a damaged file is moved aside by the reader and the
+    // default record comes back; a link the game does not follow is named and left alone.
+    SaveData = std::make_unique<game::SaveData>(LoadSaveFile(savePath()));
+    // The file keeps its values until the next save writes the clamped ones.
+    for (const std::string& change : ClampToPlayable(*SaveData))
+        engine::Log::Warning("SA: save file " + savePath() + ": " + change);
 }
 
 void SA::Hide::SetFrameRate() {

@@ -1,6 +1,8 @@
 #include "game/framework/save_file.h"
 
 #include "engine/core/log.h"
+#include "engine/core/user_file.h"
+#include "engine/platform/data_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,52 +37,6 @@ private:
     int fd_;
 };
 
-// Reads at most `limit` + 1 bytes, so an oversized file is seen without reading all of it.
-bool ReadAll(int fd, std::size_t limit, std::vector<std::uint8_t>& out) {
-    std::uint8_t chunk[16384];
-    while (out.size() <= limit) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    return true;
-}
-
-std::string Stamp(std::time_t t) {
-    std::tm tm{};
-    if (gmtime_r(&t, &tm) == nullptr) return "00000000T000000Z";
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
-
-// Moves `path` to a backup name that no file has yet. A hard link claims the name atomically;
-// where links are not possible (a directory, some file systems) the name is checked first.
-std::string MoveAside(const std::string& path, std::time_t now, std::string& error) {
-    const std::string base = path + ".broken-" + Stamp(now);
-    for (int n = 0; n < 1000; ++n) {
-        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-        if (::link(path.c_str(), name.c_str()) == 0) {
-            if (::unlink(path.c_str()) == 0) return name;
-            error = "cannot remove " + path + ": " + ErrnoText();
-            return name;
-        }
-        if (errno == EEXIST || Exists(name)) continue;
-        if (::rename(path.c_str(), name.c_str()) == 0) return name;
-        error = "cannot move it to " + name + ": " + ErrnoText();
-        return {};
-    }
-    error = "every backup name " + base + "-N is taken";
-    return {};
-}
-
 std::string Directory(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -98,22 +54,6 @@ void SyncDirectory(const std::string& dir) {
 
 constexpr char kTempInfix[] = ".tmp-";
 constexpr std::size_t kTempRandomChars = 6;  // what mkostemp fills in
-
-// Follows symbolic links from `path` to the entry they end at, which need not exist yet, so
-// a save through a link replaces the link's target and keeps the link.
-std::string ResolveLinks(const std::string& path) {
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return at;
-        const std::string next(target.data(), static_cast<std::size_t>(n));
-        at = next[0] == '/' ? next : Directory(at) + "/" + next;
-    }
-    return at;  // a loop of links: the write below reports it
-}
 
 // True for "<base>.tmp-XXXXXX" as WriteSaveFile names its temporary files.
 bool IsOurTempName(const std::string& name, const std::string& base) {
@@ -152,40 +92,16 @@ SaveReadResult ReadSaveFile(const std::string& path) {
         result.error = "no save file path (no data folder)";
         return result;
     }
-    // A FIFO or device would block the open or the read forever: only a regular file (or a
-    // link to one) is opened, and without blocking in case it is swapped before the open.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        result.status = errno == ENOENT ? SaveReadStatus::Missing : SaveReadStatus::Unreadable;
-        result.error = path + ": " + ErrnoText();
-        return result;
-    }
-    result.status = SaveReadStatus::Unreadable;
-    if (!S_ISREG(st.st_mode)) {
-        result.error = path + ": not a regular file";
-        return result;
-    }
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) result.status = SaveReadStatus::Missing;
-        result.error = path + ": " + ErrnoText();
-        return result;
-    }
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.error = path + ": not a regular file";
-        return result;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAll(fd.Get(), kMaxSaveFileBytes, bytes)) {
-        result.error = path + ": " + ErrnoText();
-        return result;
-    }
-    if (bytes.size() > kMaxSaveFileBytes) {
-        result.error = path + ": larger than " + std::to_string(kMaxSaveFileBytes) + " bytes";
-        return result;
+    std::string text;
+    switch (engine::ReadUserFile(path, kMaxSaveFileBytes, text, result.error)) {
+        case engine::UserFileStatus::Missing: result.status = SaveReadStatus::Missing; return result;
+        case engine::UserFileStatus::Refused: result.status = SaveReadStatus::Unreadable; return result;
+        case engine::UserFileStatus::Ok: break;
     }
     std::string error;
-    if (!DeserializeSaveData(bytes, result.data, error)) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (!DeserializeSaveData(std::span(bytes, text.size()), result.data, error)) {
+        result.status = SaveReadStatus::Unreadable;
         result.error = path + ": " + error;
         return result;
     }
@@ -195,9 +111,17 @@ SaveReadResult ReadSaveFile(const std::string& path) {
 
 SaveLoadResult LoadSaveFileDetailed(const std::string& linkPath, const SaveFileOptions& options) {
     // A damaged file behind a link is moved aside where it is; the link stays for the next save.
-    const std::string path = linkPath.empty() ? linkPath : ResolveLinks(linkPath);
-    SaveReadResult read = ReadSaveFile(path);
     SaveLoadResult result;
+    std::string linkError;
+    const std::string path = linkPath.empty() ? linkPath : engine::ResolveDataFile(linkPath, linkError);
+    if (!linkPath.empty() && path.empty()) {
+        result.status = SaveLoadStatus::Refused;
+        result.error = linkError;
+        engine::Log::Error("SA: save file " + linkError + "; starting from a new record that "
+                           "will not be saved");
+        return result;
+    }
+    SaveReadResult read = ReadSaveFile(path);
     result.error = read.error;
     if (read.status == SaveReadStatus::Loaded) {
         result.status = SaveLoadStatus::Loaded;
@@ -212,7 +136,7 @@ SaveLoadResult LoadSaveFileDetailed(const std::string& linkPath, const SaveFileO
     }
     const std::time_t now = options.clock ? options.clock() : std::time(nullptr);
     std::string moveError;
-    result.backupPath = MoveAside(path, now, moveError);
+    result.backupPath = engine::MoveDataFileAside(path, now, moveError);
     if (result.backupPath.empty()) {
         engine::Log::Error("SA: save file " + path + " cannot be read (" + read.error +
                            ") and was not moved aside (" + moveError +
@@ -237,7 +161,12 @@ bool WriteSaveFile(const std::string& linkPath, const SaveData& data,
         engine::Log::Error("SA: cannot write the save file: no data folder");
         return false;
     }
-    const std::string path = ResolveLinks(linkPath);
+    std::string linkError;
+    const std::string path = engine::ResolveDataFile(linkPath, linkError);
+    if (path.empty()) {
+        engine::Log::Error("SA: cannot write the save file: " + linkError);
+        return false;
+    }
     const std::vector<std::uint8_t> bytes = SerializeSaveData(data);
     std::vector<char> tmp(path.begin(), path.end());
     const char suffix[] = ".tmp-XXXXXX";
@@ -280,7 +209,9 @@ bool WriteSaveFile(const std::string& linkPath, const SaveData& data,
 
 int RemoveStaleSaveTemps(const std::string& linkPath) {
     if (linkPath.empty()) return 0;
-    const std::string path = ResolveLinks(linkPath);
+    std::string linkError;
+    const std::string path = engine::ResolveDataFile(linkPath, linkError);
+    if (path.empty()) return 0;
     const std::string dir = Directory(path);
     const auto slash = path.find_last_of('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

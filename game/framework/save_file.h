@@ -57,6 +57,8 @@ enum class SaveLoadStatus {
     Loaded,   ///< the record came from the file
     Missing,  ///< no file: a default record, nothing created
     Broken,   ///< unreadable: a default record; the file was moved to `backupPath`
+    Refused,  ///< a link to a folder, device or a place outside: a default record, the link
+              ///< and its target untouched, and WriteSaveFile refuses it too
 };
 
 /// Outcome of LoadSaveFileDetailed.

@@ -390,6 +390,38 @@ TEST_F(SaveFileTest, ASaveThroughALinkWritesItsTargetAndKeepsTheLinkAndTheMode) 
     EXPECT_EQ(Entries(), (std::vector<std::string>{"real", "save.data"}));
 }
 
+TEST_F(SaveFileTest, ALinkToAnythingButAFileOrANewFileInsideIsRefusedAndLeftAlone) {
+    char outsidePattern[] = "/tmp/cs_outside_XXXXXX";
+    ASSERT_NE(::mkdtemp(outsidePattern), nullptr);
+    const std::string outside = outsidePattern;
+    fs::create_directory(outside + "/folder");
+    WriteFile(outside + "/folder/kept", Text("mine"));
+    const std::string targets[] = {outside + "/folder", "/dev/null", outside + "/nothing", "save.data"};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        const game::SaveLoadResult loaded = game::LoadSaveFileDetailed(path);
+        EXPECT_EQ(loaded.status, game::SaveLoadStatus::Refused);
+        EXPECT_NE(loaded.error.find(path + " is a link"), std::string::npos) << loaded.error;
+        EXPECT_FALSE(game::WriteSaveFile(path, SaveData{}));
+        EXPECT_EQ(fs::read_symlink(path), target);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"save.data"});
+    }
+    EXPECT_EQ(ReadFile(outside + "/folder/kept"), Text("mine"));
+    EXPECT_FALSE(fs::exists(outside + "/nothing"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    fs::remove_all(outside);
+
+    // A link to a file not made yet inside the folder is the player's own choice of name.
+    fs::remove(path);
+    fs::create_symlink("slot1.data", path);
+    EXPECT_EQ(game::LoadSaveFileDetailed(path).status, game::SaveLoadStatus::Missing);
+    ASSERT_TRUE(game::WriteSaveFile(path, SaveData{}));
+    EXPECT_TRUE(fs::is_regular_file(dir + "/slot1.data"));
+    EXPECT_TRUE(fs::is_symlink(path));
+}
+
 TEST_F(SaveFileTest, TemporaryFilesOfKilledSavesAreRemovedAndOthersKept) {
     // What a save killed between creating and renaming its file leaves behind.
     for (const char* name : {"save.data.tmp-a1B2c3", "save.data.tmp-ZZZZZZ"})

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/time.h"
@@ -66,6 +69,55 @@ TEST_F(PlayerPrefsTest, BrokenFileGivesDefaultsWithOneLogLineAndIsReplaced) {
         std::ifstream in(File());
         const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(now, "{}\n") << text;
+    }
+}
+
+TEST_F(PlayerPrefsTest, ABrokenFileIsKeptBesideTheNewOne) {
+    testing_support::TestWorld w;
+    testing_support::WriteFile(File(), "{\"music\": ");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("music", 1), 1);
+    std::vector<std::string> kept;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("prefs.json.broken-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"music\": ");
+    EXPECT_TRUE(w.LogContains("kept it as " + kept[0]));
+}
+
+TEST_F(PlayerPrefsTest, WhatIsNoRegularFileIsNeitherWaitedForNorReadNorTouchedAndNothingHugeIsRead) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    fs::create_directory(outside.path() / "folder");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, "not a regular file"},
+        {"link to a device", [&] { fs::create_symlink("/dev/zero", File()); }, "not a regular file"},
+        {"link to a folder", [&] { fs::create_symlink(outside.path() / "folder", File()); }, "a folder"},
+        {"link to nothing outside", [&] { fs::create_symlink(outside.path() / "nothing", File()); },
+         "outside"},
+        // 8 GB that take no room: refused by its size, kept aside like any broken file.
+        {"huge file", [&] { testing_support::WriteFile(File(), ""); fs::resize_file(File(), 8ull << 30); },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld w;
+        fs::remove(File());
+        c.make();
+        const auto type = fs::symlink_status(File()).type();
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("music", 1), 1);
+        EXPECT_TRUE(w.LogContains(c.log));
+        Prefs::SetInt("music", 0);
+        EXPECT_EQ(fs::symlink_status(File()).type(), type);
+        EXPECT_FALSE(fs::exists(outside.path() / "nothing"));
+        EXPECT_TRUE(fs::is_empty(outside.path() / "folder"));
     }
 }
 
