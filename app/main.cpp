@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "app/save_tool.h"
 #include "engine/core/log.h"
+#include "engine/platform/quit_signals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     if (options->logLevel == "debug") engine::Log::SetLevel(engine::LogLevel::Debug);
     if (options->logLevel == "warning") engine::Log::SetLevel(engine::LogLevel::Warning);
     if (options->logLevel == "error") engine::Log::SetLevel(engine::LogLevel::Error);
+    // Before SDL starts: its own handlers would turn these signals into window quit events.
+    engine::InstallQuitSignals();
     if (options->headless) return app::RunHeadless(*options);
     return app::RunWindowed(*options);
 }

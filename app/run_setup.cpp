@@ -1,5 +1,7 @@
 #include "app/run_setup.h"
 
+#include "app/output_paths.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +12,9 @@
 #include "engine/kits/scene_systems.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/data_dir_lock.h"
+#include "engine/platform/data_file.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/reachability.h"
 #include "engine/ui/font_shaper.h"
@@ -23,6 +28,33 @@
 #include "game/ui/dev_panel.h"
 
 namespace app {
+
+int ClaimDataDir(const Options& o, engine::DataDirLock& lock) {
+    engine::SetDataDirOverride(o.dataDir);
+    const std::string dataDir = engine::DataDir();
+    if (dataDir.empty()) return kExitBadInput;
+    std::string error;
+    if (!CheckOutputPaths(o, dataDir, error)) {
+        engine::Log::Error(error);
+        return kExitBadInput;
+    }
+    for (const std::string& path : {game::SavePathIn(dataDir), dataDir + "/prefs.json"}) {
+        if (engine::ResolveDataFile(path, error).empty()) {
+            engine::Log::Error("data folder: " + error + "; remove the link or point it at a file");
+            return kExitBadInput;
+        }
+    }
+    if (!lock.Acquire(dataDir, error)) {
+        engine::Log::Error(error);
+        return kExitBadInput;
+    }
+    return 0;
+}
+
+int SignalExitCode() {
+    const int sig = engine::QuitSignal();
+    return sig != 0 ? 128 + sig : 0;
+}
 
 std::unique_ptr<engine::World> MakeWorld(const Options& o) {
     engine::SetDataDirOverride(o.dataDir);
@@ -64,7 +96,7 @@ int FinishRun(engine::World& world, const Options& o) {
     // The dump shows the scenes as they stand when the quit begins.
     const bool dumped = o.dumpScene.empty() || engine::WriteSceneDump(world, o.dumpScene);
     world.Shutdown();
-    return dumped ? 0 : 1;
+    return dumped ? 0 : kExitMissedGoal;
 }
 
 void StartSound() {
@@ -102,7 +134,7 @@ int UntilLevelOutcome(const Options& o, int64_t frames, bool reached) {
         std::printf("autopilot: level %d not reached after %lld frames (saved level %d)\n",
                     o.untilLevel, f, level);
         std::fflush(stdout);
-        return 1;
+        return kExitMissedGoal;
     }
     // A level won but not saved is lost to the player: the file must hold it.
     const bool saves = !game::SA::Settings || game::SA::Settings->loadSettings.loadSaveData;
@@ -120,7 +152,7 @@ int UntilLevelOutcome(const Options& o, int64_t frames, bool reached) {
                         "does not hold it (%s)\n",
                         level, f, path.c_str(), why.c_str());
             std::fflush(stdout);
-            return 1;
+            return kExitMissedGoal;
         }
     }
     std::printf("autopilot: reached level %d after %lld frames\n", level, f);

@@ -8,7 +8,25 @@
 #include "app/options.h"
 #include "engine/core/world.h"
 
+namespace engine {
+class DataDirLock;
+}
+
 namespace app {
+
+/// Exit status of a run given bad input: an option, a file or content.
+inline constexpr int kExitBadInput = 2;
+/// Exit status of a run that ended without reaching its goal (--until-level, a file that
+/// could not be written).
+inline constexpr int kExitMissedGoal = 1;
+
+/// Before anything is read or written: makes the data folder, refuses output options that
+/// would overwrite its files and links of its save or preferences that the game does not
+/// follow, and takes its lock for as long as `lock` lives. 0, or kExitBadInput with the
+/// reason logged.
+int ClaimDataDir(const Options& options, engine::DataDirLock& lock);
+/// 128 + the signal that asked the run to end, or 0.
+int SignalExitCode();
 
 /// Applies the data folder and safe-area options and makes the world; null (logged) on error.
 std::unique_ptr<engine::World> MakeWorld(const Options& options);

@@ -10,17 +10,21 @@
 #include "app/run_setup.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_dir_lock.h"
+#include "engine/platform/quit_signals.h"
 
 namespace app {
 
 int RunHeadless(const Options& options) {
     Options o = options;
+    engine::DataDirLock lock;
+    if (const int code = ClaimDataDir(o, lock)) return code;
     FrameInput input;
-    if (!input.Open(o)) return 1;
+    if (!input.Open(o)) return kExitBadInput;
     auto world = MakeWorld(o);
-    if (!world) return 1;
+    if (!world) return kExitBadInput;
     // A content file that cannot be loaded is bad input, like a bad option.
-    if (!OpenFirstScene(*world, o)) return 2;
+    if (!OpenFirstScene(*world, o)) return kExitBadInput;
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay) pilot = std::make_unique<Autopilot>(*world);
     std::unique_ptr<DevReload> dev;
@@ -46,10 +50,10 @@ int RunHeadless(const Options& options) {
         if (dev) dev->BeforeFrame(*world);
         world->Frame(dt);
         ++frame;
-        if (!DumpAtFrame(*world, o, frame)) exitCode = 1;
+        if (!DumpAtFrame(*world, o, frame)) exitCode = kExitMissedGoal;
         if (stats) stats->EndTurn();
         if ((reached = ReachedUntilLevel(o, frame))) break;
-        if (engine::Application::isQuitting()) break;
+        if (engine::Application::isQuitting() || engine::QuitSignal() != 0) break;
     }
     if (stats) {
         world->SetProfile(nullptr);
@@ -57,7 +61,8 @@ int RunHeadless(const Options& options) {
     }
     const int missed = UntilLevelOutcome(o, frame, reached);
     const int finished = FinishRun(*world, o);
-    if (!input.Close()) exitCode = 1;
+    if (!input.Close()) exitCode = kExitMissedGoal;
+    if (const int signalled = SignalExitCode()) return signalled;
     return std::max({exitCode, finished, missed});
 }
 

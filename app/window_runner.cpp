@@ -16,6 +16,8 @@
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/data_dir_lock.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_system.h"
@@ -97,7 +99,8 @@ public:
     /// Opens the window and the first scene; 0, or the exit code when the run cannot start.
     int Start() {
         if (!CanShowWindow()) return 1;
-        if (!input_.Open(o_)) return 1;
+        if (const int code = ClaimDataDir(o_, lock_)) return code;
+        if (!input_.Open(o_)) return kExitBadInput;
         engine::WindowDesc desc;
         desc.width = o_.width;
         desc.height = o_.height;
@@ -110,11 +113,11 @@ public:
         renderer_ = std::make_unique<engine::Renderer>();
         if (!renderer_->Init()) return 1;
         world_ = MakeWorld(o_);
-        if (!world_) return 1;
+        if (!world_) return kExitBadInput;
         world_->AddSystem<engine::RenderSystem>(*renderer_);
         // Splashes, coins and confetti only where someone sees them.
         game::Feedback::SetEnabled(true);
-        if (!OpenFirstScene(*world_, o_)) return 2;
+        if (!OpenFirstScene(*world_, o_)) return kExitBadInput;
         StartSound();
         if (o_.autoplay) pilot_ = std::make_unique<Autopilot>(*world_);
         if (o_.dev) dev_ = std::make_unique<DevReload>();
@@ -165,7 +168,7 @@ public:
         if (o_.stats) stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(),
                                  renderer_->LastFrameStats());
         if ((reached_ = ReachedUntilLevel(o_, frame_))) return false;
-        return !engine::Application::isQuitting();
+        return !engine::Application::isQuitting() && engine::QuitSignal() == 0;
     }
 
     /// Without vertical sync the target frame rate paces the desktop loop.
@@ -185,8 +188,9 @@ public:
             exitCode_ = std::max(exitCode_, UntilLevelOutcome(o_, frame_, reached_));
             exitCode_ = std::max(exitCode_, FinishRun(*world_, o_));
             StopSound();
-            if (!input_.Close()) exitCode_ = 1;
+            if (!input_.Close()) exitCode_ = kExitMissedGoal;
             engine::PersistDataDir();
+            if (const int signalled = SignalExitCode()) exitCode_ = signalled;
         }
         dev_.reset();
         pilot_.reset();
@@ -197,6 +201,7 @@ public:
 
 private:
     Options o_;
+    engine::DataDirLock lock_;
     FrameInput input_;
     engine::Window window_;
     std::unique_ptr<engine::Renderer> renderer_;
