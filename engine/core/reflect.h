@@ -3,7 +3,7 @@
 // codecs that read authored field values from content JSON.
 //
 //   CS_TYPE(ShipManager) {
-//       r.Field("capacity", &ShipManager::capacity);
+//       CS_FIELD(capacity);
 //       r.Method("ChangeShip", &ShipManager::ChangeShip);
 //   }
 //   CS_ENUM(ShipManager::Ships, "Collect", "OilPumper", "Magnet", "Saw");
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/load_context.h"
@@ -40,159 +40,133 @@ TypeInfo& RecordOf() {
 }
 
 template <class T, class = void>
-struct Codec;  // Read(json, T&, ctx) and Write(const T&) -> json
+struct Codec;  // Read(json, T&, ctx) and Write(const T&, json& out)
 
+/// The json work behind the codecs lives in reflect.cpp, so that this header needs only the
+/// forward declarations of nlohmann-json.
 namespace detail {
 Asset* LoadAssetForField(std::string_view name, LoadContext& ctx);
 const Template* LoadTemplateForField(std::string_view name, LoadContext& ctx);
+
+bool IsNull(const nlohmann::json& j);
+bool IsString(const nlohmann::json& j);
+/// The text of a json string; `j` must be one.
+const std::string& StringOf(const nlohmann::json& j);
+/// A whole number within [lo, hi] as its two's-complement bits; false after reporting why not.
+bool ReadWhole(const nlohmann::json& j, int64_t lo, uint64_t hi, uint64_t& bits, LoadContext& ctx);
+/// A finite number no larger than `max` in size; false after reporting why not.
+bool ReadNumber(const nlohmann::json& j, double max, double& out, LoadContext& ctx);
+/// The index of a value name; 1 found, 0 an unknown name (reported), -1 not a string.
+int ReadEnumName(const nlohmann::json& j, const std::vector<std::string>& names, size_t& index,
+                 LoadContext& ctx);
+/// Element count of a json array, or -1 for anything else.
+int64_t ArraySize(const nlohmann::json& j);
+const nlohmann::json& Element(const nlohmann::json& j, size_t i);
+void WriteNull(nlohmann::json& out);
+void WriteString(nlohmann::json& out, std::string_view s);
+void WriteSigned(nlohmann::json& out, int64_t v);
+void WriteUnsigned(nlohmann::json& out, uint64_t v);
+void WriteNumber(nlohmann::json& out, double v);
+/// Makes `out` an empty array.
+void WriteArray(nlohmann::json& out);
+/// A new null element at the end of the array `out`.
+nlohmann::json& Append(nlohmann::json& out);
 }  // namespace detail
 
 template <>
 struct Codec<bool> {
-    static void Read(const nlohmann::json& j, bool& v, LoadContext& ctx) {
-        if (!j.is_boolean()) return ctx.Error("expected true or false");
-        v = j.get<bool>();
-    }
-    static nlohmann::json Write(bool v) { return v; }
+    static void Read(const nlohmann::json& j, bool& v, LoadContext& ctx);
+    static void Write(bool v, nlohmann::json& out);
 };
 
 template <class I>
 struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static void Read(const nlohmann::json& j, I& v, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            if (j.is_number_unsigned()) {
-                const auto u = j.get<uint64_t>();
-                if (u > static_cast<uint64_t>(std::numeric_limits<I>::max()))
-                    return ctx.Error("number out of range");
-                v = static_cast<I>(u);
-                return;
-            }
-            const auto s = j.get<int64_t>();
-            if constexpr (std::is_signed_v<I>) {
-                if (s < std::numeric_limits<I>::min() || s > std::numeric_limits<I>::max())
-                    return ctx.Error("number out of range");
-            } else {
-                if (s < 0 || static_cast<uint64_t>(s) > std::numeric_limits<I>::max())
-                    return ctx.Error("number out of range");
-            }
-            v = static_cast<I>(s);
+        uint64_t bits = 0;
+        if (!detail::ReadWhole(j, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(),
+                               bits, ctx))
             return;
-        }
-        ctx.Error("expected a whole number");
+        v = static_cast<I>(bits);
     }
-    static nlohmann::json Write(I v) { return v; }
+    static void Write(I v, nlohmann::json& out) {
+        if constexpr (std::is_signed_v<I>)
+            detail::WriteSigned(out, v);
+        else
+            detail::WriteUnsigned(out, v);
+    }
 };
 
 template <class F>
 struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(const nlohmann::json& j, F& v, LoadContext& ctx) {
-        if (!j.is_number()) return ctx.Error("expected a number");
-        const double d = j.get<double>();
-        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<F>::max()))
-            return ctx.Error("number out of range");
+        double d = 0;
+        if (!detail::ReadNumber(j, static_cast<double>(std::numeric_limits<F>::max()), d, ctx))
+            return;
         v = static_cast<F>(d);
     }
-    static nlohmann::json Write(F v) { return v; }
+    static void Write(F v, nlohmann::json& out) { detail::WriteNumber(out, v); }
 };
 
 template <>
 struct Codec<std::string> {
-    static void Read(const nlohmann::json& j, std::string& v, LoadContext& ctx) {
-        if (!j.is_string()) return ctx.Error("expected a string");
-        v = j.get<std::string>();
-    }
-    static nlohmann::json Write(const std::string& v) { return v; }
+    static void Read(const nlohmann::json& j, std::string& v, LoadContext& ctx);
+    static void Write(const std::string& v, nlohmann::json& out);
 };
-
-template <int N>
-void ReadFloats(const nlohmann::json& j, float* out, LoadContext& ctx) {
-    if (!j.is_array() || j.size() != N)
-        return ctx.Error("expected an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return ctx.Error("expected numbers");
-        const double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-            return ctx.Error("number out of range");
-        out[i] = static_cast<float>(d);
-    }
-}
 
 template <>
 struct Codec<Vec2> {
-    static void Read(const nlohmann::json& j, Vec2& v, LoadContext& ctx) {
-        ReadFloats<2>(j, &v.x, ctx);
-    }
-    static nlohmann::json Write(Vec2 v) { return {v.x, v.y}; }
+    static void Read(const nlohmann::json& j, Vec2& v, LoadContext& ctx);
+    static void Write(Vec2 v, nlohmann::json& out);
 };
 template <>
 struct Codec<Vec3> {
-    static void Read(const nlohmann::json& j, Vec3& v, LoadContext& ctx) {
-        ReadFloats<3>(j, &v.x, ctx);
-    }
-    static nlohmann::json Write(Vec3 v) { return {v.x, v.y, v.z}; }
+    static void Read(const nlohmann::json& j, Vec3& v, LoadContext& ctx);
+    static void Write(Vec3 v, nlohmann::json& out);
 };
 template <>
 struct Codec<Vec4> {
-    static void Read(const nlohmann::json& j, Vec4& v, LoadContext& ctx) {
-        ReadFloats<4>(j, &v.x, ctx);
-    }
-    static nlohmann::json Write(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
+    static void Read(const nlohmann::json& j, Vec4& v, LoadContext& ctx);
+    static void Write(Vec4 v, nlohmann::json& out);
 };
 /// Rotations are authored as Euler angles in degrees.
 template <>
 struct Codec<Quat> {
-    static void Read(const nlohmann::json& j, Quat& v, LoadContext& ctx) {
-        Vec3 e{};
-        ReadFloats<3>(j, &e.x, ctx);
-        v = EulerDegrees(e);
-    }
-    static nlohmann::json Write(Quat q) { return Codec<Vec3>::Write(ToEulerDegrees(q)); }
+    static void Read(const nlohmann::json& j, Quat& v, LoadContext& ctx);
+    static void Write(Quat q, nlohmann::json& out);
 };
 /// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct Codec<Color> {
     static void Read(const nlohmann::json& j, Color& v, LoadContext& ctx);
-    static nlohmann::json Write(Color c) { return {c.r, c.g, c.b, c.a}; }
+    static void Write(Color c, nlohmann::json& out);
 };
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     using U = std::underlying_type_t<E>;
     static void Read(const nlohmann::json& j, E& v, LoadContext& ctx) {
-        const auto& names = EnumNames<E>();
-        if (j.is_string()) {
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (names[i] == j.get<std::string>()) {
-                    v = static_cast<E>(i);
-                    return;
-                }
-            }
-            return ctx.Error("unknown value \"" + j.get<std::string>() + "\"");
-        }
+        size_t index = 0;
+        const int named = detail::ReadEnumName(j, EnumNames<E>(), index, ctx);
+        if (named == 1) v = static_cast<E>(index);
+        if (named >= 0) return;
         U raw{};
         Codec<U>::Read(j, raw, ctx);
         if (!ctx.failed()) v = static_cast<E>(raw);
     }
-    static nlohmann::json Write(E v) {
+    static void Write(E v, nlohmann::json& out) {
         const auto& names = EnumNames<E>();
         const auto i = static_cast<U>(v);
-        if (i >= 0 && static_cast<size_t>(i) < names.size()) return names[static_cast<size_t>(i)];
-        return i;
+        if (i >= 0 && static_cast<size_t>(i) < names.size())
+            return detail::WriteString(out, names[static_cast<size_t>(i)]);
+        Codec<U>::Write(i, out);
     }
 };
 
 /// References to objects: a path within the file ("Boat/Deck"), or null.
 template <>
 struct Codec<Ref<Object>> {
-    static void Read(const nlohmann::json& j, Ref<Object>& v, LoadContext& ctx) {
-        LoadContext::Guard guard(ctx, &v);
-        if (j.is_null()) return v.Reset();
-        if (!j.is_string()) return ctx.Error("expected an object path or null");
-        ctx.DeferObject(j.get<std::string>(), [&v](Object* o) { v = o; });
-    }
-    static nlohmann::json Write(const Ref<Object>& v) {
-        return v ? nlohmann::json(v->Path()) : nlohmann::json();
-    }
+    static void Read(const nlohmann::json& j, Ref<Object>& v, LoadContext& ctx);
+    static void Write(const Ref<Object>& v, nlohmann::json& out);
 };
 
 /// References to behaviours: the path of their object; the first behaviour of type T there.
@@ -200,16 +174,17 @@ template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
     static void Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
         LoadContext::Guard guard(ctx, &v);
-        if (j.is_null()) return v.Reset();
-        if (!j.is_string()) return ctx.Error("expected an object path or null");
-        ctx.DeferObject(j.get<std::string>(), [&v, &ctx](Object* o) {
+        if (detail::IsNull(j)) return v.Reset();
+        if (!detail::IsString(j)) return ctx.Error("expected an object path or null");
+        ctx.DeferObject(detail::StringOf(j), [&v, &ctx](Object* o) {
             T* t = o->GetComponent<T>();
             if (!t) ctx.Error("object \"" + o->Path() + "\" has no " + TypeOf<T>().name);
-            v = t;
+            v = Ref<T>(t);
         });
     }
-    static nlohmann::json Write(const Ref<T>& v) {
-        return v ? nlohmann::json(v->gameObject().Path()) : nlohmann::json();
+    static void Write(const Ref<T>& v, nlohmann::json& out) {
+        if (!v) return detail::WriteNull(out);
+        detail::WriteString(out, v->gameObject().Path());
     }
 };
 
@@ -217,60 +192,53 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
 template <class T>
 struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, T> && !std::is_same_v<T, Template>>> {
     static void Read(const nlohmann::json& j, T*& v, LoadContext& ctx) {
-        if (j.is_null()) {
+        if (detail::IsNull(j)) {
             v = nullptr;
             return;
         }
-        if (!j.is_string()) return ctx.Error("expected a resource name or null");
-        Asset* a = detail::LoadAssetForField(j.get<std::string>(), ctx);
+        if (!detail::IsString(j)) return ctx.Error("expected a resource name or null");
+        const std::string& name = detail::StringOf(j);
+        Asset* a = detail::LoadAssetForField(name, ctx);
         if (!a) return;
         v = dynamic_cast<T*>(a);
-        if (!v) ctx.Error("resource \"" + j.get<std::string>() + "\" is not a " + RecordOf<T>().name);
+        if (!v) ctx.Error("resource \"" + name + "\" is not a " + RecordOf<T>().name);
     }
-    static nlohmann::json Write(const T* v) {
-        return v ? nlohmann::json(v->resourceName()) : nlohmann::json();
+    static void Write(const T* v, nlohmann::json& out) {
+        if (!v) return detail::WriteNull(out);
+        detail::WriteString(out, v->resourceName());
     }
 };
 
 template <>
 struct Codec<const Template*> {
-    static void Read(const nlohmann::json& j, const Template*& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string()) return ctx.Error("expected a template resource name or null");
-        v = detail::LoadTemplateForField(j.get<std::string>(), ctx);
-    }
-    static nlohmann::json Write(const Template* v) {
-        return v ? nlohmann::json(v->resourceName()) : nlohmann::json();
-    }
+    static void Read(const nlohmann::json& j, const Template*& v, LoadContext& ctx);
+    static void Write(const Template* v, nlohmann::json& out);
 };
 
 template <class T>
 struct Codec<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
         LoadContext::Guard guard(ctx, &v);
-        if (!j.is_array()) return ctx.Error("expected an array");
+        const int64_t n = detail::ArraySize(j);
+        if (n < 0) return ctx.Error("expected an array");
         // Sized once: deferred references point into the elements.
         v.clear();
-        v.resize(j.size());
+        v.resize(static_cast<size_t>(n));
         const std::string field = ctx.field;
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < v.size(); ++i) {
             ctx.field = field + "[" + std::to_string(i) + "]";
-            Codec<T>::Read(j[i], v[i], ctx);
+            Codec<T>::Read(detail::Element(j, i), v[i], ctx);
         }
         ctx.field = field;
     }
-    static nlohmann::json Write(const std::vector<T>& v) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const T& e : v) out.push_back(Codec<T>::Write(e));
-        return out;
+    static void Write(const std::vector<T>& v, nlohmann::json& out) {
+        detail::WriteArray(out);
+        for (const T& e : v) Codec<T>::Write(e, detail::Append(out));
     }
 };
 
 void ReadRecordFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadContext& ctx);
-nlohmann::json WriteRecordFields(const TypeInfo& info, const void* self);
+void WriteRecordFields(const TypeInfo& info, const void* self, nlohmann::json& out);
 
 /// Plain records (nested authored structs) registered with CS_RECORD.
 template <class R>
@@ -279,13 +247,16 @@ struct Codec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_construct
     static void Read(const nlohmann::json& j, R& v, LoadContext& ctx) {
         ReadRecordFields(RecordOf<R>(), &v, j, ctx);
     }
-    static nlohmann::json Write(const R& v) { return WriteRecordFields(RecordOf<R>(), &v); }
+    static void Write(const R& v, nlohmann::json& out) {
+        WriteRecordFields(RecordOf<R>(), &v, out);
+    }
 };
 
 /// Fills a TypeInfo from a registration body.
 template <class T>
 class TypeBuilder {
 public:
+    using Type = T;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// A field of T or of one of its bases.
@@ -298,7 +269,7 @@ public:
             Codec<F>::Read(j, static_cast<T*>(self)->*member, ctx);
         };
         f.write = [member](const void* self, nlohmann::json& out) {
-            out = Codec<F>::Write(static_cast<const T*>(self)->*member);
+            Codec<F>::Write(static_cast<const T*>(self)->*member, out);
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -409,6 +380,11 @@ bool RegisterEnum(std::initializer_list<const char*> names) {
     [[maybe_unused]] static const bool CS_CONCAT(csRegistered_, __LINE__) =         \
         ::engine::RegisterRecord<T>(NAME, &CS_CONCAT(csReflect_, __LINE__));        \
     static void CS_CONCAT(csReflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<T> & r)
+
+/// Registers a member under its own name inside a CS_TYPE, CS_ASSET or CS_RECORD body:
+/// CS_FIELD(capacity) is CS_FIELD(capacity). Members of a base work too.
+#define CS_FIELD(member) \
+    r.Field(#member, &std::remove_reference_t<decltype(r)>::Type::member)
 
 /// Names an enumeration's values 0..n-1 for content files.
 #define CS_ENUM(E, ...)                                                             \

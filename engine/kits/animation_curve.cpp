@@ -7,7 +7,7 @@
 
 namespace engine {
 
-CS_RECORD(AnimationCurve) { r.Field("keys", &AnimationCurve::keys); }
+CS_RECORD(AnimationCurve) { CS_FIELD(keys); }
 
 namespace {
 

@@ -37,10 +37,9 @@ struct Codec<AnimationEvent> {
         ctx.field = outer;
         if (!j.contains("function")) ctx.Error("an event needs a function");
     }
-    static nlohmann::json Write(const AnimationEvent& v) {
-        nlohmann::json out = {{"time", v.time}, {"function", v.function}};
+    static void Write(const AnimationEvent& v, nlohmann::json& out) {
+        out = {{"time", v.time}, {"function", v.function}};
         if (v.arg) out["arg"] = *v.arg;
-        return out;
     }
 };
 
@@ -48,30 +47,30 @@ CS_ENUM(AnimatedProperty, "position", "rotation", "scale");
 CS_ENUM(KeyInterpolation, "linear", "easeInOut", "constant");
 
 CS_RECORD(AnimationKey) {
-    r.Field("time", &AnimationKey::time);
-    r.Field("value", &AnimationKey::value);
+    CS_FIELD(time);
+    CS_FIELD(value);
 }
 
 CS_RECORD(AnimationTrack) {
-    r.Field("path", &AnimationTrack::path);
-    r.Field("property", &AnimationTrack::property);
-    r.Field("interpolation", &AnimationTrack::interpolation);
-    r.Field("keys", &AnimationTrack::keys);
+    CS_FIELD(path);
+    CS_FIELD(property);
+    CS_FIELD(interpolation);
+    CS_FIELD(keys);
 }
 
 CS_RECORD(AnimatorState) {
-    r.Field("name", &AnimatorState::name);
-    r.Field("length", &AnimatorState::length);
-    r.Field("loop", &AnimatorState::loop);
-    r.Field("next", &AnimatorState::next);
-    r.Field("tracks", &AnimatorState::tracks);
-    r.Field("events", &AnimatorState::events);
+    CS_FIELD(name);
+    CS_FIELD(length);
+    CS_FIELD(loop);
+    CS_FIELD(next);
+    CS_FIELD(tracks);
+    CS_FIELD(events);
 }
 
 CS_TYPE(Animator) {
-    r.Field("states", &Animator::states);
-    r.Field("defaultState", &Animator::defaultState);
-    r.Field("speed", &Animator::speed);
+    CS_FIELD(states);
+    CS_FIELD(defaultState);
+    CS_FIELD(speed);
     r.Method("Play", &Animator::Play);
 }
 

@@ -18,10 +18,10 @@ namespace engine {
 CS_ENUM(BlendStyle, "cut", "easeInOut", "linear");
 
 CS_TYPE(CameraBrain) {
-    r.Field("defaultBlend", &CameraBrain::defaultBlend);
-    r.Field("blendStyle", &CameraBrain::blendStyle);
-    r.Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
-    r.Field("keepFieldOfView", &CameraBrain::keepFieldOfView);
+    CS_FIELD(defaultBlend);
+    CS_FIELD(blendStyle);
+    CS_FIELD(ignoreTimeScale);
+    CS_FIELD(keepFieldOfView);
 }
 
 namespace {

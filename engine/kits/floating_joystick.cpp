@@ -14,15 +14,15 @@ namespace engine {
 CS_ENUM(FloatingJoystick::AxisOptions, "Both", "Horizontal", "Vertical");
 
 CS_TYPE(FloatingJoystick) {
-    r.Field("handleRange", &FloatingJoystick::handleRange);
-    r.Field("deadZone", &FloatingJoystick::deadZone);
-    r.Field("axisOptions", &FloatingJoystick::axisOptions);
-    r.Field("snapX", &FloatingJoystick::snapX);
-    r.Field("snapY", &FloatingJoystick::snapY);
-    r.Field("background", &FloatingJoystick::background);
-    r.Field("handle", &FloatingJoystick::handle);
-    r.Field("onPointerDown", &FloatingJoystick::onPointerDown);
-    r.Field("keyboardAndController", &FloatingJoystick::keyboardAndController);
+    CS_FIELD(handleRange);
+    CS_FIELD(deadZone);
+    CS_FIELD(axisOptions);
+    CS_FIELD(snapX);
+    CS_FIELD(snapY);
+    CS_FIELD(background);
+    CS_FIELD(handle);
+    CS_FIELD(onPointerDown);
+    CS_FIELD(keyboardAndController);
 }
 
 namespace {

@@ -80,10 +80,10 @@ void NavAgent::Update() {
 }
 
 CS_TYPE(NavAgent) {
-    r.Field("speed", &NavAgent::speed);
-    r.Field("angularSpeed", &NavAgent::angularSpeed);
-    r.Field("stoppingDistance", &NavAgent::stoppingDistance);
-    r.Field("updateRotation", &NavAgent::updateRotation);
+    CS_FIELD(speed);
+    CS_FIELD(angularSpeed);
+    CS_FIELD(stoppingDistance);
+    CS_FIELD(updateRotation);
 }
 
 }  // namespace engine

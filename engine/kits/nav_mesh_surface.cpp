@@ -64,17 +64,17 @@ bool NavMeshSurface::Build() {
 }
 
 CS_RECORD(NavBox) {
-    r.Field("center", &NavBox::center);
-    r.Field("size", &NavBox::size);
-    r.Field("yaw", &NavBox::yaw);
+    CS_FIELD(center);
+    CS_FIELD(size);
+    CS_FIELD(yaw);
 }
 
 CS_TYPE(NavMeshSurface) {
-    r.Field("walkableBoxes", &NavMeshSurface::walkableBoxes);
-    r.Field("walkableOutlines", &NavMeshSurface::walkableOutlines);
-    r.Field("obstacleBoxes", &NavMeshSurface::obstacleBoxes);
-    r.Field("cellSize", &NavMeshSurface::cellSize);
-    r.Field("agentRadius", &NavMeshSurface::agentRadius);
+    CS_FIELD(walkableBoxes);
+    CS_FIELD(walkableOutlines);
+    CS_FIELD(obstacleBoxes);
+    CS_FIELD(cellSize);
+    CS_FIELD(agentRadius);
 }
 
 }  // namespace engine

@@ -16,11 +16,11 @@
 namespace engine {
 
 CS_TYPE(OffScreenIndicator) {
-    r.Field("screenBoundOffset", &OffScreenIndicator::screenBoundOffset);
-    r.Field("arrowSprite", &OffScreenIndicator::arrowSprite);
-    r.Field("boxSprite", &OffScreenIndicator::boxSprite);
-    r.Field("arrowSize", &OffScreenIndicator::arrowSize);
-    r.Field("boxSize", &OffScreenIndicator::boxSize);
+    CS_FIELD(screenBoundOffset);
+    CS_FIELD(arrowSprite);
+    CS_FIELD(boxSprite);
+    CS_FIELD(arrowSize);
+    CS_FIELD(boxSize);
 }
 
 Vec2 OffScreenIndicator::EdgePoint(Vec3 projected, Vec2 screenSize, float boundOffset,

@@ -8,9 +8,9 @@
 namespace engine {
 
 CS_TYPE(OffScreenTarget) {
-    r.Field("targetColor", &OffScreenTarget::targetColor);
-    r.Field("needBoxIndicator", &OffScreenTarget::needBoxIndicator);
-    r.Field("needArrowIndicator", &OffScreenTarget::needArrowIndicator);
+    CS_FIELD(targetColor);
+    CS_FIELD(needBoxIndicator);
+    CS_FIELD(needArrowIndicator);
 }
 
 namespace {

@@ -44,8 +44,8 @@ float Edge(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a
 }  // namespace
 
 CS_TYPE(PaintableSurface) {
-    r.Field("maskWidth", &PaintableSurface::maskWidth);
-    r.Field("maskHeight", &PaintableSurface::maskHeight);
+    CS_FIELD(maskWidth);
+    CS_FIELD(maskHeight);
 }
 
 PaintableSurface::PaintableSurface() { ComponentList<PaintableSurface>::Add(this); }

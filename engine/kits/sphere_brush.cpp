@@ -8,8 +8,8 @@
 namespace engine {
 
 CS_TYPE(SphereBrush) {
-    r.Field("radius", &SphereBrush::radius);
-    r.Field("scale", &SphereBrush::scale);
+    CS_FIELD(radius);
+    CS_FIELD(scale);
 }
 
 Vec3 SphereBrush::Radii() const { return std::max(radius, 0.0f) * glm::abs(scale); }

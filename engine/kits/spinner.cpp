@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CS_TYPE(Spinner) { r.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+CS_TYPE(Spinner) { CS_FIELD(degreesPerSecond); }
 
 void Spinner::Update() { transform().Rotate(Vec3(0, degreesPerSecond * Time::deltaTime(), 0)); }
 

@@ -20,8 +20,8 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
 }  // namespace
 
 CS_TYPE(Spline) {
-    r.Field("points", &Spline::points);
-    r.Field("samplesPerSegment", &Spline::samplesPerSegment);
+    CS_FIELD(points);
+    CS_FIELD(samplesPerSegment);
     r.Method("RebuildImmediate", &Spline::RebuildImmediate);
 }
 

@@ -29,20 +29,20 @@ double InStretch(const TubeSizeKey& k, double t) {
 }  // namespace
 
 CS_RECORD(TubeSizeKey) {
-    r.Field("start", &TubeSizeKey::start);
-    r.Field("end", &TubeSizeKey::end);
-    r.Field("blendWeight", &TubeSizeKey::blendWeight);
-    r.Field("size", &TubeSizeKey::size);
+    CS_FIELD(start);
+    CS_FIELD(end);
+    CS_FIELD(blendWeight);
+    CS_FIELD(size);
 }
 
 CS_TYPE(TubeMesh) {
-    r.Field("spline", &TubeMesh::spline);
-    r.Field("radius", &TubeMesh::radius);
-    r.Field("sides", &TubeMesh::sides);
-    r.Field("rings", &TubeMesh::rings);
-    r.Field("clipStart", &TubeMesh::clipStart);
-    r.Field("clipEnd", &TubeMesh::clipEnd);
-    r.Field("sizeKeys", &TubeMesh::sizeKeys);
+    CS_FIELD(spline);
+    CS_FIELD(radius);
+    CS_FIELD(sides);
+    CS_FIELD(rings);
+    CS_FIELD(clipStart);
+    CS_FIELD(clipEnd);
+    CS_FIELD(sizeKeys);
 }
 
 void TubeMesh::Awake() {

@@ -12,14 +12,14 @@ namespace engine {
 CS_ENUM(FollowSpace, "world", "target");
 
 CS_TYPE(VirtualCamera) {
-    r.Field("priority", &VirtualCamera::priority);
-    r.Field("follow", &VirtualCamera::follow);
-    r.Field("followOffset", &VirtualCamera::followOffset);
-    r.Field("followSpace", &VirtualCamera::followSpace);
-    r.Field("followDamping", &VirtualCamera::followDamping);
-    r.Field("lookAt", &VirtualCamera::lookAt);
-    r.Field("fieldOfView", &VirtualCamera::fieldOfView);
-    r.Field("blendTime", &VirtualCamera::blendTime);
+    CS_FIELD(priority);
+    CS_FIELD(follow);
+    CS_FIELD(followOffset);
+    CS_FIELD(followSpace);
+    CS_FIELD(followDamping);
+    CS_FIELD(lookAt);
+    CS_FIELD(fieldOfView);
+    CS_FIELD(blendTime);
 }
 
 namespace {

@@ -8,34 +8,34 @@ namespace engine {
 namespace {
 template <class T>
 void ColliderFields(TypeBuilder<T>& r) {
-    r.Field("isTrigger", &T::isTrigger);
+    CS_FIELD(isTrigger);
 }
 }  // namespace
 
 CS_TYPE(BoxCollider) {
     ColliderFields(r);
-    r.Field("center", &BoxCollider::center);
-    r.Field("size", &BoxCollider::size);
+    CS_FIELD(center);
+    CS_FIELD(size);
 }
 
 CS_TYPE(SphereCollider) {
     ColliderFields(r);
-    r.Field("center", &SphereCollider::center);
-    r.Field("radius", &SphereCollider::radius);
+    CS_FIELD(center);
+    CS_FIELD(radius);
 }
 
 CS_TYPE(CapsuleCollider) {
     ColliderFields(r);
-    r.Field("center", &CapsuleCollider::center);
-    r.Field("radius", &CapsuleCollider::radius);
-    r.Field("height", &CapsuleCollider::height);
-    r.Field("direction", &CapsuleCollider::direction);
+    CS_FIELD(center);
+    CS_FIELD(radius);
+    CS_FIELD(height);
+    CS_FIELD(direction);
 }
 
 CS_TYPE(PolygonCollider) {
     ColliderFields(r);
-    r.Field("points", &PolygonCollider::points);
-    r.Field("loop", &PolygonCollider::loop);
+    CS_FIELD(points);
+    CS_FIELD(loop);
 }
 
 bool BoxCollider::OutlineChanged() const { return center != builtCenter_ || size != builtSize_; }

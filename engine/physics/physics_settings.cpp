@@ -2,6 +2,8 @@
 
 #include "engine/core/reflect.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 /// [a, b] with both layers in 0..31.
@@ -18,13 +20,13 @@ struct Codec<LayerPair> {
         v.a = j[0].get<int>();
         v.b = j[1].get<int>();
     }
-    static nlohmann::json Write(const LayerPair& v) { return {v.a, v.b}; }
+    static void Write(const LayerPair& v, nlohmann::json& out) { out = {v.a, v.b}; }
 };
 
 CS_ASSET(PhysicsSettings) {
-    r.Field("ignoreCollisions", &PhysicsSettings::ignoreCollisions);
-    r.Field("friction", &PhysicsSettings::friction);
-    r.Field("bounciness", &PhysicsSettings::bounciness);
+    CS_FIELD(ignoreCollisions);
+    CS_FIELD(friction);
+    CS_FIELD(bounciness);
 }
 
 bool LayerMatrix::Collides(int a, int b) const {

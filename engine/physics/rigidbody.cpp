@@ -11,12 +11,12 @@
 namespace engine {
 
 CS_TYPE(Rigidbody) {
-    r.Field("mass", &Rigidbody::mass);
-    r.Field("drag", &Rigidbody::drag);
-    r.Field("angularDrag", &Rigidbody::angularDrag);
-    r.Field("isKinematic", &Rigidbody::isKinematic);
-    r.Field("freezeRotation", &Rigidbody::freezeRotation);
-    r.Field("continuous", &Rigidbody::continuous);
+    CS_FIELD(mass);
+    CS_FIELD(drag);
+    CS_FIELD(angularDrag);
+    CS_FIELD(isKinematic);
+    CS_FIELD(freezeRotation);
+    CS_FIELD(continuous);
 }
 
 Rigidbody::~Rigidbody() {

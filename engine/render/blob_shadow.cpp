@@ -12,11 +12,11 @@
 namespace engine {
 
 CS_TYPE(BlobShadow) {
-    r.Field("size", &BlobShadow::size);
-    r.Field("opacity", &BlobShadow::opacity);
-    r.Field("surfaceHeight", &BlobShadow::surfaceHeight);
-    r.Field("castHeight", &BlobShadow::castHeight);
-    r.Field("foam", &BlobShadow::foam);
+    CS_FIELD(size);
+    CS_FIELD(opacity);
+    CS_FIELD(surfaceHeight);
+    CS_FIELD(castHeight);
+    CS_FIELD(foam);
 }
 
 BlobShadow::BlobShadow() { ComponentList<BlobShadow>::Add(this); }

@@ -12,10 +12,10 @@
 namespace engine {
 
 CS_TYPE(Camera) {
-    r.Field("fieldOfView", &Camera::fieldOfView);
-    r.Field("nearClipPlane", &Camera::nearClipPlane);
-    r.Field("farClipPlane", &Camera::farClipPlane);
-    r.Field("backgroundColor", &Camera::backgroundColor);
+    CS_FIELD(fieldOfView);
+    CS_FIELD(nearClipPlane);
+    CS_FIELD(farClipPlane);
+    CS_FIELD(backgroundColor);
 }
 
 namespace {

@@ -8,9 +8,9 @@
 namespace engine {
 
 CS_TYPE(Highlight) {
-    r.Field("outlineColor", &Highlight::outlineColor);
-    r.Field("outlineWidth", &Highlight::outlineWidth);
-    r.Field("includeChildren", &Highlight::includeChildren);
+    CS_FIELD(outlineColor);
+    CS_FIELD(outlineWidth);
+    CS_FIELD(includeChildren);
 }
 
 Highlight::Highlight() { ComponentList<Highlight>::Add(this); }

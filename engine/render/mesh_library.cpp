@@ -14,10 +14,10 @@ CS_ENUM(MeshKind, "none", "box", "cylinder", "cone", "sphere", "quad", "hull", "
         "truck", "barrel", "cargo");
 
 CS_RECORD(BlendShapeDesc) {
-    r.Field("name", &BlendShapeDesc::name);
-    r.Field("scale", &BlendShapeDesc::scale);
-    r.Field("pivot", &BlendShapeDesc::pivot);
-    r.Field("offset", &BlendShapeDesc::offset);
+    CS_FIELD(name);
+    CS_FIELD(scale);
+    CS_FIELD(pivot);
+    CS_FIELD(offset);
 }
 
 namespace {

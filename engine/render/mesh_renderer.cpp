@@ -12,13 +12,13 @@ CS_ENUM(SurfaceStyle, "standard", "water", "softDisc", "foamRing", "foamStrip");
 namespace {
 template <class T>
 void AddRendererFields(TypeBuilder<T>& r) {
-    r.Field("mesh", &MeshRenderer::mesh);
-    r.Field("size", &MeshRenderer::size);
-    r.Field("sides", &MeshRenderer::sides);
-    r.Field("smooth", &MeshRenderer::smooth);
-    r.Field("color", &MeshRenderer::color);
-    r.Field("unlit", &MeshRenderer::unlit);
-    r.Field("style", &MeshRenderer::style);
+    CS_FIELD(mesh);
+    CS_FIELD(size);
+    CS_FIELD(sides);
+    CS_FIELD(smooth);
+    CS_FIELD(color);
+    CS_FIELD(unlit);
+    CS_FIELD(style);
 }
 }  // namespace
 
@@ -27,9 +27,9 @@ void AddRendererFields(TypeBuilder<T>& r) {
 CS_TYPE(MeshRenderer) { AddRendererFields(r); }
 CS_TYPE(SkinnedMeshRenderer) {
     AddRendererFields(r);
-    r.Field("blendShapes", &SkinnedMeshRenderer::blendShapes);
-    r.Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
-    r.Field("maxBlendWeight", &SkinnedMeshRenderer::maxBlendWeight);
+    CS_FIELD(blendShapes);
+    CS_FIELD(blendShapeWeights);
+    CS_FIELD(maxBlendWeight);
 }
 
 MeshRenderer::MeshRenderer() { ComponentList<MeshRenderer>::Add(this); }

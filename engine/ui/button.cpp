@@ -6,8 +6,8 @@
 namespace engine {
 
 CS_TYPE(Button) {
-    r.Field("interactable", &Button::interactable);
-    r.Field("onClick", &Button::onClick);
+    CS_FIELD(interactable);
+    CS_FIELD(onClick);
 }
 
 bool Button::IsInteractable() const {

@@ -14,10 +14,10 @@ namespace engine {
 CS_ENUM(CanvasRenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera");
 
 CS_TYPE(Canvas) {
-    r.Field("renderMode", &Canvas::renderMode);
-    r.Field("sortingOrder", &Canvas::sortingOrder);
-    r.Field("worldCamera", &Canvas::worldCamera);
-    r.Field("planeDistance", &Canvas::planeDistance);
+    CS_FIELD(renderMode);
+    CS_FIELD(sortingOrder);
+    CS_FIELD(worldCamera);
+    CS_FIELD(planeDistance);
 }
 
 namespace {

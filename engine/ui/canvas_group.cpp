@@ -6,9 +6,9 @@
 namespace engine {
 
 CS_TYPE(CanvasGroup) {
-    r.Field("alpha", &CanvasGroup::alpha);
-    r.Field("interactable", &CanvasGroup::interactable);
-    r.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    CS_FIELD(alpha);
+    CS_FIELD(interactable);
+    CS_FIELD(blocksRaycasts);
 }
 
 bool CanvasGroup::AllowsInteraction(const Object& object) {

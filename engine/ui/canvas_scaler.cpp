@@ -11,11 +11,11 @@ CS_ENUM(CanvasScaler::ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
 CS_ENUM(CanvasScaler::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink");
 
 CS_TYPE(CanvasScaler) {
-    r.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
-    r.Field("referenceResolution", &CanvasScaler::referenceResolution);
-    r.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
-    r.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-    r.Field("scaleFactor", &CanvasScaler::scaleFactor);
+    CS_FIELD(uiScaleMode);
+    CS_FIELD(referenceResolution);
+    CS_FIELD(screenMatchMode);
+    CS_FIELD(matchWidthOrHeight);
+    CS_FIELD(scaleFactor);
 }
 
 namespace {

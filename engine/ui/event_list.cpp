@@ -130,8 +130,8 @@ void ReadEventCalls(const nlohmann::json& j, std::vector<EventCall>& calls, Load
     ctx.field = field;
 }
 
-nlohmann::json WriteEventCalls(const std::vector<EventCall>& calls) {
-    nlohmann::json out = nlohmann::json::array();
+void WriteEventCalls(const std::vector<EventCall>& calls, nlohmann::json& out) {
+    out = nlohmann::json::array();
     for (const EventCall& c : calls) {
         nlohmann::json e;
         e["target"] = c.target ? nlohmann::json(c.target->Path()) : nlohmann::json();
@@ -140,7 +140,6 @@ nlohmann::json WriteEventCalls(const std::vector<EventCall>& calls) {
         if (c.argument) e["argument"] = *c.argument;
         out.push_back(std::move(e));
     }
-    return out;
 }
 
 }  // namespace engine::detail

@@ -13,16 +13,16 @@ CS_ENUM(FillMethod, "Horizontal", "Vertical", "Radial360");
 CS_ENUM(ImageType, "Simple", "Filled", "Sliced");
 
 CS_TYPE(Image) {
-    r.Field("color", &Image::color);
-    r.Field("sprite", &Image::sprite);
+    CS_FIELD(color);
+    CS_FIELD(sprite);
     r.Field("imageType", &Image::type);  // "type" names the component in content files
-    r.Field("fillMethod", &Image::fillMethod);
-    r.Field("fillAmount", &Image::fillAmount);
-    r.Field("fillOrigin", &Image::fillOrigin);
-    r.Field("fillClockwise", &Image::fillClockwise);
-    r.Field("raycastTarget", &Image::raycastTarget);
-    r.Field("preserveAspect", &Image::preserveAspect);
-    r.Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+    CS_FIELD(fillMethod);
+    CS_FIELD(fillAmount);
+    CS_FIELD(fillOrigin);
+    CS_FIELD(fillClockwise);
+    CS_FIELD(raycastTarget);
+    CS_FIELD(preserveAspect);
+    CS_FIELD(pixelsPerUnitMultiplier);
 }
 
 namespace {

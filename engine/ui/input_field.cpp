@@ -12,14 +12,14 @@ namespace engine {
 CS_ENUM(InputField::ContentType, "Standard", "IntegerNumber", "DecimalNumber");
 
 CS_TYPE(InputField) {
-    r.Field("text", &InputField::text);
-    r.Field("characterLimit", &InputField::characterLimit);
-    r.Field("contentType", &InputField::contentType);
-    r.Field("interactable", &InputField::interactable);
-    r.Field("textComponent", &InputField::textComponent);
-    r.Field("placeholder", &InputField::placeholder);
-    r.Field("onValueChanged", &InputField::onValueChanged);
-    r.Field("onEndEdit", &InputField::onEndEdit);
+    CS_FIELD(text);
+    CS_FIELD(characterLimit);
+    CS_FIELD(contentType);
+    CS_FIELD(interactable);
+    CS_FIELD(textComponent);
+    CS_FIELD(placeholder);
+    CS_FIELD(onValueChanged);
+    CS_FIELD(onEndEdit);
 }
 
 bool InputField::Accepts(char32_t c, const std::string& current) const {

@@ -10,11 +10,11 @@
 namespace engine {
 
 CS_TYPE(RectTransform) {
-    r.Field("anchorMin", &RectTransform::anchorMin);
-    r.Field("anchorMax", &RectTransform::anchorMax);
-    r.Field("pivot", &RectTransform::pivot);
-    r.Field("sizeDelta", &RectTransform::sizeDelta);
-    r.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    CS_FIELD(anchorMin);
+    CS_FIELD(anchorMax);
+    CS_FIELD(pivot);
+    CS_FIELD(sizeDelta);
+    CS_FIELD(anchoredPosition);
 }
 
 void RectTransform::SetOffsetMin(Vec2 value) {

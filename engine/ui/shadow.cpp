@@ -9,9 +9,9 @@
 namespace engine {
 
 CS_TYPE(Shadow) {
-    r.Field("effectColor", &Shadow::effectColor);
-    r.Field("effectDistance", &Shadow::effectDistance);
-    r.Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
+    CS_FIELD(effectColor);
+    CS_FIELD(effectDistance);
+    CS_FIELD(useGraphicAlpha);
 }
 
 Vec2 Shadow::ClampedDistance() const {

@@ -12,25 +12,25 @@ namespace engine {
 CS_ENUM(SpriteShape, "none", "circle", "roundedRect", "ring");
 
 CS_ASSET(Sprite) {
-    r.Field("shape", &Sprite::shape);
-    r.Field("width", &Sprite::width);
-    r.Field("height", &Sprite::height);
-    r.Field("radius", &Sprite::radius);
-    r.Field("ringWidth", &Sprite::ringWidth);
-    r.Field("fillTop", &Sprite::fillTop);
-    r.Field("fillBottom", &Sprite::fillBottom);
-    r.Field("outlineWidth", &Sprite::outlineWidth);
-    r.Field("outlineColor", &Sprite::outlineColor);
-    r.Field("shadowSize", &Sprite::shadowSize);
-    r.Field("shadowOffset", &Sprite::shadowOffset);
-    r.Field("shadowColor", &Sprite::shadowColor);
-    r.Field("icon", &Sprite::icon);
-    r.Field("iconFont", &Sprite::iconFont);
-    r.Field("iconColor", &Sprite::iconColor);
-    r.Field("iconSize", &Sprite::iconSize);
-    r.Field("iconOffset", &Sprite::iconOffset);
-    r.Field("file", &Sprite::file);
-    r.Field("border", &Sprite::border);
+    CS_FIELD(shape);
+    CS_FIELD(width);
+    CS_FIELD(height);
+    CS_FIELD(radius);
+    CS_FIELD(ringWidth);
+    CS_FIELD(fillTop);
+    CS_FIELD(fillBottom);
+    CS_FIELD(outlineWidth);
+    CS_FIELD(outlineColor);
+    CS_FIELD(shadowSize);
+    CS_FIELD(shadowOffset);
+    CS_FIELD(shadowColor);
+    CS_FIELD(icon);
+    CS_FIELD(iconFont);
+    CS_FIELD(iconColor);
+    CS_FIELD(iconSize);
+    CS_FIELD(iconOffset);
+    CS_FIELD(file);
+    CS_FIELD(border);
 }
 
 const SpritePixels& Sprite::pixels() const {

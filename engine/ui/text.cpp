@@ -14,17 +14,17 @@ CS_ENUM(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "Mid
 CS_ENUM(HorizontalWrapMode, "Wrap", "Overflow");
 
 CS_TYPE(Text) {
-    r.Field("text", &Text::text);
-    r.Field("font", &Text::font);
-    r.Field("fontSize", &Text::fontSize);
-    r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
-    r.Field("resizeTextMinSize", &Text::resizeTextMinSize);
-    r.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
-    r.Field("alignment", &Text::alignment);
-    r.Field("lineSpacing", &Text::lineSpacing);
-    r.Field("horizontalOverflow", &Text::horizontalOverflow);
-    r.Field("color", &Text::color);
-    r.Field("raycastTarget", &Text::raycastTarget);
+    CS_FIELD(text);
+    CS_FIELD(font);
+    CS_FIELD(fontSize);
+    CS_FIELD(resizeTextForBestFit);
+    CS_FIELD(resizeTextMinSize);
+    CS_FIELD(resizeTextMaxSize);
+    CS_FIELD(alignment);
+    CS_FIELD(lineSpacing);
+    CS_FIELD(horizontalOverflow);
+    CS_FIELD(color);
+    CS_FIELD(raycastTarget);
 }
 
 Text::Text() {

@@ -12,8 +12,8 @@ void CameraFollow::LateUpdate() {
 }
 
 CS_TYPE(CameraFollow) {
-    r.Field("offset", &CameraFollow::offset);
-    r.Field("target", &CameraFollow::target);
+    CS_FIELD(offset);
+    CS_FIELD(target);
 }
 
 }  // namespace game

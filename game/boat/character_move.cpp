@@ -76,9 +76,9 @@ void CharacterMove::Steer(float h, float v) {
 }
 
 CS_TYPE(CharacterMove) {
-    r.Field("moveSpeed", &CharacterMove::moveSpeed);
-    r.Field("isRunning", &CharacterMove::isRunning);
-    r.Field("moveDir", &CharacterMove::moveDir);
+    CS_FIELD(moveSpeed);
+    CS_FIELD(isRunning);
+    CS_FIELD(moveDir);
 }
 
 }  // namespace game

@@ -33,8 +33,8 @@ engine::Object* ObjectPool::GetPooledObject() {
 }
 
 CS_TYPE(ObjectPool) {
-    r.Field("objectToPool", &ObjectPool::objectToPool);
-    r.Field("amountToPool", &ObjectPool::amountToPool);
+    CS_FIELD(objectToPool);
+    CS_FIELD(amountToPool);
 }
 
 }  // namespace game

@@ -123,8 +123,8 @@ engine::Task OilTrash::ClearOil() {
 }
 
 CS_TYPE(OilTrash) {
-    r.Field("percentage", &OilTrash::percentage);
-    r.Field("spawnPercentage", &OilTrash::spawnPercentage);
+    CS_FIELD(percentage);
+    CS_FIELD(spawnPercentage);
     r.Method("CheckPercentage", &OilTrash::CheckPercentage);
     r.Method("ClearAmount", &OilTrash::ClearAmount);
 }

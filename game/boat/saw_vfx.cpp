@@ -19,6 +19,6 @@ void SawVFX::OnTriggerEnter(engine::Collider& other) {
     if (engine::ParticleSystem* ps = sawVFX.get()) ps->Play();
 }
 
-CS_TYPE(SawVFX) { r.Field("sawVFX", &SawVFX::sawVFX); }
+CS_TYPE(SawVFX) { CS_FIELD(sawVFX); }
 
 }  // namespace game

@@ -33,8 +33,8 @@ void ShipChangeCanvas::OnEnable() {
 }
 
 CS_TYPE(ShipChangeCanvas) {
-    r.Field("panels", &ShipChangeCanvas::panels);
-    r.Field("tutorialHand", &ShipChangeCanvas::tutorialHand);
+    CS_FIELD(panels);
+    CS_FIELD(tutorialHand);
 }
 
 }  // namespace game

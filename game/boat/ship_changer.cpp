@@ -41,7 +41,7 @@ void ShipChanger::ChangeShip() {
 }
 
 CS_TYPE(ShipChanger) {
-    r.Field("type", &ShipChanger::type);
+    CS_FIELD(type);
     // NOTE: a component's own "type" key names the component, so a plain component entry
     // authors this field as "shipType"; overrides may use "type".
     r.Field("shipType", &ShipChanger::type);

@@ -193,26 +193,26 @@ void ShipManager::ChangeOilBag() {
 CS_ENUM(ShipManager::Ships, "Collect", "OilPumper", "Magnet", "Saw");
 
 CS_TYPE(ShipManager) {
-    r.Field("shipList", &ShipManager::shipList);
-    r.Field("sideShips", &ShipManager::sideShips);
-    r.Field("sawBags", &ShipManager::sawBags);
-    r.Field("oilBagPieces", &ShipManager::oilBagPieces);
-    r.Field("logHolder", &ShipManager::logHolder);
-    r.Field("currentMagnet", &ShipManager::currentMagnet);
-    r.Field("currentCollect", &ShipManager::currentCollect);
-    r.Field("currentOil", &ShipManager::currentOil);
-    r.Field("currentSaw", &ShipManager::currentSaw);
-    r.Field("trashParent", &ShipManager::trashParent);
-    r.Field("metalTrashParent", &ShipManager::metalTrashParent);
-    r.Field("vacuum", &ShipManager::vacuum);
-    r.Field("plasticCollector", &ShipManager::plasticCollector);
-    r.Field("magnet", &ShipManager::magnet);
-    r.Field("magnetRound", &ShipManager::magnetRound);
-    r.Field("magnetRoundPiece", &ShipManager::magnetRoundPiece);
-    r.Field("magnetMachine", &ShipManager::magnetMachine);
-    r.Field("saw", &ShipManager::saw);
-    r.Field("doubleSaw", &ShipManager::doubleSaw);
-    r.Field("ship", &ShipManager::ship);
+    CS_FIELD(shipList);
+    CS_FIELD(sideShips);
+    CS_FIELD(sawBags);
+    CS_FIELD(oilBagPieces);
+    CS_FIELD(logHolder);
+    CS_FIELD(currentMagnet);
+    CS_FIELD(currentCollect);
+    CS_FIELD(currentOil);
+    CS_FIELD(currentSaw);
+    CS_FIELD(trashParent);
+    CS_FIELD(metalTrashParent);
+    CS_FIELD(vacuum);
+    CS_FIELD(plasticCollector);
+    CS_FIELD(magnet);
+    CS_FIELD(magnetRound);
+    CS_FIELD(magnetRoundPiece);
+    CS_FIELD(magnetMachine);
+    CS_FIELD(saw);
+    CS_FIELD(doubleSaw);
+    CS_FIELD(ship);
     r.Method("ChangeShip", &ShipManager::ChangeShip);
     r.Method("ChangeOilBag", &ShipManager::ChangeOilBag);
 }

@@ -108,9 +108,9 @@ engine::Task ShipWreck::SpawnWood() {
 }
 
 CS_TYPE(ShipWreck) {
-    r.Field("startHealth", &ShipWreck::startHealth);
-    r.Field("currentHealth", &ShipWreck::currentHealth);
-    r.Field("logHeight", &ShipWreck::logHeight);
+    CS_FIELD(startHealth);
+    CS_FIELD(currentHealth);
+    CS_FIELD(logHeight);
 }
 
 }  // namespace game

@@ -41,9 +41,9 @@ void FOVScaler::FixFOV() {
 }
 
 CS_TYPE(FOVScaler) {
-    r.Field("isVirtualCamera", &FOVScaler::isVirtualCamera);
-    r.Field("updateInEditor", &FOVScaler::updateInEditor);
-    r.Field("defaultFOV", &FOVScaler::defaultFOV);
+    CS_FIELD(isVirtualCamera);
+    CS_FIELD(updateInEditor);
+    CS_FIELD(defaultFOV);
     r.Method("OnValidate", &FOVScaler::OnValidate);
 }
 

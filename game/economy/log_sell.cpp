@@ -118,6 +118,6 @@ engine::Task LogSell::GoToSellPoint(engine::Object* bagObject) {
     co_await engine::NextFrame();
 }
 
-CS_TYPE(LogSell) { r.Field("sellPoint", &LogSell::sellPoint); }
+CS_TYPE(LogSell) { CS_FIELD(sellPoint); }
 
 }  // namespace game

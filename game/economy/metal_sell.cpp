@@ -67,6 +67,6 @@ engine::Task MetalSell::GoToSellPoint(engine::Object* bagObject) {
     co_await engine::NextFrame();
 }
 
-CS_TYPE(MetalSell) { r.Field("sellPoint", &MetalSell::sellPoint); }
+CS_TYPE(MetalSell) { CS_FIELD(sellPoint); }
 
 }  // namespace game

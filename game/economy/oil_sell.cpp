@@ -223,11 +223,11 @@ void OilSell::StartSizing() {
 }
 
 CS_TYPE(OilSell) {
-    r.Field("liquidStartPos", &OilSell::liquidStartPos);
-    r.Field("modifierSpeed", &OilSell::modifierSpeed);
-    r.Field("comp", &OilSell::comp);
-    r.Field("hoseMesh", &OilSell::hoseMesh);
-    r.Field("hoseMeshRenderer", &OilSell::hoseMeshRenderer);
+    CS_FIELD(liquidStartPos);
+    CS_FIELD(modifierSpeed);
+    CS_FIELD(comp);
+    CS_FIELD(hoseMesh);
+    CS_FIELD(hoseMeshRenderer);
     r.Method("CalculatePositions", &OilSell::CalculatePositions);
 }
 

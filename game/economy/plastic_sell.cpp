@@ -90,6 +90,6 @@ engine::Task PlasticSell::GoToSellPoint(engine::Object* bagObject) {
     co_await engine::NextFrame();
 }
 
-CS_TYPE(PlasticSell) { r.Field("sellPoint", &PlasticSell::sellPoint); }
+CS_TYPE(PlasticSell) { CS_FIELD(sellPoint); }
 
 }  // namespace game

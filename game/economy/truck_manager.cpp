@@ -101,10 +101,10 @@ engine::Object* TruckManager::Truck(int index) {
 }
 
 CS_TYPE(TruckManager) {
-    r.Field("truckBlends", &TruckManager::truckBlends);
-    r.Field("sawFill", &TruckManager::sawFill);
-    r.Field("currentTruck", &TruckManager::currentTruck);
-    r.Field("truckList", &TruckManager::truckList);
+    CS_FIELD(truckBlends);
+    CS_FIELD(sawFill);
+    CS_FIELD(currentTruck);
+    CS_FIELD(truckList);
     r.Method("ChangeTruck", &TruckManager::ChangeTruck);
     r.Method("ChangeType", &TruckManager::ChangeType);
 }

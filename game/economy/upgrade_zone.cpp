@@ -59,7 +59,7 @@ void UpgradeZone::ActivateUpgrade() {
 }
 
 CS_TYPE(UpgradeZone) {
-    r.Field("canalBlock", &UpgradeZone::canalBlock);
+    CS_FIELD(canalBlock);
     r.Method("ActivateUpgrade", &UpgradeZone::ActivateUpgrade);
 }
 

@@ -45,10 +45,10 @@ engine::Vec3 VirtualCameras::EaseOffset(engine::Vec3 o, float moveX, float dt) {
 }
 
 CS_TYPE(VirtualCameras) {
-    r.Field("playerCam", &VirtualCameras::playerCam);
-    r.Field("sellCam", &VirtualCameras::sellCam);
-    r.Field("endCam", &VirtualCameras::endCam);
-    r.Field("tutorialCam", &VirtualCameras::tutorialCam);
+    CS_FIELD(playerCam);
+    CS_FIELD(sellCam);
+    CS_FIELD(endCam);
+    CS_FIELD(tutorialCam);
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 
 engine::WorldStatic<engine::Ref<LoadFillBar>> LoadFillBar::loadFillBar;
 
-CS_TYPE(LoadFillBar) { r.Field("fillImage", &LoadFillBar::fillImage); }
+CS_TYPE(LoadFillBar) { CS_FIELD(fillImage); }
 CS_TYPE(LoadBlackImage) {}
 
 void LoadFillBar::Awake() {

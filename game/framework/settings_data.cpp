@@ -12,39 +12,39 @@ CS_ENUM(LoadingStyle, "black", "loadingScreen");
 using S = SettingsData;
 
 CS_RECORD_NAMED(S::ReleaseSettings, "ReleaseSettings") {
-    r.Field("buildType", &S::ReleaseSettings::buildType);
-    r.Field("privacyPolicyTitle", &S::ReleaseSettings::privacyPolicyTitle);
-    r.Field("privacyPolicyURL", &S::ReleaseSettings::privacyPolicyURL);
-    r.Field("privacyPolicyDescription", &S::ReleaseSettings::privacyPolicyDescription);
+    CS_FIELD(buildType);
+    CS_FIELD(privacyPolicyTitle);
+    CS_FIELD(privacyPolicyURL);
+    CS_FIELD(privacyPolicyDescription);
 }
 
 CS_RECORD_NAMED(S::LoadSettings, "LoadSettings") {
-    r.Field("loadSaveData", &S::LoadSettings::loadSaveData);
-    r.Field("loadingType", &S::LoadSettings::loadingType);
-    r.Field("loadingStyle", &S::LoadSettings::loadingStyle);
-    r.Field("loadingColor", &S::LoadSettings::loadingColor);
+    CS_FIELD(loadSaveData);
+    CS_FIELD(loadingType);
+    CS_FIELD(loadingStyle);
+    CS_FIELD(loadingColor);
 }
 
 CS_RECORD_NAMED(S::OtherSettings, "OtherSettings") {
-    r.Field("haptics", &S::OtherSettings::haptics);
-    r.Field("fadeTime", &S::OtherSettings::fadeTime);
-    r.Field("timeDistance", &S::OtherSettings::timeDistance);
-    r.Field("imageFadeInTime", &S::OtherSettings::imageFadeInTime);
+    CS_FIELD(haptics);
+    CS_FIELD(fadeTime);
+    CS_FIELD(timeDistance);
+    CS_FIELD(imageFadeInTime);
 }
 
 CS_RECORD_NAMED(S::UISettings, "UISettings") {
-    r.Field("textStyles", &S::UISettings::textStyles);
-    r.Field("levelText", &S::UISettings::levelText);
-    r.Field("includeCurrentLevel", &S::UISettings::includeCurrentLevel);
-    r.Field("levelCompletedText", &S::UISettings::levelCompletedText);
-    r.Field("levelFailedText", &S::UISettings::levelFailedText);
+    CS_FIELD(textStyles);
+    CS_FIELD(levelText);
+    CS_FIELD(includeCurrentLevel);
+    CS_FIELD(levelCompletedText);
+    CS_FIELD(levelFailedText);
 }
 
 CS_ASSET(SettingsData) {
-    r.Field("releaseSettings", &S::releaseSettings);
-    r.Field("loadSettings", &S::loadSettings);
-    r.Field("otherSettings", &S::otherSettings);
-    r.Field("uiSettings", &S::uiSettings);
+    CS_FIELD(releaseSettings);
+    CS_FIELD(loadSettings);
+    CS_FIELD(otherSettings);
+    CS_FIELD(uiSettings);
 }
 
 }  // namespace game

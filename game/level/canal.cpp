@@ -270,18 +270,18 @@ void Canal::Awake() {
 }
 
 CS_RECORD(CanalBox) {
-    r.Field("from", &CanalBox::from);
-    r.Field("to", &CanalBox::to);
+    CS_FIELD(from);
+    CS_FIELD(to);
 }
 
 CS_ENUM(CanalTheme, "town", "park", "harbour", "works");
 
 CS_TYPE(Canal) {
-    r.Field("theme", &Canal::theme);
-    r.Field("water", &Canal::water);
-    r.Field("islands", &Canal::islands);
-    r.Field("navCellSize", &Canal::navCellSize);
-    r.Field("navAgentRadius", &Canal::navAgentRadius);
+    CS_FIELD(theme);
+    CS_FIELD(water);
+    CS_FIELD(islands);
+    CS_FIELD(navCellSize);
+    CS_FIELD(navAgentRadius);
 }
 
 }  // namespace game

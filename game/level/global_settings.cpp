@@ -109,16 +109,16 @@ void GlobalSettings::CheckFinish() {
 }
 
 CS_TYPE(GlobalSettings) {
-    r.Field("totalTrash", &GlobalSettings::totalTrash);
-    r.Field("totalClearedTrash", &GlobalSettings::totalClearedTrash);
-    r.Field("levelBar", &GlobalSettings::levelBar);
-    r.Field("fullText", &GlobalSettings::fullText);
-    r.Field("UpgradeCanvas", &GlobalSettings::UpgradeCanvas);
-    r.Field("UpgradeCanvasPlastic", &GlobalSettings::UpgradeCanvasPlastic);
-    r.Field("shipChangerButton", &GlobalSettings::shipChangerButton);
-    r.Field("shipChangerCanvas", &GlobalSettings::shipChangerCanvas);
-    r.Field("levelBarParent", &GlobalSettings::levelBarParent);
-    r.Field("money", &GlobalSettings::money);
+    CS_FIELD(totalTrash);
+    CS_FIELD(totalClearedTrash);
+    CS_FIELD(levelBar);
+    CS_FIELD(fullText);
+    CS_FIELD(UpgradeCanvas);
+    CS_FIELD(UpgradeCanvasPlastic);
+    CS_FIELD(shipChangerButton);
+    CS_FIELD(shipChangerCanvas);
+    CS_FIELD(levelBarParent);
+    CS_FIELD(money);
 }
 
 }  // namespace game

@@ -113,11 +113,11 @@ void LevelSettings::CountGone(engine::Object& entry) {
 }
 
 CS_TYPE(LevelSettings) {
-    r.Field("endSpots", &LevelSettings::endSpots);
-    r.Field("trashes", &LevelSettings::trashes);
-    r.Field("tutorialTarget", &LevelSettings::tutorialTarget);
-    r.Field("shipAmount", &LevelSettings::shipAmount);
-    r.Field("endBoats", &LevelSettings::endBoats);
+    CS_FIELD(endSpots);
+    CS_FIELD(trashes);
+    CS_FIELD(tutorialTarget);
+    CS_FIELD(shipAmount);
+    CS_FIELD(endBoats);
     r.Method("trashSave", &LevelSettings::trashSave);
 }
 

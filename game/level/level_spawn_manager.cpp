@@ -90,11 +90,11 @@ void LevelSpawnManager::SpawnLevel() {
 }
 
 CS_TYPE(LevelSpawnManager) {
-    r.Field("levelCount", &LevelSpawnManager::levelCount);
-    r.Field("tutorialLevels", &LevelSpawnManager::tutorialLevels);
-    r.Field("openThis", &LevelSpawnManager::openThis);
-    r.Field("openThisLevel", &LevelSpawnManager::openThisLevel);
-    r.Field("spawn", &LevelSpawnManager::spawn);
+    CS_FIELD(levelCount);
+    CS_FIELD(tutorialLevels);
+    CS_FIELD(openThis);
+    CS_FIELD(openThisLevel);
+    CS_FIELD(spawn);
     r.Method("SetValues", &LevelSpawnManager::SetValues);
     r.Method("SpawnLevel", &LevelSpawnManager::SpawnLevel);
 }

@@ -51,13 +51,13 @@ void StageBar::Draw(int level) {
 }
 
 CS_TYPE(StageBar) {
-    r.Field("barsCurrent", &StageBar::barsCurrent);
-    r.Field("barsFinished", &StageBar::barsFinished);
-    r.Field("leftStage", &StageBar::leftStage);
-    r.Field("rightStage", &StageBar::rightStage);
-    r.Field("stages", &StageBar::stages);
-    r.Field("finishedColor", &StageBar::finishedColor);
-    r.Field("currentColor", &StageBar::currentColor);
+    CS_FIELD(barsCurrent);
+    CS_FIELD(barsFinished);
+    CS_FIELD(leftStage);
+    CS_FIELD(rightStage);
+    CS_FIELD(stages);
+    CS_FIELD(finishedColor);
+    CS_FIELD(currentColor);
 }
 
 }  // namespace game

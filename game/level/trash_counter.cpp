@@ -47,7 +47,7 @@ void TrashCounter::GetRemaining() {
 }
 
 CS_TYPE(TrashCounter) {
-    r.Field("trash", &TrashCounter::trash);
+    CS_FIELD(trash);
     r.Method("GetRemaining", &TrashCounter::GetRemaining);
 }
 

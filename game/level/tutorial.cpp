@@ -32,12 +32,12 @@ void Tutorial::Show(const engine::Ref<engine::Object>& hint, bool on) {
 }
 
 CS_TYPE(Tutorial) {
-    r.Field("collectTutorial", &Tutorial::collectTutorial);
-    r.Field("sellTutorial", &Tutorial::sellTutorial);
-    r.Field("shipTutorial", &Tutorial::shipTutorial);
-    r.Field("canalTutorial", &Tutorial::canalTutorial);
-    r.Field("upgradeTutorial", &Tutorial::upgradeTutorial);
-    r.Field("sellArrow", &Tutorial::sellArrow);
+    CS_FIELD(collectTutorial);
+    CS_FIELD(sellTutorial);
+    CS_FIELD(shipTutorial);
+    CS_FIELD(canalTutorial);
+    CS_FIELD(upgradeTutorial);
+    CS_FIELD(sellArrow);
 }
 
 }  // namespace game

@@ -146,6 +146,6 @@ float EventScript::CountLevelTime(bool start) {
     return eventScript->StartCountLevelTime(start);
 }
 
-CS_TYPE(EventScript) { r.Field("_levelTime", &EventScript::_levelTime); }
+CS_TYPE(EventScript) { CS_FIELD(_levelTime); }
 
 }  // namespace game

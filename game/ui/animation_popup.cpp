@@ -7,8 +7,8 @@
 namespace game {
 
 CS_TYPE(AnimationPopup) {
-    r.Field("ownCurve", &AnimationPopup::ownCurve);
-    r.Field("scaleCurve", &AnimationPopup::scaleCurve);
+    CS_FIELD(ownCurve);
+    CS_FIELD(scaleCurve);
     r.Method("StartPopup", &AnimationPopup::StartPopup);
 }
 

@@ -10,16 +10,16 @@ namespace game {
 engine::WorldStatic<std::vector<engine::Ref<AnimationPopupList>>> AnimationPopupList::breakPoints;
 
 CS_RECORD(ChildList) {
-    r.Field("child", &ChildList::child);
-    r.Field("isBreakPoint", &ChildList::isBreakPoint);
-    r.Field("activated", &ChildList::activated);
+    CS_FIELD(child);
+    CS_FIELD(isBreakPoint);
+    CS_FIELD(activated);
 }
 
-CS_RECORD(Parent) { r.Field("childList", &Parent::childList); }
+CS_RECORD(Parent) { CS_FIELD(childList); }
 
 CS_TYPE(AnimationPopupList) {
-    r.Field("onlyAnimationList", &AnimationPopupList::onlyAnimationList);
-    r.Field("parentList", &AnimationPopupList::parentList);
+    CS_FIELD(onlyAnimationList);
+    CS_FIELD(parentList);
     r.Method("AddBreakPoint", &AnimationPopupList::AddBreakPoint);
     r.Method("RemoveBreakPoint", &AnimationPopupList::RemoveBreakPoint);
     r.Method("RemoveLastBreakPoint", &AnimationPopupList::ResumeLast);

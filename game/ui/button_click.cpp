@@ -11,9 +11,9 @@
 namespace game {
 
 CS_TYPE(ButtonClick) {
-    r.Field("singleClick", &ButtonClick::singleClick);
-    r.Field("callOnHold", &ButtonClick::callOnHold);
-    r.Field("onClick", &ButtonClick::onClick);
+    CS_FIELD(singleClick);
+    CS_FIELD(callOnHold);
+    CS_FIELD(onClick);
 }
 
 void ButtonClick::OnPointerDown(engine::PointerEventData&) {

@@ -30,7 +30,7 @@ void CanvasModifier::Apply() {
 }
 
 CS_TYPE(CanvasModifier) {
-    r.Field("referenceResolution", &CanvasModifier::referenceResolution);
+    CS_FIELD(referenceResolution);
     r.Method("OnValidate", &CanvasModifier::OnValidate);
 }
 

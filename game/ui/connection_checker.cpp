@@ -10,9 +10,9 @@ namespace game {
 engine::WorldStatic<engine::Ref<ConnectionChecker>> ConnectionChecker::instance;
 
 CS_TYPE(ConnectionChecker) {
-    r.Field("showInSeconds", &ConnectionChecker::showInSeconds);
-    r.Field("onConnection", &ConnectionChecker::onConnection);
-    r.Field("onNoConnection", &ConnectionChecker::onNoConnection);
+    CS_FIELD(showInSeconds);
+    CS_FIELD(onConnection);
+    CS_FIELD(onNoConnection);
     r.Method("Connection", &ConnectionChecker::Connection);
     r.Method("NoConnection", &ConnectionChecker::NoConnection);
 }

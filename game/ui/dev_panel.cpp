@@ -14,7 +14,7 @@ namespace game {
 bool DevOnly::forced_ = false;
 
 CS_TYPE(DevPanel) {
-    r.Field("ipf", &DevPanel::ipf);
+    CS_FIELD(ipf);
     r.Method("Call", &DevPanel::Call);
     r.Method("ChangeLevel", &DevPanel::ChangeLevel);
     r.Method("ResetData", &DevPanel::ResetData);

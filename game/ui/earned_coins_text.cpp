@@ -6,7 +6,7 @@
 
 namespace game {
 
-CS_TYPE(EarnedCoinsText) { r.Field("prefix", &EarnedCoinsText::prefix); }
+CS_TYPE(EarnedCoinsText) { CS_FIELD(prefix); }
 
 std::string EarnedCoinsText::Grouped(int64_t value) {
     const bool negative = value < 0;

@@ -33,6 +33,6 @@ void GetCurrentLevel::Start() {
     text->text = Caption(textType, SA::GetLevel());
 }
 
-CS_TYPE(GetCurrentLevel) { r.Field("textType", &GetCurrentLevel::textType); }
+CS_TYPE(GetCurrentLevel) { CS_FIELD(textType); }
 
 }  // namespace game

@@ -9,8 +9,8 @@
 namespace game {
 
 CS_TYPE(HintCloser) {
-    r.Field("hideAfterSeconds", &HintCloser::hideAfterSeconds);
-    r.Field("yieldTo", &HintCloser::yieldTo);
+    CS_FIELD(hideAfterSeconds);
+    CS_FIELD(yieldTo);
 }
 
 CS_TYPE(ActiveSwitch) {

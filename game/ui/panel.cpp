@@ -21,6 +21,6 @@ std::string PanelTypeName(PanelType type) {
 
 CS_ENUM(PanelType, "menu", "game", "win", "lose", "level", "coins", "settings", "dev");
 
-CS_TYPE(PanelTypeHolder) { r.Field("panelType", &PanelTypeHolder::panelType); }
+CS_TYPE(PanelTypeHolder) { CS_FIELD(panelType); }
 
 }  // namespace game

@@ -111,7 +111,7 @@ void PanelManager::ReloadScene(const std::string&) {
 void PanelManager::ReloadScene(bool) { NextScene(); }
 
 CS_TYPE(PanelManager) {
-    r.Field("allPanels", &PanelManager::allPanels);
+    CS_FIELD(allPanels);
     r.Method("DisableAll", &PanelManager::DisableAll);
     r.Method("MenuPanel", &PanelManager::MenuPanel);
     r.Method("GamePanel", &PanelManager::GamePanel);

@@ -18,8 +18,8 @@ namespace game {
 engine::WorldStatic<engine::Ref<PauseScript>> PauseScript::instance;
 
 CS_TYPE(PauseScript) {
-    r.Field("panel", &PauseScript::panel);
-    r.Field("isPaused", &PauseScript::isPaused);
+    CS_FIELD(panel);
+    CS_FIELD(isPaused);
     r.Method("Pause", &PauseScript::Pause);
     r.Method("Resume", &PauseScript::Resume);
     r.Method("OpenSettings", &PauseScript::OpenSettings);

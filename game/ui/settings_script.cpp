@@ -12,9 +12,9 @@ engine::WorldStatic<float> SettingsScript::mulY{1.0f};
 engine::WorldStatic<bool> SettingsScript::once{false};
 
 CS_TYPE(SettingsScript) {
-    r.Field("exampleInt", &SettingsScript::exampleInt);
-    r.Field("exampleFloat", &SettingsScript::exampleFloat);
-    r.Field("exampleString", &SettingsScript::exampleString);
+    CS_FIELD(exampleInt);
+    CS_FIELD(exampleFloat);
+    CS_FIELD(exampleString);
 }
 
 void SettingsScript::Awake() {

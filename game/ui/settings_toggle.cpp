@@ -9,13 +9,13 @@
 namespace game {
 
 CS_TYPE(SettingsToggle) {
-    r.Field("key", &SettingsToggle::key);
-    r.Field("defaultOn", &SettingsToggle::defaultOn);
-    r.Field("track", &SettingsToggle::track);
-    r.Field("knob", &SettingsToggle::knob);
-    r.Field("onColor", &SettingsToggle::onColor);
-    r.Field("offColor", &SettingsToggle::offColor);
-    r.Field("knobTravel", &SettingsToggle::knobTravel);
+    CS_FIELD(key);
+    CS_FIELD(defaultOn);
+    CS_FIELD(track);
+    CS_FIELD(knob);
+    CS_FIELD(onColor);
+    CS_FIELD(offColor);
+    CS_FIELD(knobTravel);
 }
 
 bool SettingsToggle::isOn() const {

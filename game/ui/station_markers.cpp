@@ -19,11 +19,11 @@
 namespace game {
 
 CS_TYPE(StationMarkers) {
-    r.Field("sellSprite", &StationMarkers::sellSprite);
-    r.Field("upgradeSprite", &StationMarkers::upgradeSprite);
-    r.Field("changerSprite", &StationMarkers::changerSprite);
-    r.Field("size", &StationMarkers::size);
-    r.Field("height", &StationMarkers::height);
+    CS_FIELD(sellSprite);
+    CS_FIELD(upgradeSprite);
+    CS_FIELD(changerSprite);
+    CS_FIELD(size);
+    CS_FIELD(height);
 }
 
 namespace {

@@ -92,8 +92,8 @@ void TextScript::Init() {
 }
 
 CS_TYPE(TextScript) {
-    r.Field("realFontSize", &TextScript::realFontSize);
-    r.Field("textType", &TextScript::textType);
+    CS_FIELD(realFontSize);
+    CS_FIELD(textType);
     r.Method("Init", &TextScript::Init);
 }
 

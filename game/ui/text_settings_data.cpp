@@ -7,26 +7,26 @@ namespace game {
 CS_ENUM(TextType, "none", "t1", "t2", "t3", "t4", "b1");
 
 CS_ASSET(FontSettings) {
-    r.Field("font", &FontSettings::font);
-    r.Field("fontScaleSize", &FontSettings::fontScaleSize);
+    CS_FIELD(font);
+    CS_FIELD(fontScaleSize);
 }
 
 CS_RECORD(TextSettings) {
-    r.Field("fontSettings", &TextSettings::fontSettings);
-    r.Field("outline", &TextSettings::outline);
-    r.Field("outlineEffectDistance", &TextSettings::outlineEffectDistance);
-    r.Field("outlineEffectColor", &TextSettings::outlineEffectColor);
-    r.Field("shadow", &TextSettings::shadow);
-    r.Field("shadowEffectDistance", &TextSettings::shadowEffectDistance);
-    r.Field("shadowEffectColor", &TextSettings::shadowEffectColor);
+    CS_FIELD(fontSettings);
+    CS_FIELD(outline);
+    CS_FIELD(outlineEffectDistance);
+    CS_FIELD(outlineEffectColor);
+    CS_FIELD(shadow);
+    CS_FIELD(shadowEffectDistance);
+    CS_FIELD(shadowEffectColor);
 }
 
 CS_ASSET(TextSettingsData) {
-    r.Field("t1", &TextSettingsData::t1);
-    r.Field("t2", &TextSettingsData::t2);
-    r.Field("t3", &TextSettingsData::t3);
-    r.Field("t4", &TextSettingsData::t4);
-    r.Field("b1", &TextSettingsData::b1);
+    CS_FIELD(t1);
+    CS_FIELD(t2);
+    CS_FIELD(t3);
+    CS_FIELD(t4);
+    CS_FIELD(b1);
 }
 
 }  // namespace game

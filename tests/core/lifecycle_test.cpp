@@ -26,7 +26,7 @@ struct Recorder : engine::Behaviour {
     void OnDestroy() { gCalls.push_back(id + ".OnDestroy"); }
     void OnApplicationQuit() { gCalls.push_back(id + ".Quit"); }
 };
-CS_TYPE(Recorder) { r.Field("id", &Recorder::id); }
+CS_TYPE(Recorder) { CS_FIELD(id); }
 
 // Defines nothing: must never be called.
 struct Silent : engine::Behaviour {};

@@ -25,10 +25,10 @@ struct Counter : engine::Behaviour {
     static inline int awakes = 0;
 };
 CS_TYPE(Counter) {
-    r.Field("value", &Counter::value);
-    r.Field("target", &Counter::target);
-    r.Field("list", &Counter::list);
-    r.Field("spawn", &Counter::spawn);
+    CS_FIELD(value);
+    CS_FIELD(target);
+    CS_FIELD(list);
+    CS_FIELD(spawn);
 }
 
 struct Assets {

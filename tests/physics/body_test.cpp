@@ -20,7 +20,7 @@ struct PhysDriver : engine::Behaviour {
     Vec3 velocity{0};
     void FixedUpdate() { GetComponent<Rigidbody>()->SetVelocity(velocity); }
 };
-CS_TYPE(PhysDriver) { r.Field("velocity", &PhysDriver::velocity); }
+CS_TYPE(PhysDriver) { CS_FIELD(velocity); }
 
 constexpr float kStep = 0.02f;
 

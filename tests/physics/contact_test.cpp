@@ -42,7 +42,7 @@ struct PhysReaction : engine::Behaviour {
         if (action == "destroySelf") engine::Destroy(&gameObject());
     }
 };
-CS_TYPE(PhysReaction) { r.Field("action", &PhysReaction::action); }
+CS_TYPE(PhysReaction) { CS_FIELD(action); }
 
 using Action = std::function<void(TestWorld&)>;
 
