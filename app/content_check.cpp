@@ -17,7 +17,9 @@
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
+#include "app/nav_bake.h"
 #include "engine/kits/nav_mesh.h"
+#include "engine/kits/nav_mesh_bake.h"
 #include "engine/physics/collider.h"
 #include "game/boat/character_move.h"
 #include "game/boat/ship_change_canvas.h"
@@ -330,6 +332,34 @@ void CheckReach(Report& r, const SceneFacts& s, const LevelFacts& f) {
     }
 }
 
+/// Content that keeps baked meshes keeps one for every level, equal to a fresh build: a
+/// missing or stale one would stall the level's start while its mesh is built.
+void CheckBakedNavMesh(Report& r, const std::string& assetsDir, Object& root, const std::string& file) {
+    std::error_code ec;
+    if (!engine::NavMesh::SupportsBaked() ||
+        !fs::is_directory(fs::path(assetsDir) / engine::kBakedNavMeshDir, ec))
+        return;
+    game::Canal* canal = nullptr;
+    Walk(root, [&](Object& o) {
+        if (!canal) canal = o.GetComponent<game::Canal>();
+    });
+    if (!canal || canal->water.empty()) return;
+    const engine::NavMeshBuildInput in = canal->SurfaceInput();
+    const std::string name = engine::BakedNavMeshName(in);
+    std::vector<unsigned char> baked;
+    std::string error;
+    if (!engine::ReadBakedNavMesh((fs::path(assetsDir) / name).string(), baked, error)) {
+        r.Add(file, PathIn(canal->gameObject(), root),
+              "no baked navigation mesh " + name + "; run scripts/bake_nav.sh");
+        return;
+    }
+    engine::NavMesh mesh;
+    if (mesh.Build(in, error) && mesh.Save() != baked)
+        r.Add(file, PathIn(canal->gameObject(), root),
+              "the baked navigation mesh " + name +
+                  " differs from a fresh build; run scripts/bake_nav.sh");
+}
+
 void CheckLevel(Report& r, const SceneFacts& s, Object& root, const std::string& file, int number) {
     LevelFacts f = Gather(root, file, number);
     if (!f.settings) {
@@ -465,13 +495,15 @@ std::vector<std::string> CheckContent(const std::string& assetsDir) {
             continue;
         }
         CheckLevel(r, facts, *root, t->file(), n);
+        CheckBakedNavMesh(r, assetsDir, *root, t->file());
     }
     return r.lines;
 }
 
 int RunContentCheck(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    const char* usage = "usage: canalsweep content check [--assets DIR]\n";
+    const char* usage = "usage: canalsweep content check|bake [--assets DIR]\n";
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "bake") return RunNavBake(argc, argv, out, err);
     if (args.empty() || args[0] != "check") {
         err << usage;
         return 2;

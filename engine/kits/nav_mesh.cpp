@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -53,6 +55,25 @@ void AddOutlineTriangles(const std::vector<Vec2>& outline, float y, std::vector<
         tris.insert(tris.end(), {base + t[0], base + t[1], base + t[2]});
 }
 
+// Bytes a tile with this header takes, laid out as Detour lays it out; -1 for a header whose
+// counts are negative.
+int64_t TileSize(const dtMeshHeader& h) {
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount,
+                          h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                          h.bvNodeCount,     h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0) return -1;
+    const auto part = [](size_t item, int count) {
+        return (static_cast<int64_t>(item) * count + 3) & ~int64_t{3};
+    };
+    return part(sizeof(dtMeshHeader), 1) + part(sizeof(float) * 3, h.vertCount) +
+           part(sizeof(dtPoly), h.polyCount) + part(sizeof(dtLink), h.maxLinkCount) +
+           part(sizeof(dtPolyDetail), h.detailMeshCount) +
+           part(sizeof(float) * 3, h.detailVertCount) + part(4, h.detailTriCount) +
+           part(sizeof(dtBVNode), h.bvNodeCount) +
+           part(sizeof(dtOffMeshConnection), h.offMeshConCount);
+}
+
 }  // namespace
 
 struct NavMesh::Impl {
@@ -61,6 +82,11 @@ struct NavMesh::Impl {
     dtQueryFilter filter;
     float height = 0;
     int polys = 0;
+    // The tile as Detour made it, before loading wrote its links: what Save writes.
+    std::vector<unsigned char> tile;
+
+    /// Makes the mesh of `tile` and its query; the mesh owns a copy of the tile.
+    bool LoadTile(std::string& error);
 
     bool Nearest(Vec3 p, float snap, dtPolyRef& ref, float* out) const {
         const float at[3] = {p.x, height, p.z};
@@ -184,9 +210,9 @@ bool BuildPolygons(const NavMeshBuildInput& in, Stages& st, std::string& error) 
     return true;
 }
 
-// The Detour tile and its query; the mesh owns the tile data once it is loaded.
-std::unique_ptr<dtNavMesh, NavFree> MakeTile(const NavMeshBuildInput& in, const Stages& st,
-                                             std::string& error) {
+// The Detour tile of the polygons, as bytes.
+bool MakeTile(const NavMeshBuildInput& in, const Stages& st, std::vector<unsigned char>& tile,
+              std::string& error) {
     const rcPolyMesh& pm = *st.pmesh;
     const rcPolyMeshDetail& dm = *st.dmesh;
     dtNavMeshCreateParams params{};
@@ -214,15 +240,11 @@ std::unique_ptr<dtNavMesh, NavFree> MakeTile(const NavMeshBuildInput& in, const 
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         error = "creating the navigation tile failed";
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<dtNavMesh, NavFree> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error = "loading the navigation tile failed";
-        return nullptr;
-    }
-    return mesh;
+    tile.assign(data, data + dataSize);
+    dtFree(data);
+    return true;
 }
 
 }  // namespace
@@ -234,16 +256,97 @@ bool NavMesh::Build(const NavMeshBuildInput& in, std::string& error) {
         !BuildPolygons(in, st, error))
         return false;
     auto impl = std::make_unique<Impl>();
-    impl->mesh = MakeTile(in, st, error);
-    if (!impl->mesh) return false;
-    impl->query.reset(dtAllocNavMeshQuery());
-    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), 2048))) {
+    if (!MakeTile(in, st, impl->tile, error) || !impl->LoadTile(error)) return false;
+    impl->height = in.height;
+    impl->polys = st.pmesh->npolys;
+    impl_ = std::move(impl);
+    return true;
+}
+
+bool NavMesh::Impl::LoadTile(std::string& error) {
+    dtMeshHeader header;
+    if (tile.size() < sizeof header || tile.size() > size_t{INT32_MAX}) {
+        error = "the navigation tile has a wrong size";
+        return false;
+    }
+    std::memcpy(&header, tile.data(), sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION ||
+        TileSize(header) != static_cast<int64_t>(tile.size())) {
+        error = "the navigation tile is not one this Detour reads";
+        return false;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        error = "out of memory for the navigation tile";
+        return false;
+    }
+    std::memcpy(data, tile.data(), tile.size());
+    // The mesh frees the tile once it holds it; a failed init leaves it to us.
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "loading the navigation tile failed";
+        return false;
+    }
+    query.reset(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), 2048))) {
         error = "making the path query failed";
         return false;
     }
-    impl->filter.setIncludeFlags(kWaterFlag);
-    impl->height = in.height;
-    impl->polys = st.pmesh->npolys;
+    filter.setIncludeFlags(kWaterFlag);
+    return true;
+}
+
+namespace {
+
+// What Save writes before the tile. 16 bytes.
+struct BakedHeader {
+    char magic[4];
+    uint32_t version;
+    float height;
+    int32_t polys;
+};
+constexpr char kBakedMagic[4] = {'C', 'S', 'N', 'V'};
+constexpr uint32_t kBakedVersion = 1;
+
+}  // namespace
+
+bool NavMesh::SupportsBaked() { return true; }
+
+std::vector<unsigned char> NavMesh::Save() const {
+    if (!valid()) return {};
+    BakedHeader h{};
+    std::memcpy(h.magic, kBakedMagic, sizeof h.magic);
+    h.version = kBakedVersion;
+    h.height = impl_->height;
+    h.polys = impl_->polys;
+    std::vector<unsigned char> out(sizeof h);
+    std::memcpy(out.data(), &h, sizeof h);
+    out.insert(out.end(), impl_->tile.begin(), impl_->tile.end());
+    return out;
+}
+
+bool NavMesh::Load(const std::vector<unsigned char>& bytes, std::string& error) {
+    impl_.reset();
+    BakedHeader h{};
+    if (bytes.size() < sizeof h) {
+        error = "too short for a baked navigation mesh";
+        return false;
+    }
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kBakedMagic, sizeof h.magic) != 0 || h.version != kBakedVersion) {
+        error = "not a baked navigation mesh of this version";
+        return false;
+    }
+    if (!std::isfinite(h.height) || h.polys < 0) {
+        error = "the baked navigation mesh has a bad height or polygon count";
+        return false;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->tile.assign(bytes.begin() + sizeof h, bytes.end());
+    if (!impl->LoadTile(error)) return false;
+    impl->height = h.height;
+    impl->polys = h.polys;
     impl_ = std::move(impl);
     return true;
 }

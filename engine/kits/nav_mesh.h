@@ -45,6 +45,15 @@ public:
     /// Polygons in the built mesh (tests, tools).
     int polygonCount() const;
 
+    /// True when this backend keeps baked meshes (Save and Load work).
+    static bool SupportsBaked();
+    /// The built mesh as bytes that Load turns back into the same mesh; empty when nothing
+    /// is built or the backend keeps no baked form. Native byte order.
+    std::vector<unsigned char> Save() const;
+    /// Replaces the mesh with one written by Save. False (with the reason in `error`, and no
+    /// mesh left) when the bytes are not a whole mesh of this backend.
+    bool Load(const std::vector<unsigned char>& bytes, std::string& error);
+
     /// The path from `from` to `to` (both snapped onto the mesh within `snap` units in x/z).
     /// False when either point is off the mesh or no mesh is built; `out` is cleared first.
     bool FindPath(Vec3 from, Vec3 to, NavPath& out, float snap = 4.0f) const;

@@ -23,6 +23,15 @@ bool NavMesh::Build(const NavMeshBuildInput& in, std::string& error) {
     return true;
 }
 
+// The grid builds quickly enough to need no baked form.
+bool NavMesh::SupportsBaked() { return false; }
+std::vector<unsigned char> NavMesh::Save() const { return {}; }
+bool NavMesh::Load(const std::vector<unsigned char>&, std::string& error) {
+    impl_.reset();
+    error = "the grid navigation backend keeps no baked meshes";
+    return false;
+}
+
 bool NavMesh::valid() const { return impl_ && impl_->grid.valid(); }
 int NavMesh::polygonCount() const { return impl_ ? impl_->grid.cellCount() : 0; }
 

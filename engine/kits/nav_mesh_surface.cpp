@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/core/world_static.h"
+#include "engine/kits/nav_mesh_bake.h"
 
 #include <string>
 
@@ -12,12 +14,12 @@ namespace {
 
 WorldStatic<Ref<NavMeshSurface>> current;
 
-Vec2 ToWorld(const Transform& t, Vec2 local) {
-    const Vec3 w = t.TransformPoint(Vec3(local.x, 0, local.y));
+Vec2 ToWorld(const Mat4& t, Vec2 local) {
+    const Vec3 w(t * Vec4(local.x, 0, local.y, 1));
     return {w.x, w.z};
 }
 
-std::vector<Vec2> BoxOutline(const Transform& t, const NavBox& b) {
+std::vector<Vec2> BoxOutline(const Mat4& t, const NavBox& b) {
     const float rad = glm::radians(b.yaw);
     const float c = std::cos(rad), s = std::sin(rad);
     const Vec2 half = b.size * 0.5f;
@@ -44,8 +46,7 @@ void NavMeshSurface::OnDestroy() {
     if (current.get() == this) current.Reset();
 }
 
-bool NavMeshSurface::Build() {
-    const Transform& t = transform();
+NavMeshBuildInput NavMeshSurface::BuildInput(const Mat4& t, float height) const {
     NavMeshBuildInput in;
     for (const NavBox& b : walkableBoxes) in.walkable.push_back(BoxOutline(t, b));
     for (const auto& outline : walkableOutlines) {
@@ -54,11 +55,22 @@ bool NavMeshSurface::Build() {
         in.walkable.push_back(std::move(world));
     }
     for (const NavBox& b : obstacleBoxes) in.obstacles.push_back(BoxOutline(t, b));
-    in.height = t.position().y;
+    in.height = height;
     in.cellSize = cellSize;
     in.agentRadius = agentRadius;
-    std::string error;
-    if (mesh_.Build(in, error)) return true;
+    return in;
+}
+
+bool NavMeshSurface::Build() {
+    const World* w = World::Current();
+    std::string note, error;
+    const NavMeshOrigin origin = LoadOrBuildNavMesh(
+        w ? w->assetsDir() : std::string(), BuildInput(transform().localToWorldMatrix(), transform().position().y), mesh_,
+        note, error);
+    if (!note.empty())
+        Log::Warning(gameObject().Path() + ": NavMeshSurface: " + note +
+                     "; built it instead");
+    if (origin != NavMeshOrigin::Failed) return true;
     Log::Error(gameObject().Path() + ": NavMeshSurface: " + error);
     return false;
 }

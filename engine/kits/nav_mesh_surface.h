@@ -1,7 +1,8 @@
 #pragma once
 // The authored water area of a level: walkable boxes and outlines in the object's local x/z
-// plane (its position, yaw and scale apply), minus obstacle boxes. Builds its navigation mesh
-// when created and becomes the surface that agents and the autopilot query.
+// plane (its position, yaw and scale apply), minus obstacle boxes. Gets its navigation mesh
+// when created (the baked one of the content folder when there is one, see nav_mesh_bake.h)
+// and becomes the surface that agents and the autopilot query.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -36,9 +37,12 @@ public:
     void Awake();
     void OnDestroy();
 
-    /// Rebuilds from the fields and the object's current placement; false (logged with the
-    /// object path) when the build fails.
+    /// Rebuilds from the fields and the object's current placement, or loads the same mesh
+    /// baked; false (logged with the object path) when the build fails.
     bool Build();
+    /// What the fields give in world x/z for an object placed by `localToWorld` with its
+    /// origin at world height `height`.
+    NavMeshBuildInput BuildInput(const Mat4& localToWorld, float height) const;
     const NavMesh& mesh() const { return mesh_; }
     /// Shorthand for mesh().FindPath.
     bool FindPath(Vec3 from, Vec3 to, NavPath& out) const { return mesh_.FindPath(from, to, out); }

@@ -255,18 +255,30 @@ void Canal::Awake() {
     // The surface builds when it wakes, so it wakes only once it is filled in.
     engine::Object* nav = Child(self, "Navigation", {0, 0, 0});
     nav->SetActive(false);
-    auto* surface = nav->AddComponent<engine::NavMeshSurface>();
-    surface->cellSize = navCellSize;
-    surface->agentRadius = navAgentRadius;
+    FillNavSurface(*nav->AddComponent<engine::NavMeshSurface>());
+    nav->SetActive(true);
+}
+
+void Canal::FillNavSurface(engine::NavMeshSurface& surface) const {
+    surface.cellSize = navCellSize;
+    surface.agentRadius = navAgentRadius;
     for (const CanalBox& b : water) {
         const Vec2 a = Lo(b), c = Hi(b);
-        surface->walkableBoxes.push_back({(a + c) * 0.5f, c - a, 0});
+        surface.walkableBoxes.push_back({(a + c) * 0.5f, c - a, 0});
     }
     for (const CanalBox& b : islands) {
         const Vec2 a = Lo(b), c = Hi(b);
-        surface->obstacleBoxes.push_back({(a + c) * 0.5f, c - a, 0});
+        surface.obstacleBoxes.push_back({(a + c) * 0.5f, c - a, 0});
     }
-    nav->SetActive(true);
+}
+
+engine::NavMeshBuildInput Canal::SurfaceInput() const {
+    // The "Navigation" child sits at the canal's origin unturned, so it has the canal's
+    // placement; its height is where the canal's origin lands.
+    engine::NavMeshSurface surface;
+    FillNavSurface(surface);
+    const engine::Transform& t = transform();
+    return surface.BuildInput(t.localToWorldMatrix(), t.TransformPoint(Vec3(0, 0, 0)).y);
 }
 
 CS_RECORD(CanalBox) {

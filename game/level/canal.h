@@ -12,6 +12,10 @@
 #include "engine/core/math.h"
 #include "engine/kits/nav_mesh.h"
 
+namespace engine {
+class NavMeshSurface;
+}
+
 namespace game {
 
 /// An axis-aligned box in the canal's local x/z plane, from one corner to the other.
@@ -43,6 +47,13 @@ public:
     /// The navigation input the canal builds, shifted to `origin` (its world position).
     /// NOTE: the boxes stay axis-aligned; a turned or scaled canal object is not followed.
     engine::NavMeshBuildInput NavInput(engine::Vec3 origin) const;
+
+    /// Writes the navigation surface's fields for this canal (what Awake gives its
+    /// "Navigation" child).
+    void FillNavSurface(engine::NavMeshSurface& surface) const;
+    /// The input of the navigation mesh Awake makes, for a canal placed as it is now: the
+    /// key of its baked mesh.
+    engine::NavMeshBuildInput SurfaceInput() const;
 
     /// The closed bank outlines (x, z) around the water minus the islands, each with the
     /// water on its left; collinear points merged. Empty when there is no water.

@@ -2,6 +2,9 @@
 // on a copy of that fixture broken in one place.
 #include "app/content_check.h"
 
+#include "app/nav_bake.h"
+#include "engine/kits/nav_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -159,6 +162,47 @@ TEST(ContentCheckTest, UnreadableLevelTemplateIsReported) {
         EXPECT_NE(all.find("Levels/Level 1.json: " + std::string(expected)), std::string::npos)
             << text << ":\n" << all;
     }
+}
+
+// Baked navigation meshes: the bake stores one per level and prunes the rest; once content
+// keeps them, a canal changed without baking again is reported.
+TEST(ContentCheckTest, BakedNavigationMeshesAreStoredPrunedAndChecked) {
+    if (!engine::NavMesh::SupportsBaked()) GTEST_SKIP() << "this backend keeps no baked meshes";
+    TempDir dir;
+    fs::copy(kFixture, dir.path(), fs::copy_options::recursive);
+    const fs::path stale = dir.path() / "navmesh/0000000000000000.nav";
+    testing_support::WriteFile(stale, "old");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(app::BakeNavMeshes(dir.str(), lines)) << Joined(lines);
+    EXPECT_FALSE(fs::exists(stale));
+    int meshes = 0;
+    for (const auto& e : fs::directory_iterator(dir.path() / "navmesh"))
+        meshes += e.path().extension() == ".nav";
+    EXPECT_EQ(meshes, 1) << "both fixture levels have one canal, so they share a mesh";
+    EXPECT_EQ(Joined(app::CheckContent(dir.str())), "");
+    lines.clear();
+    ASSERT_TRUE(app::BakeNavMeshes(dir.str(), lines));
+    EXPECT_EQ(Joined(lines), "") << "a second bake rewrites nothing";
+
+    // A damaged mesh, then a canal moved since the bake.
+    for (const auto& e : fs::directory_iterator(dir.path() / "navmesh"))
+        testing_support::WriteFile(e.path(), "CSNV damaged");
+    EXPECT_NE(Joined(app::CheckContent(dir.str())).find("differs from a fresh build"),
+              std::string::npos);
+    const fs::path level = dir.path() / "resources/Levels/Level 1.json";
+    json j;
+    {
+        std::ifstream in(level);
+        j = json::parse(in);
+    }
+    j["children"][0]["components"][0]["water"][0]["to"][0] =
+        j["children"][0]["components"][0]["water"][0]["to"][0].get<double>() + 1;
+    std::ofstream(level) << j.dump(1);
+    const std::string all = Joined(app::CheckContent(dir.str()));
+    EXPECT_NE(all.find("Level 1.json: " + j["children"][0]["name"].get<std::string>() +
+                       ": no baked navigation mesh"),
+              std::string::npos)
+        << all;
 }
 
 TEST(ContentCheckTest, ProgramExitsZeroWhenCleanOneWithTheListTwoForBadUsage) {

@@ -1,9 +1,10 @@
 // Navigation: outline triangulation, the mesh build and its errors, paths around obstacles,
-// partial paths (on the Recast mesh and on the grid backend alike), the authored surface and
-// an agent sailing its path.
+// partial paths (on the Recast mesh and on the grid backend alike), baked meshes, the
+// authored surface and an agent sailing its path.
 #include "engine/kits/nav_mesh.h"
 
 #include "engine/kits/nav_agent.h"
+#include "engine/kits/nav_mesh_bake.h"
 #include "engine/kits/nav_grid.h"
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/kits/outline_triangulate.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 namespace {
@@ -154,6 +157,106 @@ TYPED_TEST(NavBackendTest, BadInputIsRefusedWithAReason) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_FALSE(mesh.valid());
     }
+}
+
+// A baked mesh is the built one: the same bytes when saved again, the same paths.
+TEST(NavMeshBakeTest, SavedMeshLoadsBackAsTheSameMesh) {
+    if (!NavMesh::SupportsBaked()) GTEST_SKIP() << "this backend keeps no baked meshes";
+    NavMesh built, loaded;
+    std::string error;
+    ASSERT_TRUE(built.Build(Canal(), error)) << error;
+    const std::vector<unsigned char> bytes = built.Save();
+    ASSERT_TRUE(loaded.Load(bytes, error)) << error;
+    EXPECT_EQ(loaded.Save(), bytes);
+    EXPECT_EQ(loaded.polygonCount(), built.polygonCount());
+    NavPath a, b;
+    ASSERT_TRUE(built.FindPath(Vec3(-8, 0, -3), Vec3(8, 0, -3), a));
+    ASSERT_TRUE(loaded.FindPath(Vec3(-8, 0, -3), Vec3(8, 0, -3), b));
+    EXPECT_EQ(a.corners, b.corners);
+}
+
+TEST(NavMeshBakeTest, DamagedBytesAreRefusedWithAReason) {
+    if (!NavMesh::SupportsBaked()) GTEST_SKIP() << "this backend keeps no baked meshes";
+    NavMesh built;
+    std::string error;
+    ASSERT_TRUE(built.Build(Canal(), error)) << error;
+    const std::vector<unsigned char> good = built.Save();
+    // The file header takes 16 bytes; Detour's tile header follows, its polygon count at +24.
+    const auto withInt = [&](size_t at, int32_t v) {
+        std::vector<unsigned char> b = good;
+        std::memcpy(b.data() + at, &v, sizeof v);
+        return b;
+    };
+    std::vector<unsigned char> shorter(good.begin(), good.end() - 1), longer = good;
+    longer.push_back(0);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", {}, "too short"},
+        {"other magic", withInt(0, 0x4e4f5045), "not a baked navigation mesh"},
+        {"other version", withInt(4, 99), "not a baked navigation mesh"},
+        {"negative polygon total", withInt(12, -1), "bad height or polygon count"},
+        {"no tile", std::vector<unsigned char>(good.begin(), good.begin() + 16), "wrong size"},
+        {"tile cut short", shorter, "not one this Detour reads"},
+        {"tile too long", longer, "not one this Detour reads"},
+        {"tile magic", withInt(16, 0), "not one this Detour reads"},
+        {"huge polygon count", withInt(16 + 24, INT32_MAX), "not one this Detour reads"},
+        {"negative polygon count", withInt(16 + 24, -5), "not one this Detour reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMesh mesh;
+        ASSERT_TRUE(mesh.Build(Canal(), error));
+        error.clear();
+        EXPECT_FALSE(mesh.Load(c.bytes, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_FALSE(mesh.valid());
+        EXPECT_TRUE(mesh.Save().empty());
+    }
+}
+
+// The baked file is used when it is there and whole; otherwise the mesh is built and the
+// reason kept, so a level never goes without its mesh.
+TEST(NavMeshBakeTest, LoadOrBuildFallsBackToTheBuild) {
+    if (!NavMesh::SupportsBaked()) GTEST_SKIP() << "this backend keeps no baked meshes";
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const NavMeshBuildInput in = Canal();
+    NavMesh mesh;
+    std::string note, error;
+    EXPECT_EQ(engine::LoadOrBuildNavMesh(dir.str(), in, mesh, note, error),
+              engine::NavMeshOrigin::Built);
+    EXPECT_EQ(note, "");  // content without baked meshes is not asked for one
+
+    fs::create_directories(dir.path() / engine::kBakedNavMeshDir);
+    EXPECT_EQ(engine::LoadOrBuildNavMesh(dir.str(), in, mesh, note, error),
+              engine::NavMeshOrigin::Built);
+    EXPECT_NE(note.find("no baked navigation mesh"), std::string::npos) << note;
+
+    const fs::path file = dir.path() / engine::BakedNavMeshName(in);
+    ASSERT_TRUE(engine::WriteBakedNavMesh(file.string(), mesh.Save(), error)) << error;
+    NavMesh baked;
+    EXPECT_EQ(engine::LoadOrBuildNavMesh(dir.str(), in, baked, note, error),
+              engine::NavMeshOrigin::Baked);
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(baked.Save(), mesh.Save());
+
+    testing_support::WriteFile(file, "CSNV");
+    EXPECT_EQ(engine::LoadOrBuildNavMesh(dir.str(), in, baked, note, error),
+              engine::NavMeshOrigin::Built);
+    EXPECT_NE(note.find(file.string()), std::string::npos) << note;
+    EXPECT_TRUE(baked.valid());
+
+    // Another canal has another name.
+    NavMeshBuildInput moved = in;
+    moved.walkable[0][0].x += 0.001f;
+    EXPECT_NE(engine::BakedNavMeshName(moved), engine::BakedNavMeshName(in));
+    moved = in;
+    moved.agentRadius = 0.6f;
+    EXPECT_NE(engine::BakedNavMeshName(moved), engine::BakedNavMeshName(in));
 }
 
 TEST(NavMeshSurfaceTest, AuthoredSurfaceFollowsItsPlacementAndAnAgentSailsThere) {
