@@ -17,7 +17,6 @@
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
-#include "app/nav_bake.h"
 #include "engine/kits/nav_mesh.h"
 #include "engine/kits/nav_mesh_bake.h"
 #include "engine/physics/collider.h"
@@ -501,9 +500,8 @@ std::vector<std::string> CheckContent(const std::string& assetsDir) {
 }
 
 int RunContentCheck(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    const char* usage = "usage: canalsweep content check|bake [--assets DIR]\n";
+    const char* usage = "usage: canalsweep content check [--assets DIR]\n";
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "bake") return RunNavBake(argc, argv, out, err);
     if (args.empty() || args[0] != "check") {
         err << usage;
         return 2;

@@ -6,6 +6,7 @@
 
 #include "app/content_check.h"
 #include "app/content_map.h"
+#include "app/nav_bake.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/save_tool.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "save") return app::RunSaveTool(argc - 1, argv + 1);
     if (args.size() > 1 && args[0] == "content" && args[1] == "map")
         return app::RunContentMap(argc - 1, argv + 1, std::cout, std::cerr);
+    if (args.size() > 1 && args[0] == "content" && args[1] == "bake")
+        return app::RunNavBake(argc - 1, argv + 1, std::cout, std::cerr);
     if (!args.empty() && args[0] == "content") return app::RunContentCheck(argc - 1, argv + 1);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(app::UsageText(), stdout);
