@@ -63,7 +63,7 @@ int SampleCountFor(std::string_view renderer, int maxSamples) {
 void FrameTarget::SetSamples(int samples) { samples_ = samples > 1 ? samples : 1; }
 
 bool FrameTarget::Resize(int width, int height) {
-    if (fbo_ && width == width_ && height == height_) return true;
+    if (fbo_ && width == width_ && height == height_ && madeSamples_ == samples_) return true;
     Destroy();
     const bool multi = samples_ > 1;
     bool ok = MakeBuffers(width, height, 1, !multi, fbo_, colour_, depth_);
@@ -77,6 +77,7 @@ bool FrameTarget::Resize(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    madeSamples_ = samples_;
     return true;
 }
 
@@ -99,6 +100,14 @@ void FrameTarget::BlitToWindow(int width, int height) const {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
     Bind();
+}
+
+void FrameTarget::BlitInto(const FrameTarget& other) const {
+    if (!fbo_ || !other.fbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 std::vector<std::uint8_t> FrameTarget::Read() const {

@@ -33,6 +33,8 @@ public:
     void Resolve() const;
     /// Copies the colour to the window's framebuffer, scaled to width x height.
     void BlitToWindow(int width, int height) const;
+    /// Copies the colour, filtered, over the whole of `other` (which has one sample).
+    void BlitInto(const FrameTarget& other) const;
     /// RGBA8, top row first.
     std::vector<std::uint8_t> Read() const;
     void Destroy();
@@ -47,6 +49,7 @@ private:
     GLuint msColour_ = 0;
     GLuint msDepth_ = 0;
     int samples_ = 1;
+    int madeSamples_ = 1;  // of the buffers now allocated
     int width_ = 0;
     int height_ = 0;
 };

@@ -64,11 +64,18 @@ struct TransparentItem {
     InstanceData data;
 };
 
+// A texture keeps its pixels and a mesh its data, so that a lost GL context can be rebuilt.
 struct Texture {
     GLuint name = 0;
     int width = 0;
     int height = 0;
     TextureFormat format = TextureFormat::Rgba8;
+    std::vector<std::uint8_t> pixels;
+};
+
+struct MeshSlot {
+    GpuMesh gpu;
+    MeshData source;
 };
 
 struct WorldUniforms {
@@ -93,9 +100,13 @@ struct Renderer::Impl {
     int pass = -1;    // in use, -1 before the first draw of a frame
     GLuint instanceBuffer = 0;
     GLuint emptyMorph = 0;
-    FrameTarget target;
+    FrameTarget target;  // the frame: the world at full scale, and always the interface
+    FrameTarget world;   // the world alone while it is drawn below full scale
+    float worldScale = 1;
+    bool scaled = false;  // this frame's world goes to `world`
+    int samples = 1;
     OverlayBatcher overlay;
-    SlotPool<GpuMesh> meshes;
+    SlotPool<MeshSlot> meshes;
     SlotPool<Texture> textures;
 
     // Frame state.
@@ -111,7 +122,10 @@ struct Renderer::Impl {
     std::vector<InstanceData> stream;
     RenderStats current, last;
 
-    const GpuMesh* Mesh(const BatchKey& k) const { return meshes.Get(k.index, k.generation); }
+    const GpuMesh* Mesh(const BatchKey& k) const {
+        const MeshSlot* m = meshes.Get(k.index, k.generation);
+        return m ? &m->gpu : nullptr;
+    }
 
     // Binds the batch's coverage mask on unit 1, or switches masking off.
     void BindMask(const BatchKey& k) {
@@ -189,6 +203,40 @@ bool FiniteMatrix(const glm::mat4& m) {
     return true;
 }
 
+// Makes the GL texture of `t` from its kept pixels and sets `t.name`.
+void CreateTextureObject(Texture& t) {
+    const std::size_t texels = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+    glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t.format == TextureFormat::Rgba8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels.data());
+    } else if (!kGlHasTextureSwizzle) {
+        // Without swizzles the alpha bitmap is widened to white RGBA here instead.
+        std::vector<std::uint8_t> rgba(texels * 4, 255);
+        for (std::size_t i = 0; i < texels; ++i) rgba[i * 4 + 3] = t.pixels[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     t.pixels.data());
+        // An alpha bitmap samples as white with the bitmap in alpha, so text takes its colour
+        // from the vertices.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 }  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -221,7 +269,9 @@ bool Renderer::Init() {
             At("uLightColour"),   At("uAmbient"),       At("uMasked"),  At("uMask"),
             At("uMaskRect"),      At("uGroundAmbient"), At("uEye"),     At("uTime")};
     }
-    s.target.SetSamples(ChooseSamples());
+    s.samples = ChooseSamples();
+    s.target.SetSamples(s.samples);
+    s.world.SetSamples(s.samples);
     glGenBuffers(1, &s.instanceBuffer);
     // Meshes without morph targets still need a complete texture on the morph sampler.
     const float zero[4] = {0, 0, 0, 0};
@@ -238,7 +288,7 @@ bool Renderer::Init() {
 void Renderer::Shutdown() {
     Impl& s = *impl_;
     if (!s.ready && !s.programs[0]) return;
-    s.meshes.ForEach([](GpuMesh& m) { DestroyGpuMesh(m); });
+    s.meshes.ForEach([](MeshSlot& m) { DestroyGpuMesh(m.gpu); });
     s.meshes.Clear();
     s.textures.ForEach([](Texture& t) { glDeleteTextures(1, &t.name); });
     s.textures.Clear();
@@ -251,10 +301,49 @@ void Renderer::Shutdown() {
     s.instanceBuffer = s.emptyMorph = 0;
     s.overlay.Destroy();
     s.target.Destroy();
+    s.world.Destroy();
     s.ClearQueues();
     s.opaque.clear();
     s.outlines.clear();
     s.ready = false;
+}
+
+bool Renderer::Recreate(bool contextLost) {
+    Impl& s = *impl_;
+    if (!s.ready) return false;
+    if (contextLost) {
+        // The lost context took every name with it; deleting them would only raise errors.
+        s.meshes.ForEach([](MeshSlot& m) { m.gpu = GpuMesh{}; });
+        s.textures.ForEach([](Texture& t) { t.name = 0; });
+        std::fill(std::begin(s.programs), std::end(s.programs), 0u);
+        s.instanceBuffer = s.emptyMorph = 0;
+        s.overlay = OverlayBatcher{};
+        s.target = FrameTarget{};
+        s.world = FrameTarget{};
+    } else {
+        s.meshes.ForEach([](MeshSlot& m) { DestroyGpuMesh(m.gpu); });
+        s.textures.ForEach([](Texture& t) { glDeleteTextures(1, &t.name); });
+        for (GLuint p : s.programs)
+            if (p) glDeleteProgram(p);
+        if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
+        if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
+        s.overlay.Destroy();
+        s.target.Destroy();
+        s.world.Destroy();
+    }
+    s.ClearQueues();
+    s.ready = false;
+    if (!Init()) return false;
+    bool all = true;
+    s.meshes.ForEach([&](MeshSlot& m) {
+        std::string error;
+        if (!CreateGpuMesh(m.source, s.maxTextureSize, m.gpu, &error)) {
+            Log::Error("render: mesh lost in the rebuild: " + error);
+            all = false;
+        }
+    });
+    s.textures.ForEach([](Texture& t) { CreateTextureObject(t); });
+    return all;
 }
 
 bool Renderer::IsReady() const { return impl_->ready; }
@@ -284,7 +373,7 @@ MeshId Renderer::Upload(const MeshData& mesh) {
         Log::Error("render: mesh refused: " + error);
         return {};
     }
-    auto key = s.meshes.Add(gpu);
+    auto key = s.meshes.Add({gpu, mesh});
     if (!key) {
         DestroyGpuMesh(gpu);
         return {};
@@ -294,9 +383,9 @@ MeshId Renderer::Upload(const MeshData& mesh) {
 
 void Renderer::Unload(MeshId mesh) {
     Impl& s = *impl_;
-    auto gpu = s.meshes.Remove(mesh.index, mesh.generation);
-    if (!gpu) return;
-    DestroyGpuMesh(*gpu);
+    auto slot = s.meshes.Remove(mesh.index, mesh.generation);
+    if (!slot) return;
+    DestroyGpuMesh(slot->gpu);
     // Every batch of the mesh goes, whatever its shading or mask.
     auto same = [&](const auto& kv) {
         return kv.first.index == mesh.index && kv.first.generation == mesh.generation;
@@ -313,8 +402,8 @@ bool Renderer::IsValid(MeshId mesh) const {
 }
 
 int Renderer::MorphTargetCount(MeshId mesh) const {
-    const GpuMesh* m = impl_->meshes.Get(mesh.index, mesh.generation);
-    return m ? m->morphTargetsAuthored : 0;
+    const MeshSlot* m = impl_->meshes.Get(mesh.index, mesh.generation);
+    return m ? m->gpu.morphTargetsAuthored : 0;
 }
 
 TextureId Renderer::UploadTexture(int width, int height, TextureFormat format,
@@ -341,35 +430,8 @@ TextureId Renderer::UploadTexture(int width, int height, TextureFormat format,
     t.width = width;
     t.height = height;
     t.format = format;
-    glGenTextures(1, &t.name);
-    glBindTexture(GL_TEXTURE_2D, t.name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (format == TextureFormat::Rgba8) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-    } else if (!kGlHasTextureSwizzle) {
-        // Without swizzles the alpha bitmap is widened to white RGBA here instead.
-        std::vector<std::uint8_t> rgba(needed * 4, 255);
-        for (std::size_t i = 0; i < needed; ++i) rgba[i * 4 + 3] = pixels[i];
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        // An alpha bitmap samples as white with the bitmap in alpha, so text takes its colour
-        // from the vertices.
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    t.pixels.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(needed));
+    CreateTextureObject(t);
     auto key = s.textures.Add(t);
     if (!key) {
         glDeleteTextures(1, &t.name);
@@ -384,7 +446,7 @@ void Renderer::UnloadTexture(TextureId texture) {
 }
 
 bool Renderer::UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels) {
-    const Texture* t = impl_->textures.Get(texture.index, texture.generation);
+    Texture* t = impl_->textures.Get(texture.index, texture.generation);
     if (!t) {
         Log::Error("render: UpdateTexture of an unknown texture");
         return false;
@@ -397,6 +459,7 @@ bool Renderer::UpdateTexture(TextureId texture, std::span<const std::uint8_t> pi
                    " bytes, " + std::to_string(needed) + " needed");
         return false;
     }
+    std::copy_n(pixels.begin(), needed, t->pixels.begin());
     glBindTexture(GL_TEXTURE_2D, t->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height,
@@ -415,9 +478,16 @@ void Renderer::BeginFrame(int width, int height, glm::vec4 clear) {
     if (!s.ready) return;
     width = std::clamp(width, 1, s.maxTextureSize);
     height = std::clamp(height, 1, s.maxTextureSize);
+    const glm::ivec2 world = glm::max(
+        glm::ivec2(glm::round(glm::vec2(width, height) * s.worldScale)), glm::ivec2(1));
+    s.scaled = world != glm::ivec2(width, height);
+    // The world blitted up cannot go into a multisampled frame; the interface needs none.
+    s.target.SetSamples(s.scaled ? 1 : s.samples);
     if (!s.target.Resize(width, height)) return;
-    s.target.Bind();
-    glViewport(0, 0, width, height);
+    if (s.scaled && !s.world.Resize(world.x, world.y)) s.scaled = false;
+    FrameTarget& first = s.scaled ? s.world : s.target;
+    first.Bind();
+    glViewport(0, 0, first.Size().x, first.Size().y);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -436,8 +506,7 @@ void Renderer::SetTime(float seconds) { impl_->time = std::isfinite(seconds) ? s
 void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& world,
                       const DrawEffects& effects) {
     Impl& s = *impl_;
-    const GpuMesh* gpu = s.meshes.Get(mesh.index, mesh.generation);
-    if (!gpu || s.queued >= kMaxInstancesPerFrame || !FiniteMatrix(world)) {
+    if (!s.meshes.Get(mesh.index, mesh.generation) || s.queued >= kMaxInstancesPerFrame || !FiniteMatrix(world)) {
         ++s.current.rejected;
         return;
     }
@@ -472,6 +541,7 @@ void Renderer::Submit(MeshId mesh, const Material& material, const glm::mat4& wo
 void Renderer::DrawWorld() {
     Impl& s = *impl_;
     if (!s.ready || !s.target.IsValid() || s.queued == 0) return;
+    if (s.scaled) s.world.Bind();
     std::vector<BatchKey> opaqueKeys = SortedKeys(s.opaque);
     std::vector<BatchKey> outlineKeys = SortedKeys(s.outlines);
     // Farthest first: view-space z is more negative further away.
@@ -494,7 +564,7 @@ void Renderer::DrawWorld() {
                      s.stream.data(), GL_STREAM_DRAW);
     }
     {
-        // Shared state.
+        // Shared state. Outline widths are pixels of the frame, whatever the world's scale.
         glm::ivec2 size = s.target.Size();
         glm::mat4 viewProj = s.projection * s.view;
         glm::vec3 toLight = -s.light.direction;
@@ -594,7 +664,13 @@ void Renderer::EndFrame(bool present, int windowWidth, int windowHeight) {
     Impl& s = *impl_;
     if (!s.ready || !s.target.IsValid()) return;
     if (s.queued > 0) DrawWorld();
+    if (s.scaled) {
+        s.world.Resolve();
+        s.world.BlitInto(s.target);
+        s.scaled = false;
+    }
     s.target.Bind();
+    glViewport(0, 0, s.target.Size().x, s.target.Size().y);
     s.overlay.Draw(s.target.Size(), s.current);
     s.overlay.Clear();
     s.target.Resolve();
@@ -612,6 +688,12 @@ std::vector<std::uint8_t> Renderer::ReadPixels() const {
 }
 
 glm::ivec2 Renderer::FrameSize() const { return impl_->target.Size(); }
+
+void Renderer::SetWorldScale(float scale) {
+    impl_->worldScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+float Renderer::WorldScale() const { return impl_->worldScale; }
 
 int Renderer::Samples() const { return impl_->target.Samples(); }
 

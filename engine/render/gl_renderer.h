@@ -106,6 +106,11 @@ public:
     /// Frees every GL object; called by the destructor too. The context must still be current.
     void Shutdown();
     bool IsReady() const;
+    /// Rebuilds every GL object (shaders, buffers, the frame target, each mesh and texture
+    /// from the copy kept at upload) in the current context; handles stay valid. With
+    /// `contextLost` the old names are dropped unreleased (a lost WebGL context freed them).
+    /// False (logged) when the renderer was not ready or a piece could not be rebuilt.
+    bool Recreate(bool contextLost);
 
     // Resources.
 
@@ -156,6 +161,11 @@ public:
     std::vector<std::uint8_t> ReadPixels() const;
     /// Size of the current off-screen frame in pixels.
     glm::ivec2 FrameSize() const;
+    /// Share of the frame's width and height the world is drawn at, 0.25..1 (default 1; NaN
+    /// reads as 1), from the next BeginFrame. Below 1 the world is drawn smaller and scaled
+    /// up, while the overlay keeps the frame's full size, so text stays sharp.
+    void SetWorldScale(float scale);
+    float WorldScale() const;
     /// Samples per pixel of the off-screen frame: 4 where the context allows, else 1.
     int Samples() const;
     RenderStats LastFrameStats() const;

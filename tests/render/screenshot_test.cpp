@@ -280,5 +280,43 @@ TEST_F(ScreenshotTest, BadResourcesAndStaleHandlesAreRefused) {
     EXPECT_EQ(renderer_.LastFrameStats().drawCalls, 0);
 }
 
+// A lost context (the browser's WebGL, say) is rebuilt from what the renderer kept: the same
+// handles draw the same frame, a texture with the pixels of its last update.
+TEST_F(ScreenshotTest, RecreateRebuildsEveryMeshAndTextureUnderTheSameHandles) {
+    const std::uint8_t grey[4] = {10, 10, 10, 255}, white[4] = {255, 255, 255, 255};
+    const TextureId texture = renderer_.UploadTexture(1, 1, TextureFormat::Rgba8, grey);
+    ASSERT_TRUE(renderer_.UpdateTexture(texture, white));
+    auto draw = [&] {
+        DrawMarkerScene(renderer_, scene_, kSize, kSize);
+        renderer_.SubmitQuad({{kSize - 16.0f, 0}, {kSize, 16.0f}}, {{0, 0}, {1, 1}}, texture,
+                             {1, 0, 1, 1});
+        Capture();
+    };
+    draw();
+    const std::vector<std::uint8_t> before = pixels_;
+    EXPECT_TRUE(Near(At(kSize - 3, kSize - 3), {255, 0, 255}));
+    ASSERT_TRUE(renderer_.Recreate(false));
+    EXPECT_TRUE(renderer_.IsValid(scene_.box));
+    draw();
+    EXPECT_EQ(pixels_, before);
+}
+
+// Below full scale the world is drawn smaller and scaled up, but the overlay keeps the frame's
+// pixels: a quad's edge stays exactly on its pixel.
+TEST_F(ScreenshotTest, WorldScaleShrinksTheWorldButNotTheOverlay) {
+    renderer_.SetWorldScale(0.5f);
+    DrawMarkerScene(renderer_, scene_, kSize, kSize);
+    renderer_.SubmitQuad({{kSize - 17.0f, 0}, {kSize, 17.0f}}, {{0, 0}, {1, 1}}, {},
+                         {1, 0, 1, 1});
+    Capture();
+    renderer_.SetWorldScale(1);
+    EXPECT_EQ(renderer_.FrameSize(), glm::ivec2(kSize, kSize));
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), kRed));
+    EXPECT_TRUE(Near(At(3, kSize - 3), kBlue));
+    EXPECT_TRUE(Near(At(kSize - 17, kSize - 1), {255, 0, 255}));
+    EXPECT_TRUE(Near(At(kSize - 18, kSize - 1), kBlue)) << "the overlay was scaled with the world";
+    EXPECT_TRUE(Near(At(kSize - 17, kSize - 18), kBlue));
+}
+
 }  // namespace
 }  // namespace engine
