@@ -15,8 +15,16 @@ constexpr size_t kKeptEffects = 16;
 constexpr const char* kEffectClass = "android.os.VibrationEffect";
 constexpr const char* kVibratorClass = "android.os.Vibrator";
 
+std::shared_ptr<AndroidBridge> MakePlatformBridge() {
+#if defined(__EMSCRIPTEN__)
+    return MakeBrowserAndroidBridge();
+#else
+    return MakeDesktopAndroidBridge();
+#endif
+}
+
 std::shared_ptr<AndroidBridge>& CurrentBridge() {
-    static std::shared_ptr<AndroidBridge> bridge = MakeDesktopAndroidBridge();
+    static std::shared_ptr<AndroidBridge> bridge = MakePlatformBridge();
     return bridge;
 }
 
@@ -30,7 +38,7 @@ const T* Arg(std::span<const JavaArg> args, size_t i) {
 AndroidBridge& AndroidBridge::Get() { return *CurrentBridge(); }
 
 void AndroidBridge::Set(std::shared_ptr<AndroidBridge> bridge) {
-    CurrentBridge() = bridge ? std::move(bridge) : MakeDesktopAndroidBridge();
+    CurrentBridge() = bridge ? std::move(bridge) : MakePlatformBridge();
 }
 
 JavaClass SimulatedAndroidBridge::FindClass(std::string_view name) {

@@ -171,4 +171,15 @@ private:
 /// Reports `apiLevel` (clamped to 1..999) in its operating-system description.
 std::shared_ptr<AndroidBridge> MakeDesktopAndroidBridge(int apiLevel = 33);
 
+/// What navigator.vibrate is given for `output`: alternating on and off milliseconds from an
+/// on (a leading pause becomes a 0 ms vibration), neighbours of one state merged, a trailing
+/// pause dropped; empty when nothing would be felt. Strength is not expressible and is lost.
+std::vector<int> BrowserVibratePattern(const VibrationOutput& output);
+
+#if defined(__EMSCRIPTEN__)
+/// The browser backend: vibrations as navigator.vibrate patterns (silent where the browser
+/// has none). Reports API level 33.
+std::shared_ptr<AndroidBridge> MakeBrowserAndroidBridge();
+#endif
+
 }  // namespace engine
