@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/autopilot.h"
@@ -12,6 +14,7 @@
 #include "app/frame_input.h"
 #include "app/run_setup.h"
 #include "app/runner.h"
+#include "app/web_page.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
@@ -21,9 +24,11 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_scale.h"
 #include "engine/render/window.h"
 #include "engine/ui/screen.h"
 #include "game/ui/feedback.h"
+#include "game/ui/pause_script.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -126,6 +131,10 @@ public:
         lastFrame_ = replayEnds ? input_.replayFrames() : o_.frames;
         last_ = Clock::now();
         started_ = true;
+        SetPageHooks({.hidden = [this] { PageHidden(); },
+                      .shown = [this] { PageShown(); },
+                      .contextLost = [this] { contextLost_ = true; },
+                      .contextRestored = [this] { ContextRestored(); }});
         return 0;
     }
 
@@ -142,6 +151,16 @@ public:
         }
         const float dt = std::chrono::duration<float>(start - last_).count();
         last_ = start;
+#if defined(__EMSCRIPTEN__)
+        // A phone's browser may not keep up with its screen; the world gives way, not the
+        // interface. (Desktop frames keep their full scale, and their screenshots too.)
+        if (const float scale = renderScale_.Update(dt); scale != renderer_->WorldScale()) {
+            renderer_->SetWorldScale(scale);
+            engine::Log::Info("render: the world is drawn at " +
+                              std::to_string(static_cast<int>(std::lround(scale * 100))) +
+                              "% of the frame's resolution");
+        }
+#endif
         float frameDt = frame_ == 0 ? 1.0f / 60 : dt;
         if (pilot_) pilot_->BeforeFrame(frameDt);
         frameDt = input_.Feed(*world_, frame_, frameDt);
@@ -153,13 +172,15 @@ public:
         const bool isLast = lastFrame_ >= 0 && frame_ == lastFrame_;
         const bool shotHere = std::find(o_.screenshotAt.begin(), o_.screenshotAt.end(), frame_) !=
                               o_.screenshotAt.end();
-        if (shotHere) {
+        if (contextLost_) {
+            // Nothing to read or show until the browser gives the context back.
+        } else if (shotHere) {
             const glm::ivec2 fs = renderer_->FrameSize();
             if (!engine::SavePng(engine::DumpPathAtFrame(o_.screenshot, frame_), fs.x, fs.y,
                                  renderer_->ReadPixels()))
                 exitCode_ = 1;
         }
-        if (isLast && !o_.screenshot.empty()) {
+        if (isLast && !o_.screenshot.empty() && !contextLost_) {
             const glm::ivec2 fs = renderer_->FrameSize();
             if (!engine::SavePng(o_.screenshot, fs.x, fs.y, renderer_->ReadPixels())) exitCode_ = 1;
         }
@@ -184,6 +205,7 @@ public:
     /// window goes with the run, so a browser canvas keeps showing the last frame. Returns
     /// the exit code (`startCode` for a run that did not start).
     int Finish(int startCode) {
+        SetPageHooks({});
         if (started_) {
             exitCode_ = std::max(exitCode_, UntilLevelOutcome(o_, frame_, reached_));
             exitCode_ = std::max(exitCode_, FinishRun(*world_, o_));
@@ -200,6 +222,35 @@ public:
     }
 
 private:
+    /// The page went out of sight (or is being left): pause, silence and write the save
+    /// now, as no frame runs until it is back. Hidden and left both arrive; one pause serves.
+    void PageHidden() {
+        if (pageHidden_) return;
+        pageHidden_ = true;
+        game::PauseScript* pause = game::PauseScript::instance.get();
+        resumeOnShow_ = pause && !pause->isPaused;
+        if (pause)
+            pause->OnFocusLost();
+        else
+            game::SaveNow();
+    }
+
+    /// Back in sight: play goes on where it was, without the hidden time as one long frame.
+    void PageShown() {
+        if (!pageHidden_) return;
+        pageHidden_ = false;
+        last_ = Clock::now();
+        game::PauseScript* pause = game::PauseScript::instance.get();
+        if (pause && resumeOnShow_) pause->Resume();
+    }
+
+    void ContextRestored() {
+        contextLost_ = false;
+        if (!renderer_->Recreate(true))
+            engine::Log::Error("canalsweep: the picture could not be rebuilt after the graphics "
+                               "context came back");
+    }
+
     Options o_;
     engine::DataDirLock lock_;
     FrameInput input_;
@@ -209,11 +260,15 @@ private:
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<DevReload> dev_;
     Stats stats_;
+    engine::RenderScaleGovernor renderScale_;
     int vsync_ = -2;
     int64_t frame_ = 0;
     int64_t lastFrame_ = -1;
     bool started_ = false;
     bool reached_ = false;
+    bool pageHidden_ = false;
+    bool resumeOnShow_ = false;
+    bool contextLost_ = false;
     int exitCode_ = 0;
     Clock::time_point last_;
 };

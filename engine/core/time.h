@@ -47,6 +47,8 @@ int vSyncCount();
 /// Asks the runner to quit after this frame (application-quit steps run).
 void Quit();
 bool isQuitting();
+/// False where the program cannot end itself: in a browser the page stays when it stops.
+bool canQuit();
 /// Folder for the save file and analytics; set by the runner.
 const std::string& persistentDataPath();
 void SetPersistentDataPath(std::string path);

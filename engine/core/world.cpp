@@ -294,6 +294,13 @@ void SetVSyncCount(int count) { Time::State().vSyncCount = std::clamp(count, 0, 
 int vSyncCount() { return Time::State().vSyncCount; }
 void Quit() { WI::S().quitRequested = true; }
 bool isQuitting() { return World::Current() && WI::S().quitRequested; }
+bool canQuit() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+}
 const std::string& persistentDataPath() { return gPersistentDataPath; }
 void SetPersistentDataPath(std::string path) { gPersistentDataPath = std::move(path); }
 }  // namespace Application

@@ -16,6 +16,17 @@ namespace {
 constexpr int64_t kMaxSegmentMs = 10000;
 
 #if defined(__EMSCRIPTEN__)
+// NOTE: written with EM_JS, whose body names its arguments; EM_ASM's $0 draws a warning.
+EM_JS(void, cs_browser_vibrate, (const int* pattern, int count), {
+    if (!navigator.vibrate) return;
+    var ms = [];
+    for (var i = 0; i < count; i++) ms.push(HEAP32[(pattern >> 2) + i]);
+    try {
+        navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
 class BrowserAndroidBridge : public SimulatedAndroidBridge {
 public:
     std::string OperatingSystem() override { return "Browser / API-33 (navigator.vibrate)"; }
@@ -27,17 +38,7 @@ protected:
 private:
     static void Vibrate(const std::vector<int>& pattern) {
         if (pattern.empty()) return;
-        EM_ASM(
-            {
-                if (!navigator.vibrate) return;
-                var pattern = [];
-                for (var i = 0; i < $1; i++) pattern.push(HEAP32[($0 >> 2) + i]);
-                try {
-                    navigator.vibrate(pattern);
-                } catch (e) {
-                }
-            },
-            pattern.data(), static_cast<int>(pattern.size()));
+        cs_browser_vibrate(pattern.data(), static_cast<int>(pattern.size()));
     }
 };
 #endif

@@ -35,7 +35,13 @@ void SaveNow() {
 
 void PauseScript::Awake() { instance = this; }
 
-void PauseScript::Start() { ShowPanel(false); }
+void PauseScript::Start() {
+    ShowPanel(false);
+    // A page cannot close its tab; a quit there would only freeze the picture.
+    if (!engine::Application::canQuit())
+        if (engine::Transform* quit = transform().Find("Panel/QuitButton"))
+            quit->gameObject().SetActive(false);
+}
 
 void PauseScript::OnDestroy() {
     if (instance.get() == this) instance.Reset();
@@ -112,6 +118,12 @@ void PauseScript::OpenSettings() {
 
 void PauseScript::Quit() {
     SaveNow();
+    if (!engine::Application::canQuit()) {
+        // Where the program cannot end, quitting goes back to the level's menu.
+        Resume();
+        SA::ReloadScene(1);
+        return;
+    }
     engine::Application::Quit();
 }
 

@@ -40,7 +40,8 @@ public:
     void Resume();
     /// Opens the level's settings panel; the pause panel comes back when it is closed.
     void OpenSettings();
-    /// Writes the save and quits the program.
+    /// Writes the save and quits the program; where it cannot quit (a browser), goes back to
+    /// the level's menu. The quit button is hidden there.
     void Quit();
     /// Focus lost: pause and write the save.
     void OnFocusLost();

@@ -1,0 +1,68 @@
+#include "app/web_page.h"
+
+#include <utility>
+
+#include "engine/ui/screen.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+namespace app {
+namespace {
+
+PageHooks& Hooks() {
+    static PageHooks hooks;
+    return hooks;
+}
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+#if defined(__EMSCRIPTEN__)
+EM_BOOL OnContextLost(int, const void*, void*) {
+    Call(Hooks().contextLost);
+    return EM_TRUE;  // preventDefault: without it the browser never restores the context
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    // Emscripten enables the context's extensions once; a restored context has none on.
+    EM_ASM({
+        var context = GL.currentContext;
+        if (context) {
+            context.initExtensionsDone = false;
+            GL.initExtensions(context);
+        }
+    });
+    Call(Hooks().contextRestored);
+    return EM_TRUE;
+}
+#endif
+
+}  // namespace
+
+void SetPageHooks(PageHooks hooks) {
+    Hooks() = std::move(hooks);
+#if defined(__EMSCRIPTEN__)
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, &OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, &OnContextRestored);
+#endif
+}
+
+}  // namespace app
+
+#if defined(__EMSCRIPTEN__)
+// Called by the page's script (index.html).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void canalsweep_page_hidden() { app::Call(app::Hooks().hidden); }
+EMSCRIPTEN_KEEPALIVE void canalsweep_page_shown() { app::Call(app::Hooks().shown); }
+// The safe area in drawable pixels, origin bottom-left; the page sends it on every change.
+EMSCRIPTEN_KEEPALIVE void canalsweep_set_safe_area(int x, int y, int width, int height) {
+    if (x < 0 || y < 0 || width < 1 || height < 1) return;
+    engine::Screen::SetSafeArea({static_cast<float>(x), static_cast<float>(y),
+                                 static_cast<float>(width), static_cast<float>(height)});
+}
+}
+#endif
