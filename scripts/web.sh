@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds CanalSweep for the browser with Debian's emscripten into build/web/ (index.html, .js,
-# .wasm, .data). SDL2, SDL2_mixer, Box2D and Recast/Detour are compiled from their Debian source
-# packages once, into build/web-cache/; later runs reuse them.
+# .wasm, .data, the web app manifest, icons and the offline service worker), each compressible
+# file also as .gz and .br for scripts/serve_web.sh. SDL2, SDL2_mixer, Box2D and Recast/Detour
+# are compiled from their Debian source packages once, into build/web-cache/; later runs reuse
+# them. The fonts are cut down to the glyphs the game draws (fonttools).
 #   scripts/web.sh            build (installs the Debian packages it needs when run as root)
 #   JOBS=N scripts/web.sh     parallel jobs (default 2; every compile runs under nice)
 set -euo pipefail
@@ -14,7 +16,7 @@ run() { nice -n 15 "$@"; }
 
 # --- Debian packages -------------------------------------------------------------------------
 scripts/deps.sh
-web_packages=(emscripten node-acorn dpkg-dev chromium)
+web_packages=(emscripten node-acorn dpkg-dev chromium fonttools brotli)
 missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -24,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "The web build needs: sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 fi
 # Debian's emcc runs its JavaScript optimizer under node, which needs Debian's acorn module.
 export NODE_PATH=/usr/share/nodejs
@@ -52,7 +54,7 @@ add_deb_src() {
     echo "no Debian sources entry to copy a deb-src entry from" >&2
     exit 1
   fi
-  apt-get update
+  apt-get update >&2
 }
 
 # Unpacks Debian source package $1 into build/web-cache/src and prints its folder.
@@ -108,11 +110,49 @@ for dir in /usr/include/glm /usr/include/nlohmann /usr/include/stb; do
   [ -d "$prefix/include/$(basename "$dir")" ] || cp -r "$dir" "$prefix/include/"
 done
 
+# --- Fonts: only the glyphs the game can draw ------------------------------------------------
+# Text: printable ASCII, Latin-1, common punctuation and arrows, and any other character the
+# content uses. Icons: the code points sprites name ("icon": "e5cd"), in content or in code.
+fonts=$root/build/web-fonts
+mkdir -p "$fonts"
+content_chars=$(find assets -name '*.json' -exec cat {} + | /usr/bin/python3 -c '
+import sys
+text = sys.stdin.buffer.read().decode("utf-8", "replace")
+print(",".join(sorted({"U+%04X" % ord(c) for c in text if ord(c) > 0x7e})))')
+text_chars="U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2264-2265,U+FFFD"
+[ -n "$content_chars" ] && text_chars="$text_chars,$content_chars"
+icon_chars=$(grep -rhoE '"icon": *"[0-9a-fA-F]{4,5}"' assets engine game app |
+  grep -oE '[0-9a-fA-F]{4,5}"$' | tr -d '"' | sort -u | sed 's/^/U+/' | paste -sd, -)
+dejavu=/usr/share/fonts/truetype/dejavu
+icons=/usr/share/fonts/truetype/material-design-icons-iconfont
+mkdir -p "$fonts$dejavu" "$fonts$icons"
+for face in DejaVuSans DejaVuSans-Bold; do
+  pyftsubset "$dejavu/$face.ttf" --unicodes="$text_chars" --no-hinting \
+    --output-file="$fonts$dejavu/$face.ttf"
+done
+pyftsubset "$icons/MaterialIcons-Regular.ttf" --unicodes="$icon_chars" --no-hinting \
+  --layout-features='' --output-file="$fonts$icons/MaterialIcons-Regular.ttf"
+
 # --- The game ----------------------------------------------------------------------------------
 run emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DCS_WEB_PREFIX="$prefix" \
-  -DCS_BUILD_TESTS=OFF -DCS_BUILD_BENCH=OFF >build/web-build.log
+  -DCS_WEB_FONTS="$fonts" -DCS_BUILD_TESTS=OFF -DCS_BUILD_BENCH=OFF >build/web-build.log
 run cmake --build build/web-build -j "$jobs" --target canalsweep
+
+# --- The page --------------------------------------------------------------------------------
+rm -rf build/web
 mkdir -p build/web
 cp build/web-build/app/canalsweep.js build/web-build/app/canalsweep.wasm \
-  build/web-build/app/canalsweep.data app/web/index.html build/web/
-echo "web: build/web/ is ready; scripts/serve_web.sh serves it"
+  build/web-build/app/canalsweep.data app/web/manifest.webmanifest build/web/
+/usr/bin/python3 scripts/make_web_icons.py build/web
+# The build's name: the service worker keeps one cache per build and swaps on the next start.
+version=$(cat build/web/canalsweep.* app/web/index.html app/web/sw.js | sha256sum | cut -c1-12)
+sizes=$(cd build/web && for f in canalsweep.js canalsweep.wasm canalsweep.data; do
+  printf '"%s": %s, ' "$f" "$(stat -c %s "$f")"; done)
+sed -e "s|{/\*FILES\*/}|{${sizes%, }}|" -e "s|/\*VERSION\*/|$version|" app/web/index.html >build/web/index.html
+sed -e "s|/\*VERSION\*/|$version|" app/web/sw.js >build/web/sw.js
+# Precompressed copies; scripts/serve_web.sh sends the smallest one the browser accepts.
+for f in build/web/*.html build/web/*.js build/web/*.wasm build/web/*.data build/web/*.webmanifest; do
+  gzip -9 -k -n -f "$f"
+  brotli -q 11 -k -f "$f"
+done
+echo "web: build/web/ is ready (build $version); scripts/serve_web.sh serves it"
