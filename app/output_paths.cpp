@@ -31,7 +31,7 @@ fs::path Canonical(const fs::path& p) {
 
 std::vector<OwnFile> OwnFiles(const std::string& dataDir) {
     std::vector<OwnFile> own;
-    for (const char* name : {"save.data", "prefs.json", engine::DataDirLock::kFileName}) {
+    for (const char* name : {"save.data", "prefs.json", "oil.json", engine::DataDirLock::kFileName}) {
         const std::string path = dataDir + "/" + name;
         own.push_back({Canonical(dataDir), name});
         // Where a link of the player's leads is the file itself.

@@ -1,7 +1,7 @@
 #pragma once
 // Files the program writes on request (--record, --dump-scene, --screenshot and their
 // per-frame files) must never be the player's own files: the save, its temporary and broken
-// copies, the preferences or the lock of the data folder in use.
+// copies, the preferences, the oil side file or the lock of the data folder in use.
 
 #include <string>
 

@@ -179,6 +179,46 @@ void PaintableSurface::ClearPaint() {
     painted_ = 0;
 }
 
+std::vector<int32_t> PaintableSurface::PaintRuns() const {
+    std::vector<int32_t> runs;
+    if (!mask_) return runs;
+    bool painted = false;
+    int32_t run = 0;
+    for (const uint8_t texel : mask_->texels) {
+        if ((texel == kPainted) != painted) {
+            runs.push_back(run);
+            painted = !painted;
+            run = 0;
+        }
+        ++run;  // a mask holds at most 1024 x 1024 texels
+    }
+    runs.push_back(run);
+    return runs;
+}
+
+bool PaintableSurface::RestorePaint(const std::vector<int32_t>& runs) {
+    if (!mask_) return false;
+    const size_t size = mask_->texels.size();
+    size_t total = 0;
+    for (const int32_t run : runs) {
+        if (run < 0 || static_cast<size_t>(run) > size - total) return false;
+        total += static_cast<size_t>(run);
+    }
+    if (total != size) return false;
+    size_t at = 0;
+    bool painted = false;
+    painted_ = 0;
+    for (const int32_t run : runs) {
+        for (int32_t k = 0; k < run; ++k, ++at) {
+            mask_->texels[at] = painted ? kPainted : 0;
+            if (painted && coverage_[at]) ++painted_;
+        }
+        painted = !painted;
+    }
+    ++mask_->version;
+    return true;
+}
+
 float PaintableSurface::paintedRatio() const {
     if (covered_ <= 0) return 0;
     return static_cast<float>(static_cast<double>(painted_) / static_cast<double>(covered_));

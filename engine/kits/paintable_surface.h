@@ -39,6 +39,12 @@ public:
     int PaintEllipsoid(const Mat4& worldToUnit, Vec3 worldBoundsMin, Vec3 worldBoundsMax);
     /// Shows the whole surface again.
     void ClearPaint();
+    /// The paint as runs of texels, row by row, starting with a shown run: "12,40,3" is 12
+    /// shown, 40 painted, 3 shown. Empty before Awake or without a usable mesh.
+    std::vector<int32_t> PaintRuns() const;
+    /// Paints exactly the texels that `runs` (as PaintRuns gives them) marks as painted;
+    /// false, with the paint unchanged, when the runs do not add up to this mask's texels.
+    bool RestorePaint(const std::vector<int32_t>& runs);
 
     /// Texels that the mesh covers (the share counted by the ratio); 0 without a mesh.
     int64_t coveredTexels() const { return covered_; }

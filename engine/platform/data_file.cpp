@@ -1,5 +1,6 @@
 #include "engine/platform/data_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,30 @@ std::string ResolveDataFile(const std::string& path, std::string& error) {
     }
     error = path + " is a link that cannot be followed: " + std::strerror(why);
     return {};
+}
+
+bool WriteDataFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+    std::string tmp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        error = "cannot write " + path + ": " + std::strerror(errno) + "; the previous file is unchanged";
+        ::unlink(tmp.c_str());
+    }
+    return ok;
 }
 
 }  // namespace engine

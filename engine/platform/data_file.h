@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,5 +20,10 @@ std::string ResolveDataFile(const std::string& path, std::string& error);
 /// empty, with `error`, when it could not be moved. `error` is also set when the copy was
 /// made but `path` could not be removed.
 std::string MoveDataFileAside(const std::string& path, std::time_t now, std::string& error);
+
+/// Replaces the file at `path` (already resolved) with `text` through a flushed temporary
+/// file renamed over it, so a crash leaves the old file or the new one. False with `error`;
+/// the old file is then unchanged.
+bool WriteDataFileAtomically(const std::string& path, std::string_view text, std::string& error);
 
 }  // namespace engine

@@ -7,12 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -110,28 +106,10 @@ void EnsureLoaded() {
 }
 
 bool WriteAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Log::Error("prefs: cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        Log::Error("prefs: cannot write " + path + ": " + std::strerror(errno) +
-                   "; the previous file is unchanged");
-        ::unlink(tmp.c_str());
-    }
-    return ok;
+    std::string error;
+    if (WriteDataFileAtomically(path, text, error)) return true;
+    Log::Error("prefs: " + error);
+    return false;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/kits/paint_change_counter.h"
+#include "engine/kits/paintable_surface.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
@@ -45,13 +46,35 @@ float OilTrash::Painted() const {
     return c ? c->ratio() * 100.0f : 0.0f;
 }
 
+int32_t OilTrash::UnitsFrom(float from) const {
+    // Stepped as Update steps them: a quotient could miss the last unit of a share that does
+    // not divide 90, or count one that float steps never reach.
+    int32_t units = 0;
+    for (float p = from; p < kClearedAt; p += spawnPercentage) ++units;
+    return units;
+}
+
 float OilTrash::Weight() {
     if (!CheckSpawnPercentage()) return 0;
-    // The units still to pay, stepped as Update steps them: a quotient could miss the last
-    // unit of a share that does not divide 90, or count one that float steps never reach.
-    int32_t units = 0;
-    for (float p = percentage; p < kClearedAt; p += spawnPercentage) ++units;
-    return static_cast<float>(units);
+    return static_cast<float>(UnitsFrom(percentage));
+}
+
+std::vector<int32_t> OilTrash::PaintRuns() const {
+    const auto* surface = GetComponent<engine::PaintableSurface>();
+    return surface ? surface->PaintRuns() : std::vector<int32_t>{};
+}
+
+bool OilTrash::Restore(float paidPercentage, int32_t paidUnits, const std::vector<int32_t>& paint) {
+    if (!CheckSpawnPercentage() || !(paidPercentage >= 0 && paidPercentage <= 100) || paidUnits < 0 ||
+        paidUnits > UnitsFrom(0))
+        return false;
+    auto* surface = GetComponent<engine::PaintableSurface>();
+    if (!surface || !surface->RestorePaint(paint)) return false;
+    percentage = paidPercentage;
+    paid_ = paidUnits;
+    restored_ = true;
+    if (GlobalSettings* g = Totals()) g->totalClearedTrash += static_cast<float>(paidUnits);
+    return true;
 }
 
 void OilTrash::Start() {
@@ -66,14 +89,17 @@ void OilTrash::Start() {
         gameObject().SetActive(false);
         return;
     }
-    percentage = std::ceil(Painted());
+    // A restored slick goes on from what it had paid, even where the paint was ahead of it.
+    if (!restored_) percentage = std::ceil(Painted());
     Invoke("CheckPercentage", 0.5f);
+    // Pumped to the end just before the quit, while it was fading out.
+    if (percentage >= kClearedAt) StartCoroutine(ClearOil());
 }
 
 void OilTrash::CheckPercentage() {
     // Units paid before the check (a level that starts with the oil pumper pays its first
     // at once) stay paid: going back below them would pay them a second time.
-    percentage = std::max(percentage, std::ceil(Painted()));
+    if (!restored_) percentage = std::max(percentage, std::ceil(Painted()));
     if (GlobalSettings* g = Totals()) g->totalTrash += static_cast<float>(paid_) + Weight();
 }
 

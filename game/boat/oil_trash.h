@@ -9,6 +9,7 @@
 #include "engine/core/task.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 class PaintChangeCounter;
@@ -34,6 +35,15 @@ public:
     void CheckPercentage();
     /// Counts a slick cleared in an earlier play: its remaining weight to both totals.
     void ClearAmount();
+    /// Takes back the state of a slick partly pumped in an earlier play: its painted texels
+    /// (PaintableSurface::PaintRuns), the share and the units already paid, which count as
+    /// cleared at once and are never paid again. False, with nothing changed, when the paint
+    /// does not fit this slick's surface or the numbers are out of range.
+    bool Restore(float paidPercentage, int32_t paidUnits, const std::vector<int32_t>& paint);
+    /// Units paid out since the slick started (or were restored).
+    int32_t paid() const { return paid_; }
+    /// The surface's paint as runs; empty without a PaintableSurface.
+    std::vector<int32_t> PaintRuns() const;
     /// Fades the slick out over 0.15 s, then hides it and disables this behaviour.
     engine::Task ClearOil();
 
@@ -45,10 +55,13 @@ public:
 
 private:
     bool CheckSpawnPercentage();
+    /// Units from `from` percent up to 90 in steps of spawnPercentage.
+    int32_t UnitsFrom(float from) const;
 
     engine::Ref<engine::PaintChangeCounter> changeCounter;
     bool reported = false;  // a bad spawnPercentage is reported once
     int32_t paid_ = 0;      // units paid out so far
+    bool restored_ = false;  // percentage and paid_ came from an earlier play
 };
 
 }  // namespace game

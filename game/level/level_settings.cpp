@@ -10,6 +10,7 @@
 #include "game/boat/oil_trash.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
+#include "game/level/oil_progress.h"
 
 namespace game {
 namespace {
@@ -63,6 +64,7 @@ void LevelSettings::Start() {
         entry->SetActive(present);
         if (!present) CountGone(*entry);
     }
+    RestoreOilProgress(trashes);
 }
 
 void LevelSettings::OnDestroy() {
@@ -85,6 +87,7 @@ void LevelSettings::trashSave() {
             data.trashes.Set(i, entry && entry->activeInHierarchy());
         }
     }
+    SaveOilProgress(trashes, won);
     SA::Save();
 }
 
@@ -99,6 +102,9 @@ void LevelSettings::OnLevelEnd(bool win) {
 void LevelSettings::CountGone(engine::Object& entry) {
     // A slick counts with its weight in oil units, every other piece as one.
     if (auto* slick = entry.GetComponent<OilTrash>()) {
+        // Hidden before its start, the slick still holds the authored percentage; a slick
+        // starts unpainted, at 0, so it counts all it paid before it was pumped away.
+        slick->percentage = 0;
         slick->ClearAmount();
         return;
     }

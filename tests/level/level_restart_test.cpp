@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/kits/paintable_surface.h"
 #include "engine/core/type_info.h"
 #include "game/boat/oil_trash.h"
+#include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_file.h"
 #include "game/level/global_settings.h"
@@ -65,7 +67,8 @@ struct Totals {
 
 class LevelRestart {
 public:
-    explicit LevelRestart(int level) : level_(level) {}
+    /// `withShip` adds a bare ShipManager, for the oil on board.
+    explicit LevelRestart(int level, bool withShip = false) : level_(level), withShip_(withShip) {}
     /// Starts the spawner's level from the saved record; false when the level did not spawn.
     bool Start() {
         world_.reset();  // the record below goes to the next world
@@ -76,7 +79,9 @@ public:
         if (!world_->Load(R"({"objects": [
             {"name": "Spawner", "components": [{"type": "LevelSpawnManager", "levelCount": )" +
                           count + R"(}]},
-            {"name": "Hud", "components": [{"type": "GlobalSettings"}]}]})"))
+            {"name": "Hud", "components": [{"type": "GlobalSettings"}]})" +
+                          std::string(withShip_ ? R"(, {"name": "Ship", "components": [{"type": "ShipManager"}]})" : "") +
+                          "]}"))
             return false;
         world_->Step(40);  // slicks add their weight half a second after they start
         return LevelSettings::scr.get() != nullptr;
@@ -92,9 +97,11 @@ public:
         return g ? Totals{g->totalTrash, g->totalClearedTrash} : Totals{-1, -1};
     }
     TestWorld& world() { return *world_; }
+    game::SaveData& saved() { return saved_; }
 
 private:
     int level_;
+    bool withShip_;
     game::SaveData saved_;
     std::unique_ptr<TestWorld> world_;
 };
@@ -134,6 +141,67 @@ TEST(LevelRestartTest, EveryShippedLevelResumesWithoutBringingBackClearedTrash) 
             ASSERT_NE(o, nullptr) << path;
             EXPECT_EQ(ActiveTrash(*o), nullptr) << path << " came back";
         }
+        run.Quit(data);
+    }
+}
+
+/// The level's slick: the first registry entry with an OilTrash.
+game::OilTrash* Slick() {
+    for (const auto& entry : LevelSettings::scr->trashes)
+        if (entry && entry->activeSelf())
+            if (auto* slick = entry->GetComponent<game::OilTrash>()) return slick;
+    return nullptr;
+}
+
+TEST(LevelRestartTest, OilPumpedBeforeTheQuitIsNeitherLostNorPaidTwice) {
+    using game::ShipManager;
+    struct Case {
+        int level;
+        float share;  ///< of the slick's texels painted before the quit
+    };
+    // Levels 7 and 9 are the shipped ones with a slick.
+    const Case cases[] = {{7, 0.58f}, {7, 1.0f}, {9, 0.3f}, {9, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Level " + std::to_string(c.level) + ", share " + std::to_string(c.share));
+        TempDir data;
+        engine::Application::SetPersistentDataPath(data.str());
+        LevelRestart run(c.level, true);
+        run.saved().capacityOil = 1000;  // room for the whole slick
+        ASSERT_TRUE(run.Start());
+        game::OilTrash* slick = Slick();
+        ASSERT_NE(slick, nullptr);
+        const std::string path = slick->gameObject().Path();
+        auto* surface = slick->GetComponent<engine::PaintableSurface>();
+        ASSERT_NE(surface, nullptr);
+        const auto texels = static_cast<int32_t>(surface->PaintRuns()[0]);
+        const auto painted = static_cast<int32_t>(static_cast<float>(texels) * c.share);
+        ASSERT_TRUE(surface->RestorePaint({0, painted, texels - painted}));
+        ShipManager::scr->ship = ShipManager::Ships::OilPumper;
+        run.world().Step(200);  // one unit a frame
+        const Totals before = run.totals();
+        const float share = slick->Painted(), percentage = slick->percentage;
+        const int32_t onBoard = ShipManager::scr->currentOil;
+        const bool gone = c.share == 1.0f;
+        EXPECT_EQ(run.world().Find(path)->activeSelf(), !gone);
+        EXPECT_GT(onBoard, 0);
+        run.Quit(data);
+
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.totals(), before) << "total " << run.totals().total << " cleared "
+                                        << run.totals().cleared;
+        EXPECT_EQ(ShipManager::scr->currentOil, onBoard);
+        EXPECT_EQ(run.world().Find(path)->activeSelf(), !gone);
+        if (!gone) {
+            slick = Slick();
+            ASSERT_NE(slick, nullptr);
+            EXPECT_EQ(slick->Painted(), share);
+            EXPECT_EQ(slick->percentage, percentage);
+        }
+        // Pumping on over the same paint pays nothing again.
+        ShipManager::scr->ship = ShipManager::Ships::OilPumper;
+        run.world().Step(200);
+        EXPECT_EQ(run.totals(), before);
+        EXPECT_EQ(ShipManager::scr->currentOil, onBoard);
         run.Quit(data);
     }
 }

@@ -106,8 +106,9 @@ TEST_F(LevelSettingsTest, AGoneSlickCountsItsWeightInsteadOfOne) {
                                           "spawnPercentage": 2}]},
         {"name": "T0", "components": [{"type": "CountedTrash"}]}]})");
     EXPECT_FALSE(world->Find("Level/Slick")->activeSelf());
-    EXPECT_FLOAT_EQ(GlobalSettings::scr->totalTrash, 40 + 1) << "(90 - 10) / 2, plus T0";
-    EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 40);
+    // A slick starts at 0 whatever percentage is authored, so it paid 90 / 2 before it went.
+    EXPECT_FLOAT_EQ(GlobalSettings::scr->totalTrash, 45 + 1) << "90 / 2, plus T0";
+    EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 45);
 }
 
 TEST_F(LevelSettingsTest, FlagsOfAnotherLengthAreResetToAllPresent) {
