@@ -55,6 +55,10 @@ bool CheckCombinations(const Options& o, std::string& error) {
         error = "--screenshot needs a window; a --headless run draws nothing to save";
         return false;
     }
+    if (!o.levelLog.empty() && !o.headless) {
+        error = "--level-log is written by --headless runs";
+        return false;
+    }
     if (o.autoplay && !o.replayFile.empty()) {
         error = "--replay plays recorded input; it cannot be combined with --autoplay";
         return false;
@@ -99,6 +103,8 @@ const char* UsageText() {
            "  --autoplay          let the autopilot play\n"
            "  --offline           act as if the internet were not reachable\n"
            "  --until-level N     quit once the saved level reaches N\n"
+           "  --level-log FILE    headless: write a CSV line of figures per level played\n"
+           "                      (frames, game seconds, coins, upgrades, ship changes, sales)\n"
            "  --log-level L       debug, info, warning or error\n"
            "  --record FILE       write every frame's input (and time step) to FILE\n"
            "  --replay FILE       play a recording back instead of live input\n"
@@ -205,6 +211,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.sceneFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--level-log") {
+            if (!value(o.levelLog)) return std::nullopt;
         } else if (a == "--safe-area") {
             if (!value(o.safeArea)) return std::nullopt;
         } else {

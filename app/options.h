@@ -31,6 +31,7 @@ struct Options {
     std::vector<int64_t> dumpAt;  ///< Frames after which the scene dump is written.
     std::vector<int64_t> screenshotAt;  ///< Frames after which a screenshot is saved too.
     double timeScale = 1;       ///< Game-time scale at start.
+    std::string levelLog;       ///< CSV of each level's figures (headless runs).
 };
 
 /// Parses argv (without the program name). On a bad option returns nothing and sets `error`.

@@ -1,12 +1,14 @@
 #include "app/runner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "app/autopilot.h"
 #include "app/dev_reload.h"
 #include "app/frame_input.h"
 #include "app/headless_stats.h"
+#include "app/level_tally.h"
 #include "app/run_setup.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -34,6 +36,15 @@ int RunHeadless(const Options& options) {
         stats = std::make_unique<HeadlessStats>();
         world->SetProfile(&stats->profile());
     }
+    std::unique_ptr<LevelTally> tally;
+    if (!o.levelLog.empty()) {
+        tally = std::make_unique<LevelTally>(o.levelLog);
+        std::string error;
+        if (!tally->Open(error)) {
+            std::fprintf(stderr, "canalsweep: %s\n", error.c_str());
+            return 1;
+        }
+    }
     bool reached = false;
     int exitCode = 0;
     int64_t frame = 0;
@@ -52,12 +63,17 @@ int RunHeadless(const Options& options) {
         ++frame;
         if (!DumpAtFrame(*world, o, frame)) exitCode = kExitMissedGoal;
         if (stats) stats->EndTurn();
+        if (tally) tally->AfterFrame(*world);
         if ((reached = ReachedUntilLevel(o, frame))) break;
         if (engine::Application::isQuitting() || engine::QuitSignal() != 0) break;
     }
     if (stats) {
         world->SetProfile(nullptr);
         stats->Finish();
+    }
+    if (tally && !tally->Finish()) {
+        std::fprintf(stderr, "canalsweep: --level-log: writing \"%s\" failed\n", o.levelLog.c_str());
+        exitCode = 1;
     }
     const int missed = UntilLevelOutcome(o, frame, reached);
     const int finished = FinishRun(*world, o);
