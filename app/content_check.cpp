@@ -25,6 +25,7 @@
 #include "game/boat/ship_change_tutorlal_trigger.h"
 #include "game/boat/ship_changer.h"
 #include "game/boat/ship_manager.h"
+#include "game/boat/ships_offered.h"
 #include "game/economy/upgrade_zone.h"
 #include "game/framework/save_data.h"
 #include "game/level/canal.h"
@@ -189,6 +190,7 @@ struct LevelFacts {
     std::map<std::string, int> kinds;
     std::set<std::string> stations;
     std::set<Ships> changerStations;
+    std::vector<std::pair<Object*, Ships>> changers;
     bool upgradeZone = false;
     std::vector<Object*> tutorialTriggers;
     std::vector<game::Canal*> canals;
@@ -208,7 +210,10 @@ LevelFacts Gather(Object& root, std::string file, int number) {
         }
         for (const TrashKind& k : kTrashKinds)
             if (Has(o, k.station)) f.stations.insert(k.station);
-        if (auto* c = o.GetComponent<game::ShipChanger>()) f.changerStations.insert(c->type);
+        if (auto* c = o.GetComponent<game::ShipChanger>()) {
+            f.changerStations.insert(c->type);
+            f.changers.emplace_back(&o, c->type);
+        }
         if (o.GetComponent<game::UpgradeZone>()) f.upgradeZone = true;
         if (o.GetComponent<game::ShipChangeTutorlalTrigger>()) f.tutorialTriggers.push_back(&o);
         if (auto* c = o.GetComponent<game::Canal>()) f.canals.push_back(c);
@@ -242,38 +247,52 @@ void CheckRegistry(Report& r, const LevelFacts& f) {
                   "trash not in LevelSettings.trashes: it comes back after a restart");
 }
 
-/// The ships a player can have in the level: the collector it starts with, the canvas and the
-/// changer stations.
-std::set<Ships> ShipsOffered(const SceneFacts& s, const LevelFacts& f) {
-    std::set<Ships> out = PanelShips(s, f.settings->shipAmount);
-    out.insert(f.changerStations.begin(), f.changerStations.end());
+const char* AmountName(game::LevelSettings::ShipAmount a) {
+    switch (a) {
+        case game::LevelSettings::ShipAmount::one: return "one";
+        case game::LevelSettings::ShipAmount::two: return "two";
+        case game::LevelSettings::ShipAmount::three: return "three";
+        case game::LevelSettings::ShipAmount::four: return "four";
+    }
+    return "?";
+}
+
+std::string ShipList(const std::set<Ships>& ships) {
+    std::string out;
+    for (Ships s : ships) out += (out.empty() ? "" : ", ") + std::string(ShipName(s));
     return out;
 }
 
+// The trash decides the ship types (ShipsOffered); the ship amount, the canvas panel it picks
+// and the changer stations must all say the same, or a player meets a button, a station or a
+// missing switch that contradicts the level.
 void CheckShipsAndSales(Report& r, const SceneFacts& s, const LevelFacts& f) {
-    for (Ships ship : ShipsOffered(s, f)) {
-        bool used = false;
-        for (const TrashKind& k : kTrashKinds)
-            if (k.ship == ship && f.kinds.count(k.kind)) used = true;
-        if (!used)
-            r.Add(f.file, "",
-                  std::string("the level offers the ") + ShipName(ship) +
-                      " ship but has no trash for it");
+    const std::set<Ships> offered = game::ShipsOffered(*f.settings);
+    const auto amount = f.settings->shipAmount;
+    const size_t wanted = static_cast<size_t>(amount) + 1;
+    if (offered.size() != wanted)
+        r.Add(f.file, "",
+              std::string("LevelSettings.shipAmount is \"") + AmountName(amount) +
+                  "\" but the trash needs " + std::to_string(offered.size()) + " ship types (" +
+                  ShipList(offered) + ")");
+    if (amount != game::LevelSettings::ShipAmount::one) {
+        const std::set<Ships> panel = PanelShips(s, amount);
+        for (Ships ship : offered)
+            if (!panel.count(ship))
+                r.Add(f.file, "",
+                      std::string("the ship changer panel for \"") + AmountName(amount) +
+                          "\" has no button for the " + ShipName(ship) + " ship");
     }
-    std::set<Ships> have = ShipsOffered(s, f);
-    have.insert(Ships::Collect);  // every level starts with the collector
+    for (const auto& [station, ship] : f.changers)
+        if (!offered.count(ship))
+            r.Add(f.file, PathIn(*station, *f.root),
+                  std::string("the changer station offers the ") + ShipName(ship) +
+                      " ship, which no trash of the level needs");
     for (const auto& [kind, count] : f.kinds) {
-        const TrashKind* k = nullptr;
-        for (const TrashKind& row : kTrashKinds)
-            if (kind == row.kind) k = &row;
-        if (!k) continue;
-        if (!have.count(k->ship))
-            r.Add(f.file, "",
-                  std::to_string(count) + " " + kind + " need the " + ShipName(k->ship) +
-                      " ship, which the level does not offer");
-        if (!f.stations.count(k->station))
-            r.Add(f.file, "",
-                  std::to_string(count) + " " + kind + " cannot be sold: no active " + k->station);
+        for (const TrashKind& k : kTrashKinds)
+            if (kind == k.kind && !f.stations.count(k.station))
+                r.Add(f.file, "",
+                      std::to_string(count) + " " + kind + " cannot be sold: no active " + k.station);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/ui/rect_transform.h"
+#include "game/boat/ship_changer.h"
+#include "game/boat/ships_offered.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/level/level_settings.h"
@@ -29,7 +32,30 @@ void ShipChangeCanvas::OnEnable() {
                              std::to_string(index + 1));
         return;
     }
-    if (engine::Object* p = panels[index]) p->SetActive(true);
+    engine::Object* p = panels[index];
+    if (!p) return;
+    p->SetActive(true);
+    Arrange(*p);
+}
+
+void ShipChangeCanvas::Arrange(engine::Object& panel) {
+    const LevelSettings* level = LevelSettings::scr.get();
+    if (!level) return;
+    std::vector<engine::Object*> buttons;
+    for (const auto& child : panel.children())
+        if (child->GetComponent<ShipChanger>() && child->GetComponent<engine::RectTransform>())
+            buttons.push_back(child.get());
+    auto [it, fresh] = slots.try_emplace(&panel);
+    if (fresh)
+        for (engine::Object* b : buttons)
+            it->second.push_back(b->GetComponent<engine::RectTransform>()->anchoredPosition);
+    const auto offered = ShipsOffered(*level);
+    size_t slot = 0;
+    for (engine::Object* b : buttons) {
+        const bool on = offered.count(b->GetComponent<ShipChanger>()->type) > 0 && slot < it->second.size();
+        b->SetActive(on);
+        if (on) b->GetComponent<engine::RectTransform>()->anchoredPosition = it->second[slot++];
+    }
 }
 
 CS_TYPE(ShipChangeCanvas) {

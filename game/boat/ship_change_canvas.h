@@ -1,11 +1,15 @@
 #pragma once
-// The ship-changer canvas: shows the panel of buttons that fits the level's ship amount, and
-// a pointing hand on the second level.
+// The ship-changer canvas: shows the panel of buttons that fits the level's ship amount, with
+// the buttons of the ship types the level offers in its slots, and a pointing hand on the
+// second level.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 
+#include <map>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace game {
 
@@ -18,8 +22,16 @@ public:
 
     /// Shows tutorialHand when the saved level is 1.
     void Start();
-    /// Shows the panel for the level's ship amount; never hides one.
+    /// Shows the panel for the level's ship amount; never hides one. In it, only the buttons
+    /// of the ship types the level offers show, in the first slots of the panel's authored
+    /// order, so one panel serves every pair (or trio) of ship types.
     void OnEnable();
+
+private:
+    void Arrange(engine::Object& panel);
+
+    // Each panel's authored button positions, read before the first arrangement moves them.
+    std::map<const engine::Object*, std::vector<engine::Vec2>> slots;
 };
 
 }  // namespace game

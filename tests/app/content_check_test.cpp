@@ -112,13 +112,20 @@ TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
         {"tool on the wrong layer", S,
          [](json& s) { Child(s["objects"][1], "Magnet")["layer"] = 7; },
          S + ": Boat/Magnet: collider of ShipManager.magnet needs tag \"Player\" and layer 6"},
-        {"ship offered without trash for it", L2,
-         [](json& l) {
-             Settings(l)["trashes"] = json::array({"Plastic/P0"});
-             Child(l, "Metal")["children"] = json::array();
-             Child(l, "MetalSell")["active"] = false;
+        {"ship amount the trash does not need", L2,
+         [](json& l) { Settings(l)["shipAmount"] = "one"; },
+         L2 + ": <root>: LevelSettings.shipAmount is \"one\" but the trash needs 2 ship types "
+              "(Collect, Magnet)"},
+        {"changer station for a ship no trash needs", L2,
+         [](json& l) { Child(l, "ChangerMagnet")["components"][1]["shipType"] = "Saw"; },
+         L2 + ": ChangerMagnet: the changer station offers the Saw ship, which no trash of the "
+              "level needs"},
+        {"panel without a button for an offered ship", S,
+         [](json& s) {
+             for (json& o : s["objects"])
+                 if (o["name"] == "Changer") Child(o, "Two")["children"].erase(1);
          },
-         L2 + ": <root>: the level offers the Magnet ship but has no trash for it"},
+         L2 + ": <root>: the ship changer panel for \"two\" has no button for the Magnet ship"},
         {"hint whose trigger cannot happen", L1,
          [](json& l) {
              l["children"].push_back({{"name", "Hint"},

@@ -5,6 +5,9 @@
 #include "engine/physics/rigidbody.h"
 #include "game/boat/ship_change_canvas.h"
 #include "game/boat/ship_change_tutorlal_trigger.h"
+#include "engine/ui/rect_transform.h"
+#include "game/framework/sa.h"
+#include "game/level/global_settings.h"
 
 #include "boat_scene.h"
 #include "support/test_world.h"
@@ -146,6 +149,34 @@ TEST(ShipChangeTutorialTest, FiresOnceOnTheFirstLevelOnly) {
         gate->OnTriggerEnter(*w.Get<engine::Collider>("Boat"));
         EXPECT_EQ(w.Find("Hints/Ship")->activeSelf(), level == 0);
         EXPECT_EQ(w.Get<engine::Collider>("Gate")->enabled(), level != 0);
+    }
+}
+
+// The shipped two-ship panel shows the buttons of the level's own ship types, the second in
+// the second slot, whichever pair the level's trash asks for.
+TEST(ShipChangeCanvasTest, TheShippedPanelShowsTheShipsTheLevelOffers) {
+    const struct {
+        int savedLevel;
+        const char* second;
+    } cases[] = {{1, "Magnet"}, {4, "Saw"}, {6, "OilPumper"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        boat_test::FreshSave().level = c.savedLevel;
+        TestWorld w;
+        ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+        w.Step();
+        game::SA::StartGame(true);  // the reveal shows the ship button and its canvas
+        w.Step();
+        auto* canvas = game::GlobalSettings::scr->shipChangerCanvas->GetComponent<game::ShipChangeCanvas>();
+        ASSERT_TRUE(canvas);
+        engine::Object* two = canvas->panels.at(0).get();
+        ASSERT_TRUE(two && two->activeSelf());
+        std::vector<std::string> shown;
+        for (const auto& b : two->children())
+            if (b->activeSelf() && b->GetComponent<ShipChanger>()) shown.push_back(b->name());
+        EXPECT_EQ(shown, (std::vector<std::string>{"Collect", c.second}));
+        const auto* second = two->transform().Find(c.second)->gameObject().GetComponent<engine::RectTransform>();
+        EXPECT_EQ(second->anchoredPosition, engine::Vec2(0, -195));
     }
 }
 
