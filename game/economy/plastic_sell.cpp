@@ -48,7 +48,15 @@ void PlasticSell::OnTriggerStay(engine::Collider& other) {
 // The first sale of the tutorial level hands over to the upgrade zone.
 void PlasticSell::TutorialStep() {
     const Tutorial* hints = Tutorial::scr.get();
-    if (!hints || !Tutorial::IsShowing(hints->sellTutorial)) return;
+    if (!hints) return;
+    // NOTE: a part load sold while the collect hint shows would leave that hint up for good
+    // and the upgrade zone asleep; it counts as the full load the sell hint waits for.
+    if (Tutorial::IsShowing(hints->collectTutorial) && !Tutorial::IsShowing(hints->sellTutorial)) {
+        Tutorial::Show(hints->collectTutorial, false);
+        Tutorial::Show(hints->sellTutorial, true);
+        Tutorial::Show(hints->sellArrow, true);
+    }
+    if (!Tutorial::IsShowing(hints->sellTutorial)) return;
     Tutorial::Show(hints->sellTutorial, false);
     Tutorial::Show(hints->upgradeTutorial, true);
     if (UpgradeZone* zone = UpgradeZone::scr.get()) {

@@ -27,6 +27,12 @@ engine::WorldStatic<engine::Ref<UpgradeZone>> UpgradeZone::scr;
 
 void UpgradeZone::Awake() { scr = this; }
 
+void UpgradeZone::Start() {
+    const auto* volume = GetComponent<engine::Collider>();
+    if (volume && volume->enabled()) return;
+    for (const auto& m : markers) Show(m.get(), false);
+}
+
 void UpgradeZone::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || !CargoSale::BoatStopped() || !canUse) return;
     const GlobalSettings* hud = GlobalSettings::scr.get();
@@ -56,10 +62,12 @@ void UpgradeZone::OnTriggerExit(engine::Collider& other) {
 void UpgradeZone::ActivateUpgrade() {
     if (auto* volume = GetComponent<engine::Collider>()) volume->SetEnabled(true);
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->SetEnabled(true);
+    for (const auto& m : markers) Show(m.get(), true);
 }
 
 CS_TYPE(UpgradeZone) {
     CS_FIELD(canalBlock);
+    CS_FIELD(markers);
     r.Method("ActivateUpgrade", &UpgradeZone::ActivateUpgrade);
 }
 

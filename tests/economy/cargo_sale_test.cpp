@@ -226,6 +226,45 @@ TEST_F(Selling, TheFirstTutorialSaleOpensTheUpgradeZone) {
     EXPECT_FALSE(w.Get<engine::OffScreenTarget>("Target")->enabled());
 }
 
+// The tutorial moves on from the hint that shows: a full load's sale (sell hint) and a part
+// load's sale while the collect hint still shows both reach the upgrade; with neither hint up
+// (later levels) a sale touches no hint.
+TEST_F(Selling, ATutorialSaleMovesOnFromTheSellOrTheCollectHint) {
+    const struct {
+        const char* name;
+        bool collect, sell, upgradeAfter;
+    } cases[] = {{"full load", false, true, true},
+                 {"part load", true, false, true},
+                 {"no hint", false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld tw;
+        ASSERT_TRUE(economy_test::LoadSellScene(tw, "Collect", R"(
+  {"name": "Hints2", "children": [{"name": "Upgrade", "active": false}]},
+  {"name": "Zone", "position": [-30, 0, 0], "components": [
+     {"type": "BoxCollider", "isTrigger": true, "enabled": false},
+     {"type": "UpgradeZone", "canalBlock": "Zone/Block", "markers": ["Zone/Pad"]}],
+   "children": [{"name": "Block", "active": false}, {"name": "Pad"}]})"));
+        game::Tutorial::scr->upgradeTutorial = tw.Find("Hints2/Upgrade");
+        EXPECT_FALSE(tw.Find("Zone/Pad")->activeSelf()) << "a sleeping zone shows no pad";
+        tw.Find("Hints/Collect")->SetActive(c.collect);
+        tw.Find("Hints/Sell")->SetActive(c.sell);
+        tw.Find("Hints/Arrow")->SetActive(c.sell);  // step 2 shows both
+        Object* item = engine::CreateObject("Item");
+        item->transform().SetParent(&tw.Find("Boat/Deck")->transform(), false);
+        ShipManager::scr->currentCollect = 1;
+
+        tw.Get<game::PlasticSell>("PlasticStation")->OnTriggerStay(*tw.Get<engine::Collider>("Boat"));
+        EXPECT_FALSE(tw.Find("Hints/Collect")->activeSelf());
+        EXPECT_FALSE(tw.Find("Hints/Sell")->activeSelf());
+        EXPECT_EQ(tw.Find("Hints2/Upgrade")->activeSelf(), c.upgradeAfter);
+        EXPECT_EQ(tw.Find("Hints/Arrow")->activeSelf(), c.upgradeAfter);
+        EXPECT_EQ(tw.Get<engine::Collider>("Zone")->enabled(), c.upgradeAfter);
+        EXPECT_EQ(tw.Find("Zone/Pad")->activeSelf(), c.upgradeAfter);
+        EXPECT_EQ(tw.Find("Zone/Block")->activeSelf(), c.upgradeAfter);
+    }
+}
+
 TEST_F(Selling, MetalFliesFromTheLastPieceDownAndLeavesTheDeck) {
     Load("Magnet");
     const auto pieces = Cargo("Boat/Crane/Hold", 8);
