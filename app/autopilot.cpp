@@ -59,6 +59,9 @@ constexpr float kSweepOvershoot = 8.0f;
 constexpr float kSlickNear = 18.0f;  // closer than this to a slick's centre, sweep straight  // metres past the slick's unpainted spot
 constexpr float kGrindReach = 3.0f;     // saw this close to a wreck's centre is inside it
 constexpr double kGrindSeconds = 8.0;   // the default wreck breaks after 5 s of contact
+// A piece chased this long without taking it is orbited, not reached (the aim inside the
+// boat's turning circle): leave it for a while and come back from another side.
+constexpr double kChaseSeconds = 30.0;
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -279,6 +282,11 @@ bool Autopilot::PickCollectTarget() {
     // A target keeps its place until it is taken or given up: choosing afresh on the way
     // flips between pieces on either side of an island and never gets to one.
     Object* current = target_.get();
+    const bool slick = current && current->GetComponent<game::OilTrash>();
+    if (goal_ == Goal::Collect && current && !slick && clock_ - chaseSince_ > kChaseSeconds) {
+        Blacklist(current, 20);
+        current = nullptr;
+    }
     if ((goal_ == Goal::Collect || goal_ == Goal::Grind) && current && !Blacklisted(current) &&
         StillTrash(*current)) {
         AimAtSlick();
@@ -321,6 +329,7 @@ bool Autopilot::PickCollectTarget() {
         atStation_ = false;
         lastMoveCheck_ = clock_;
         lastPos_ = from;
+        chaseSince_ = clock_;
     }
     goal_ = goal;
     target_ = best;

@@ -86,6 +86,7 @@ private:
     double holdUntil_ = 0;
     double nudgeUntil_ = 0;
     int tries_ = 0;
+    double chaseSince_ = 0;  // clock when the current collect target was picked
     double saleDoneAt_ = -1;  // cargo emptied: wait for the flights
     bool wantUpgrade_ = false;
     int64_t upgradeTriedCoins_ = -1;  // coins at the last visit that bought nothing
