@@ -1,6 +1,6 @@
 # Libraries of the browser build. scripts/web.sh compiles SDL2, SDL2_mixer and Box2D from their
-# Debian sources into CS_WEB_PREFIX and copies the header-only ones (GLM, nlohmann-json, stb)
-# there, so the targets below have the names the desktop build finds on the system.
+# Debian sources into CS_WEB_PREFIX and copies the header-only ones (GLM, nlohmann-json, stb,
+# tinygltf) there, so the targets below have the names the desktop build finds on the system.
 set(CS_WEB_PREFIX "" CACHE PATH "Folder with the libraries built for the browser")
 if(NOT CS_WEB_PREFIX)
   message(FATAL_ERROR "the browser build needs -DCS_WEB_PREFIX=...; run scripts/web.sh")
@@ -50,6 +50,7 @@ endif()
 find_package(box2d CONFIG REQUIRED PATHS "${CS_WEB_PREFIX}/lib/cmake/box2d" NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH)
 set(STB_INCLUDE_DIR "${CS_WEB_PREFIX}/include/stb")
+set(TINYGLTF_INCLUDE_DIR "${CS_WEB_PREFIX}/include")
 
 # NOTE: Debian's mirror here serves the recastnavigation .dsc but not its source tarballs, so
 # Recast/Detour is used only when scripts/web.sh could build it; otherwise navigation runs on

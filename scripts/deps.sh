@@ -2,7 +2,7 @@
 # Installs the Debian packages CanalSweep builds and tests with, or says how to.
 set -euo pipefail
 packages=(build-essential cmake pkg-config git libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
-  libbox2d-dev librecast-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-material-design-icons-iconfont
+  libbox2d-dev librecast-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core fonts-material-design-icons-iconfont
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

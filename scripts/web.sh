@@ -109,6 +109,7 @@ mkdir -p "$prefix/include"
 for dir in /usr/include/glm /usr/include/nlohmann /usr/include/stb; do
   [ -d "$prefix/include/$(basename "$dir")" ] || cp -r "$dir" "$prefix/include/"
 done
+cp -u /usr/include/tiny_gltf.h "$prefix/include/"
 
 # --- Fonts: only the glyphs the game can draw ------------------------------------------------
 # Text: printable ASCII, Latin-1, common punctuation and arrows, and any other character the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -14,12 +15,17 @@
 namespace engine {
 namespace {
 
-// 36 bytes: position, normal, outline normal.
+// 40 bytes: position, normal, outline normal, colour (RGBA8).
 struct GpuVertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec3 outlineNormal;
+    std::uint8_t colour[4];
 };
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 1.0f, 0.0f, 1.0f) * 255.0f));
+}
 
 // Flat meshes split vertices at every edge; the outline needs one normal per corner position
 // or the pushed-out hull would tear open along the edges.
@@ -108,7 +114,9 @@ bool CreateGpuMesh(const MeshData& mesh, int maxTextureSize, GpuMesh& out, std::
     std::vector<GpuVertex> vertices;
     vertices.reserve(mesh.positions.size());
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        vertices.push_back({mesh.positions[i], mesh.normals[i], outline[i]});
+        const glm::vec4 c = mesh.colors.empty() ? glm::vec4(1) : mesh.colors[i];
+        vertices.push_back(
+            {mesh.positions[i], mesh.normals[i], outline[i], {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
     }
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
@@ -127,6 +135,9 @@ bool CreateGpuMesh(const MeshData& mesh, int maxTextureSize, GpuMesh& out, std::
         glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a * 12)));
     }
+    glEnableVertexAttribArray(kAttrVertexColour);
+    glVertexAttribPointer(kAttrVertexColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, colour)));
     for (GLuint a = kAttrWorld; a <= kAttrParams; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

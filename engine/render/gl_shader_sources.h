@@ -16,6 +16,7 @@ inline constexpr unsigned kAttrWorld = 3;  // 3..6, one column each
 inline constexpr unsigned kAttrColour = 7;
 inline constexpr unsigned kAttrWeights = 8;  // 8..9
 inline constexpr unsigned kAttrParams = 10;
+inline constexpr unsigned kAttrVertexColour = 11;
 
 inline constexpr const char* kWorldVertexShader = R"(
 precision highp float;
@@ -31,6 +32,7 @@ layout(location = 7) in vec4 aColour;
 layout(location = 8) in vec4 aWeights0;
 layout(location = 9) in vec4 aWeights1;
 layout(location = 10) in vec4 aParams;
+layout(location = 11) in vec4 aVertexColour;
 
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
@@ -70,7 +72,8 @@ void main() {
     vWorld = worldPos.xyz;
     vStyle = int(aParams.y + 0.5);
     vNormal = normalize(linear * (normal / scale2));
-    vColour = aColour;
+    // The outline keeps its own colour; only the mesh is painted by its vertex colours.
+    vColour = uOutline == 1 ? aColour : aColour * aVertexColour;
     vLocal = position.xz;
     if (uOutline == 1) {
         // Push the hull out along the smoothed normal by a fixed number of pixels.
@@ -109,6 +112,27 @@ vec3 Light(vec3 n) {
     vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     float wrap = max((dot(n, uToLight) + 0.35) / 1.35, 0.0);
     return hemi + uLightColour * wrap;
+}
+
+float Hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+
+float ValueNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x),
+               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+// Broad lighter and darker patches, a warmer tint in some, and a fine grain, so a lawn or a
+// yard never reads as one flat colour.
+vec3 GroundTint(vec2 p) {
+    float broad = ValueNoise(p * 0.045);
+    float mid = ValueNoise(p * 0.21 + 17.0);
+    float grain = Hash(floor(p * 2.5));
+    float k = 0.84 + 0.2 * broad + 0.1 * mid + 0.06 * grain;
+    return vec3(k * (0.97 + 0.08 * mid), k, k * (1.03 - 0.08 * broad));
 }
 
 // Slope of a few crossing sine swells; the water mesh stays flat and only its normal moves.
@@ -172,7 +196,9 @@ void main() {
         fragColour = vColour;
         return;
     }
-    fragColour = vec4(vColour.rgb * Light(normalize(vNormal)), vColour.a);
+    vec3 colour = vColour.rgb;
+    if (vStyle == 5) colour *= GroundTint(vWorld.xz);
+    fragColour = vec4(colour * Light(normalize(vNormal)), vColour.a);
 }
 )";
 

@@ -469,6 +469,8 @@ bool Validate(const MeshData& mesh, std::string* error) {
     std::size_t n = mesh.positions.size();
     if (n > UINT32_MAX) return fail("positions: more vertices than 32-bit indices can address");
     if (mesh.normals.size() != n) return fail("normals: length differs from positions");
+    if (!mesh.colors.empty() && mesh.colors.size() != n)
+        return fail("colors: length differs from positions");
     if (mesh.indices.size() % 3 != 0) return fail("indices: length is not a multiple of 3");
     for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
         if (mesh.indices[i] >= n) {

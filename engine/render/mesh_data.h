@@ -22,6 +22,8 @@ struct MeshData {
     std::vector<glm::vec3> positions;       ///< One per vertex.
     std::vector<glm::vec3> normals;         ///< Unit length, one per vertex.
     std::vector<std::uint32_t> indices;     ///< Three per triangle, each < positions.size().
+    /// Optional RGBA 0..1 per vertex, multiplied with the material colour; empty = white.
+    std::vector<glm::vec4> colors;
     std::vector<MorphTarget> morphTargets;  ///< Optional blend shapes, in authored order.
 
     std::size_t VertexCount() const { return positions.size(); }

@@ -2,16 +2,18 @@
 
 #include "engine/core/reflect.h"
 #include "engine/render/component_list.h"
+#include "engine/render/model_ref_codec.h"
 #include "engine/render/runtime_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace engine {
 
-CS_ENUM(SurfaceStyle, "standard", "water", "softDisc", "foamRing", "foamStrip");
+CS_ENUM(SurfaceStyle, "standard", "water", "softDisc", "foamRing", "foamStrip", "ground");
 
 namespace {
 template <class T>
 void AddRendererFields(TypeBuilder<T>& r) {
+    CS_FIELD(model);
     CS_FIELD(mesh);
     CS_FIELD(size);
     CS_FIELD(sides);
@@ -36,6 +38,18 @@ MeshRenderer::MeshRenderer() { ComponentList<MeshRenderer>::Add(this); }
 
 const MeshData* MeshRenderer::meshData() {
     if (runtimeMesh) return &runtimeMesh->data;
+    if (!model.name.empty()) {
+        if (hasBuilt_ && builtModel_ == model) return data_;
+        // A broken model was reported when the content loaded; it draws nothing.
+        data_ = ModelLibrary::Mesh(model.name);
+        builtModel_ = model;
+        hasBuilt_ = true;
+        return data_;
+    }
+    if (!builtModel_.name.empty()) {
+        builtModel_ = {};
+        hasBuilt_ = false;
+    }
     const bool same = hasBuilt_ && built_.kind == mesh && built_.size == size &&
                       built_.sides == sides && built_.smooth == smooth && !ExtraChanged(built_);
     if (same) return data_;

@@ -1,13 +1,16 @@
 #pragma once
-// Draws one code-built mesh at its object's transform in a plain material colour. Disabling
+// Draws one mesh at its object's transform: a code-built shape in a plain material colour, or
+// a model made by the art scripts (its vertex colours times the material colour). Disabling
 // the component (or deactivating its object) hides the mesh.
 //
 //   {"type": "MeshRenderer", "mesh": "hull", "size": [3, 1, 8], "color": "#e0a030"}
+//   {"type": "MeshRenderer", "model": "trucks/Garbage Truck"}
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/model_library.h"
 #include "engine/render/surface_style.h"
 
 #include <memory>
@@ -22,6 +25,9 @@ class MeshRenderer : public Behaviour {
 public:
     MeshRenderer();
 
+    /// A model ("file" or "file/Node", see ModelLibrary) drawn instead of `mesh` when set;
+    /// `size`, `sides`, `smooth` and authored blend shapes then do not apply.
+    ModelRef model;
     /// Which mesh to build. Default "box".
     MeshKind mesh = MeshKind::Box;
     /// Bounding size in metres (see MeshDesc). Default 1 x 1 x 1.
@@ -62,6 +68,7 @@ protected:
 
 private:
     MeshDesc built_;
+    ModelRef builtModel_;
     const MeshData* data_ = nullptr;
     bool hasBuilt_ = false;
     // The mesh (and run-time version) the bounds were worked out for.

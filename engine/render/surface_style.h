@@ -12,6 +12,7 @@ enum class SurfaceStyle : std::uint8_t {
     SoftDisc,   ///< "softDisc": a quad faded to a soft round spot (blob shadows).
     FoamRing,   ///< "foamRing": a quad drawn as a lapping ring (foam round floating things).
     FoamStrip,  ///< "foamStrip": a quad faded across its z, broken along its x (bank foam).
+    Ground,     ///< "ground": lit, with patches and grain worked out from the world position.
 };
 
 /// Styles that fade their own edges: drawn blended whatever the colour's alpha.
