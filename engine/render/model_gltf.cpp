@@ -281,7 +281,10 @@ glm::vec4 Sample(const tinygltf::Image& img, float u, float v) {
 
 std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh, std::size_t count) {
     std::vector<std::string> names;
-    const tinygltf::Value& list = mesh.extras.Get("targetNames");
+    // tinygltf asserts when asked for a key of something that is not an object.
+    static const tinygltf::Value kNone;
+    const tinygltf::Value& list =
+        mesh.extras.IsObject() && mesh.extras.Has("targetNames") ? mesh.extras.Get("targetNames") : kNone;
     for (std::size_t i = 0; i < count; ++i) {
         std::string name = "target " + std::to_string(i);
         if (list.IsArray() && i < list.ArrayLen() && list.Get(static_cast<int>(i)).IsString())

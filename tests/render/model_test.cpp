@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,25 @@ TEST(ModelTest, ContentReferencesLoadOrNameWhatIsMissing) {
         EXPECT_FALSE(load(name)) << name;
         EXPECT_TRUE(w.LogContains(says)) << name << ": " << (w.log().empty() ? "" : w.log()[0]);
     }
+}
+
+// Every model the art scripts made reads, with named models at the top of each file.
+TEST(ModelTest, EveryShippedModelReads) {
+    const std::filesystem::path dir = std::filesystem::path(CS_ASSETS_DIR) / "models";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".glb") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Model m;
+        std::string error;
+        ASSERT_TRUE(engine::ReadGlb(bytes, m, error)) << entry.path() << ": " << error;
+        ASSERT_FALSE(m.nodes.empty()) << entry.path();
+        EXPECT_FALSE(m.nodes[0].name.empty()) << entry.path();
+        EXPECT_FALSE(m.meshes.empty()) << entry.path();
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
