@@ -33,10 +33,10 @@ def house(name, width, depth, height, wall, roof, trim):
                       trim, bevel=0.0)
 
 
-house("House Brick", 7.5, 6.5, 6.5, "#b5563f", "#5a4a48", "#efe6d6")
-house("House Cream", 6.5, 6.5, 9.0, "#ecdcb8", "#3f6e8f", "#ffffff")
-house("House Ochre", 5.5, 6.0, 8.0, "#d99a3e", "#7c3b2c", "#f4efe3")
-house("House Blue", 7.0, 6.0, 6.0, "#7fa7c9", "#4b4d57", "#f7f7f2")
+house("House Brick", 7.5, 6.5, 6.5, "#b5563f", "#7d6a66", "#efe6d6")
+house("House Cream", 6.5, 6.5, 9.0, "#ecdcb8", "#c4643f", "#ffffff")
+house("House Ochre", 5.5, 6.0, 8.0, "#d99a3e", "#a8493a", "#f4efe3")
+house("House Blue", 7.0, 6.0, 6.0, "#7fa7c9", "#6f8597", "#f7f7f2")
 
 lamp = s.root("Lamp")
 s.cylinder("Foot", lamp, 0.25, 0.4, (0, 0, 0.2), "#2f3338", sides=10)

@@ -92,8 +92,9 @@ for name, radius in (("Saw Blade", 1.0), ("Double Saw Blade", 1.3)):
               bevel=0.0, rot=(0, 0, ang + 0.5))
 
 sack = s.root("Sack")
-s.box("Sack", sack, (0.72, 0.75, 0.6), (0, 0, 0), "#d9b574", bevel=0.18, segments=3, shade=0.12)
-s.box("Tie", sack, (0.2, 0.2, 0.12), (0, 0, 0.32), "#8a6a3a", bevel=0.04)
+# Light, so the content's colour tints it.
+s.box("Sack", sack, (0.72, 0.75, 0.6), (0, 0, 0), "#ffffff", bevel=0.18, segments=3, shade=0.12)
+s.box("Tie", sack, (0.2, 0.2, 0.12), (0, 0, 0.32), "#9a8a7a", bevel=0.04)
 
 for name, colour in (("End Boat", "#ffffff"),):
     e = s.root(name)

@@ -2,6 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/model_ref_codec.h"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -134,5 +137,19 @@ bool ModelLibrary::NodeMatrix(std::string_view file, std::string_view node, glm:
     out = model->nodes[static_cast<std::size_t>(i)].toModel;
     return true;
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void Codec<ModelRef>::Read(const nlohmann::json& j, ModelRef& v, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Error("expected a model name (\"file\" or \"file/Node\")");
+    v.name = j.get<std::string>();
+    if (v.name.empty()) return;
+    std::string error;
+    if (!ModelLibrary::Mesh(v.name, &error)) ctx.Error("model \"" + v.name + "\": " + error);
+}
+
+void Codec<ModelRef>::Write(const ModelRef& v, nlohmann::json& out) { out = v.name; }
 
 }  // namespace engine

@@ -9,14 +9,8 @@ namespace engine {
 
 template <>
 struct Codec<ModelRef> {
-    static void Read(const nlohmann::json& j, ModelRef& v, LoadContext& ctx) {
-        if (!j.is_string()) return ctx.Error("expected a model name (\"file\" or \"file/Node\")");
-        v.name = j.get<std::string>();
-        if (v.name.empty()) return;
-        std::string error;
-        if (!ModelLibrary::Mesh(v.name, &error)) ctx.Error("model \"" + v.name + "\": " + error);
-    }
-    static nlohmann::json Write(const ModelRef& v) { return v.name; }
+    static void Read(const nlohmann::json& j, ModelRef& v, LoadContext& ctx);
+    static void Write(const ModelRef& v, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/level/canal_props.h"
+#include "game/level/canal_theme.h"
+#include "game/level/prop_clearance.h"
 
 namespace game {
 namespace {
@@ -21,8 +24,6 @@ using engine::Vec3;
 
 const engine::Color kWater{0.13f, 0.47f, 0.76f, 1};
 const engine::Color kFoam{1, 1, 1, 0.8f};
-const engine::Color kGrass{0.435f, 0.749f, 0.290f, 1};
-const engine::Color kStone{0.725f, 0.698f, 0.643f, 1};
 
 // Land reaches past the camera's far plane, so no turn of the view shows the world's edge.
 constexpr float kLandMargin = 1200;
@@ -30,6 +31,7 @@ constexpr float kLandOverlap = 0.05f;  // land pieces reach under their neighbou
 constexpr float kWallThickness = 1.2f;
 constexpr float kFoamWidth = 2.2f;
 constexpr float kFoamHeight = -0.31f;  // just above the water's top
+constexpr float kCopingHeight = 0.18f;
 
 Vec2 Lo(const CanalBox& b) { return {std::min(b.from.x, b.to.x), std::min(b.from.y, b.to.y)}; }
 Vec2 Hi(const CanalBox& b) { return {std::max(b.from.x, b.to.x), std::max(b.from.y, b.to.y)}; }
@@ -83,6 +85,22 @@ void AddFoam(engine::Object& bank, size_t k, Vec2 a, Vec2 b) {
     m->color = kFoam;
     m->unlit = true;
     m->style = engine::SurfaceStyle::FoamStrip;
+}
+
+// A strip of path on the land side of the bank from a to b (the water lies on its left).
+void AddPath(engine::Object& bank, size_t k, Vec2 a, Vec2 b, const CanalLook& look) {
+    if (look.pathWidth <= 0) return;
+    const Vec2 d = b - a;
+    const float length = glm::length(d);
+    if (length <= 0) return;
+    const Vec2 land = Vec2(d.y, -d.x) / length;
+    const Vec2 mid = (a + b) * 0.5f + land * (kWallThickness * 0.5f + look.pathWidth * 0.5f);
+    engine::Object* o = Child(bank, "Path" + std::to_string(k), {mid.x, -0.47f, mid.y});
+    const float yaw = glm::degrees(std::atan2(land.x, land.y));
+    o->transform().SetLocalRotation(engine::EulerDegrees({0, yaw, 0}));
+    // Along the bank and round the corners' ends, so neighbouring strips meet.
+    AddBox(*o, {length + 2 * look.pathWidth + kWallThickness, 0.1f, look.pathWidth}, look.path)
+        ->style = engine::SurfaceStyle::Ground;
 }
 
 }  // namespace
@@ -211,6 +229,7 @@ void Canal::Awake() {
     }
     engine::Object& self = gameObject();
 
+    const CanalLook& look = LookOf(theme);
     // Land round the water, water boxes a little higher, islands standing out of the water.
     // The land pieces share one unit box scaled to size, so they draw as one batch.
     const std::vector<CanalBox> land = LandPieces(water, islands, kLandMargin);
@@ -219,7 +238,7 @@ void Canal::Awake() {
         engine::Object* o =
             Child(self, "Land" + std::to_string(i), {(a.x + b.x) / 2, -1.5f, (a.y + b.y) / 2});
         o->transform().SetLocalScale({b.x - a.x, 2, b.y - a.y});
-        AddBox(*o, {1, 1, 1}, kGrass);
+        AddBox(*o, {1, 1, 1}, look.land)->style = engine::SurfaceStyle::Ground;
     }
     for (size_t i = 0; i < water.size(); ++i) {
         const Vec2 a = Lo(water[i]), b = Hi(water[i]);
@@ -230,7 +249,8 @@ void Canal::Awake() {
     for (size_t i = 0; i < islands.size(); ++i) {
         const Vec2 a = Lo(islands[i]), b = Hi(islands[i]);
         AddBox(*Child(self, "Island" + std::to_string(i), {(a.x + b.x) / 2, -1.3f, (a.y + b.y) / 2}),
-               {b.x - a.x, 2, b.y - a.y}, kGrass);
+               {b.x - a.x, 2, b.y - a.y}, look.land)
+            ->style = engine::SurfaceStyle::Ground;
     }
 
     // One collider ring per bank loop, with a stone wall along each straight stretch.
@@ -246,8 +266,14 @@ void Canal::Awake() {
             const float length = std::abs(b.x - a.x) + std::abs(b.y - a.y);
             const Vec3 size = a.y == b.y ? Vec3(length + kWallThickness, 1, kWallThickness)
                                          : Vec3(kWallThickness, 1, length + kWallThickness);
-            AddBox(*Child(*bank, "Wall" + std::to_string(k), {(a.x + b.x) / 2, -0.1f, (a.y + b.y) / 2}),
-                   size, kStone);
+            const Vec2 mid = (a + b) * 0.5f;
+            AddBox(*Child(*bank, "Wall" + std::to_string(k), {mid.x, -0.1f, mid.y}), size, look.wall)
+                ->style = engine::SurfaceStyle::Ground;
+            const Vec3 coping = size + Vec3(0.3f, 0, 0.3f);
+            AddBox(*Child(*bank, "Coping" + std::to_string(k), {mid.x, 0.4f + kCopingHeight / 2, mid.y}),
+                   {coping.x, kCopingHeight, coping.z}, look.coping)
+                ->style = engine::SurfaceStyle::Ground;
+            AddPath(*bank, k, a, b, look);
             AddFoam(*bank, k, a, b);
         }
     }
@@ -279,6 +305,35 @@ engine::NavMeshBuildInput Canal::SurfaceInput() const {
     FillNavSurface(surface);
     const engine::Transform& t = transform();
     return surface.BuildInput(t.localToWorldMatrix(), t.TransformPoint(Vec3(0, 0, 0)).y);
+}
+
+void Canal::Start() {
+    if (water.empty()) return;
+    engine::Object& self = gameObject();
+    const Vec3 origin = self.transform().position();
+    std::vector<CanalClearBox> keepClear;
+    for (PropClearance* c : engine::FindObjectsOfType<PropClearance>()) {
+        const Vec3 p = c->gameObject().transform().position() - origin;
+        keepClear.push_back({{p.x, p.z}, c->size});
+    }
+    // The same level always gets the same banks: the seed comes from its shape.
+    std::uint64_t seed = 1469598103934665603ull + static_cast<std::uint64_t>(theme);
+    for (const auto* list : {&water, &islands})
+        for (const CanalBox& b : *list)
+            for (float f : {b.from.x, b.from.y, b.to.x, b.to.y})
+                seed = (seed ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(
+                                   std::clamp(f, -1e6f, 1e6f) * 16)))) *
+                       1099511628211ull;
+    engine::Object* props = Child(self, "Props", {0, 0, 0});
+    const auto placed = PlaceCanalProps(water, islands, theme, seed, keepClear);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const CanalProp& p = placed[i];
+        engine::Object* o = Child(*props, "Prop" + std::to_string(i), {p.at.x, -0.5f, p.at.y});
+        o->transform().SetLocalRotation(engine::EulerDegrees({0, p.yaw, 0}));
+        auto* m = o->AddComponent<engine::MeshRenderer>();
+        m->model.name = p.model;
+        m->color = p.colour;
+    }
 }
 
 CS_RECORD(CanalBox) {

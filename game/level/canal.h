@@ -43,6 +43,9 @@ public:
 
     /// Builds the pieces below this object.
     void Awake();
+    /// Lines the banks with the theme's props, once every keep-clear box (PropClearance)
+    /// of the level exists.
+    void Start();
 
     /// The navigation input the canal builds, shifted to `origin` (its world position).
     /// NOTE: the boxes stay axis-aligned; a turned or scaled canal object is not followed.

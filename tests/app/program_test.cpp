@@ -4,11 +4,15 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -244,6 +248,47 @@ TEST(ProgramTest, ScreenshotAfterATurnShowsNoEdgeOfTheWorldAtTheTopCorners) {
         }
     stbi_image_free(px);
     EXPECT_EQ(clear, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each theme's banks from above: the ground is shaded and varied and the props stand beside
+// the water, so no one colour fills the picture.
+TEST(ProgramTest, ScreenshotOfEachThemesBanksIsNotOneColour) {
+    if (!engine::HasDisplay()) GTEST_SKIP() << "no display";
+    for (const char* theme : {"town", "park", "harbour", "works"}) {
+        TempDir dir;
+        const std::string scene = (dir.path() / "theme.json").string();
+        WriteFile(scene, std::string(R"({"name": "Theme", "objects": [
+            {"name": "Cam", "tag": "MainCamera", "position": [0, 60, -30], "rotation": [55, 0, 0],
+             "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 600}]},
+            {"name": "Canal", "components": [{"type": "Canal", "theme": ")") +
+                                theme + R"(", "water": [{"from": [-13, -40], "to": [13, 150]}]}]}]})");
+        const std::string shot = (dir.path() / "theme.png").string();
+        ASSERT_EQ(RunGame("--scene " + scene + " --frames 3 --data-dir " + dir.str() +
+                          "/data --screenshot " + shot),
+                  0)
+            << theme;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << theme;
+        std::map<std::uint32_t, int> counts;
+        for (int i = 0; i < w * h; ++i) {
+            const unsigned char* p = px + 4 * i;
+            ++counts[static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]];
+        }
+        stbi_image_free(px);
+        std::vector<int> sizes;
+        for (const auto& [colour, count] : counts) sizes.push_back(count);
+        std::sort(sizes.rbegin(), sizes.rend());
+        const double total = static_cast<double>(w) * h;
+        EXPECT_LT(sizes[0] / total, 0.15) << theme;
+        double ten = 0;
+        for (size_t i = 0; i < std::min<size_t>(10, sizes.size()); ++i) ten += sizes[i];
+        EXPECT_LT(ten / total, 0.30) << theme;
+    }
 }
 
 }  // namespace
