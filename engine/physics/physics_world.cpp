@@ -322,6 +322,63 @@ float PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
     return bodies_[rb.record_].body->GetAngularVelocity();
 }
 
+namespace {
+
+// True when `n` (out of the wall) is the normal of one of the wall shape's faces; a contact
+// whose normal matches no face touches a corner point.
+bool OnWallFace(const b2Fixture& wall, int32 child, b2Vec2 n) {
+    constexpr float kSameDirection = 0.9998f;  // about 1 degree
+    const b2Transform& xf = wall.GetBody()->GetTransform();
+    auto faces = [&](b2Vec2 a, b2Vec2 b) {
+        b2Vec2 face(b.y - a.y, a.x - b.x);
+        face.Normalize();
+        face = b2Mul(xf.q, face);
+        return std::abs(b2Dot(face, n)) >= kSameDirection;
+    };
+    switch (wall.GetType()) {
+        case b2Shape::e_polygon: {
+            const auto* p = static_cast<const b2PolygonShape*>(wall.GetShape());
+            for (int32 i = 0; i < p->m_count; ++i)
+                if (faces(p->m_vertices[i], p->m_vertices[(i + 1) % p->m_count])) return true;
+            return false;
+        }
+        case b2Shape::e_edge: {
+            const auto* e = static_cast<const b2EdgeShape*>(wall.GetShape());
+            return faces(e->m_vertex1, e->m_vertex2);
+        }
+        case b2Shape::e_chain: {
+            b2EdgeShape e;
+            static_cast<const b2ChainShape*>(wall.GetShape())->GetChildEdge(&e, child);
+            return faces(e.m_vertex1, e.m_vertex2);
+        }
+        default:
+            return true;  // a round wall has no corner
+    }
+}
+
+}  // namespace
+
+std::vector<Rigidbody::WallContact> PhysicsWorld::WallContacts(const Rigidbody& rb) const {
+    std::vector<Rigidbody::WallContact> out;
+    b2Body* self = bodies_[rb.record_].body;
+    for (b2ContactEdge* e = self->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (e->other->GetType() != b2_staticBody || !c->IsTouching() || !c->IsEnabled()) continue;
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        const b2Manifold* m = c->GetManifold();
+        if (m->pointCount == 0) continue;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        // Box2D's normal points from fixture A to fixture B.
+        const bool selfIsA = c->GetFixtureA()->GetBody() == self;
+        const b2Vec2 n = selfIsA ? -wm.normal : wm.normal;
+        b2Fixture* wall = selfIsA ? c->GetFixtureB() : c->GetFixtureA();
+        const int32 child = selfIsA ? c->GetChildIndexB() : c->GetChildIndexA();
+        out.push_back({Vec3(n.x, 0, n.y), !OnWallFace(*wall, child, n)});
+    }
+    return out;
+}
+
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
     const ColliderRec& r = colliders_[c.record_];
     const int32_t owner = r.needsOwner ? FindOwner(c) : r.body;

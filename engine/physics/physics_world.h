@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/contact_table.h"
 #include "engine/physics/physics_settings.h"
+#include "engine/physics/rigidbody.h"
 
 #include <compare>
 #include <cstdint>
@@ -23,7 +24,6 @@ namespace engine {
 class Behaviour;
 class Collider;
 class Object;
-class Rigidbody;
 class Transform;
 struct Footprint;
 
@@ -51,6 +51,7 @@ public:
     Vec3 Velocity(const Rigidbody& rb) const;
     void SetVelocity(const Rigidbody& rb, Vec3 v);
     float AngularVelocity(const Rigidbody& rb) const;
+    std::vector<Rigidbody::WallContact> WallContacts(const Rigidbody& rb) const;
     Rigidbody* AttachedBody(const Collider& c);
 
     /// Pushes what changed, steps `dt` seconds, writes bodies back, sends callbacks. What

@@ -44,4 +44,8 @@ void Rigidbody::SetVelocity(Vec3 v) {
 
 float Rigidbody::angularVelocity() const { return world_ ? world_->AngularVelocity(*this) : 0; }
 
+std::vector<Rigidbody::WallContact> Rigidbody::WallContacts() const {
+    return world_ ? world_->WallContacts(*this) : std::vector<WallContact>{};
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +38,14 @@ public:
     void SetVelocity(Vec3 v);
     /// Turn rate about world up in radians per second (positive turns +x towards +z).
     float angularVelocity() const;
+    /// One solid contact with a static collider, as the last physics step left it.
+    struct WallContact {
+        Vec3 normal{0};       ///< Unit vector in the water plane from the wall into this body.
+        bool corner = false;  ///< Touching a corner point of the wall rather than a face.
+    };
+    /// The static colliders this body touches now; empty while not simulated. The list is
+    /// rebuilt on every call.
+    std::vector<WallContact> WallContacts() const;
 
     void OnEnable();
     void OnDisable();

@@ -10,12 +10,39 @@
 #include "game/ui/feedback.h"
 
 #include <cmath>
+#include <vector>
 
 namespace game {
 namespace {
 
 constexpr float kDeadZone = 0.1f;  // an axis counts as deflected from this magnitude on
 constexpr float kTurnRate = 10;    // slerp factor per second of physics time
+// Share of the driven speed the boat keeps sliding round a corner it meets nearly head-on, so
+// it comes off the point instead of balancing on it.
+constexpr float kCornerSlide = 0.35f;
+
+// The part of `v` that runs along the walls the boat touches: a frictionless hull keeps the
+// along-wall share of its speed whatever the material's friction. Against a corner point
+// the boat is turned off the point with at least kCornerSlide of its speed.
+engine::Vec3 SlideAlongWalls(engine::Vec3 v,
+                             const std::vector<engine::Rigidbody::WallContact>& walls) {
+    const float speed = glm::length(v);
+    if (speed <= 0) return v;
+    for (const engine::Rigidbody::WallContact& w : walls) {
+        const float into = glm::dot(v, w.normal);
+        if (into >= 0) continue;  // moving away from this wall
+        engine::Vec3 along = v - into * w.normal;
+        const float alongSpeed = glm::length(along);
+        if (w.corner && alongSpeed < kCornerSlide * speed) {
+            // Off the point on the side the boat already leans to; straight on picks one.
+            engine::Vec3 side(-w.normal.z, 0, w.normal.x);
+            if (glm::dot(along, side) < 0) side = -side;
+            along = side * (kCornerSlide * speed);
+        }
+        v = along;
+    }
+    return v;
+}
 
 }  // namespace
 
@@ -72,7 +99,7 @@ void CharacterMove::Steer(float h, float v) {
     isRunning = true;
     Sounds::SetBoatSpeed(glm::length(moveDir));
     Feedback::BoatSpeed(glm::length(moveDir));
-    if (body) body->SetVelocity(moveDir * moveSpeed * dt);
+    if (body) body->SetVelocity(SlideAlongWalls(moveDir * moveSpeed * dt, body->WallContacts()));
 }
 
 CS_TYPE(CharacterMove) {

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,42 @@ TEST(ReplayProgram, DumpAtTwoFramesShowsTheBoatInTwoPlaces) {
     const std::string text = ReadAll(dir.path() / "out-250.json");
     EXPECT_NE(text.find("\"live\""), std::string::npos);
     EXPECT_NE(text.find("\"localScale\""), std::string::npos);
+}
+
+// Level 1 from the start with the stick held from frame 61 on, `degrees` clockwise from
+// straight up; the boat's place after `frames` frames.
+std::vector<float> BoatAfterHeldStick(float degrees, int frames) {
+    TempDir dir;
+    const std::string rec = (dir.path() / "held.rec").string();
+    const float a = degrees * 3.14159265f / 180;
+    // Recorded pointer positions count y upwards.
+    std::string text = "canalsweep-record 1\nseed 0\ntime-scale 1\n";
+    for (int f = 0; f <= frames; ++f) {
+        if (f == 60) text += "pd 0 225 400\n";
+        if (f == 61)
+            text += "pm 0 " + std::to_string(225 + 120 * std::sin(a)) + " " +
+                    std::to_string(400 + 120 * std::cos(a)) + "\n";
+        text += "f " + std::to_string(f) + " 0.016666668 450 800\n";
+    }
+    testing_support::WriteFile(rec, text);
+    const std::string dump = (dir.path() / "out.json").string();
+    const std::string at = std::to_string(frames);
+    if (RunGame("--headless --data-dir " + dir.str() + " --replay " + rec + " --dump-scene " +
+                dump + " --dump-at " + at) != 0)
+        return {};
+    return BoatPlace((dir.path() / ("out-" + at + ".json")).string());
+}
+
+// Up-left at 42-43 degrees the boat meets the canal mouth's corner at (-13, 14) nearly
+// head-on; it slides off the point, up the canal or along the basin's wall, instead of
+// stopping on it.
+TEST(ReplayProgram, BoatSteeredAtTheCanalMouthCornerSlidesOff) {
+    for (float degrees : {-42.f, -42.5f, -43.f}) {
+        SCOPED_TRACE(degrees);
+        const auto p = BoatAfterHeldStick(degrees, 300);
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_TRUE(p[2] > 16 || p[0] < -16) << p[0] << ", " << p[2];
+    }
 }
 
 TEST(ReplayProgram, WindowedRunWithoutDisplayFailsPointingAtHeadless) {

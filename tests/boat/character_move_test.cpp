@@ -153,6 +153,59 @@ TEST_F(JoystickDriving, APressAfterTheLevelEndedDoesNotStartItAgain) {
     EXPECT_FALSE(tw.Find("UI/Menu")->activeSelf());
 }
 
+// A hull the size of the level's beside `wall`, steered by the stick. No drag, so the speed
+// read is the steering's own: 600 x 0.02 = 12 units/s.
+struct WallRun {
+    TestWorld w;
+    Stick* stick = nullptr;
+    explicit WallRun(const std::string& wall) {
+        EXPECT_TRUE(w.Load(R"({"objects": [
+          {"name": "Boat", "components": [{"type": "Rigidbody"},
+            {"type": "CapsuleCollider", "radius": 2.5, "height": 11, "direction": 2},
+            {"type": "CharacterMove", "moveSpeed": 600}]},
+          )" + wall + "]}"));
+        CharacterMove::scr->SetEnabled(false);
+        stick = w.Find("Boat")->AddComponent<Stick>();
+    }
+    engine::Transform& boat() { return w.Find("Boat")->transform(); }
+};
+
+TEST(WallSlide, KeepsTheAlongWallShareOfItsSpeed) {
+    // Degrees from head-on against a long wall whose face is at z = 10.
+    for (float degrees : {10.f, 15.f, 20.f, 30.f, 45.f, 60.f, 80.f}) {
+        SCOPED_TRACE(degrees);
+        WallRun run(R"({"name": "Wall", "position": [0, 0, 12], "components": [
+                          {"type": "BoxCollider", "size": [1000, 1, 4]}]})");
+        const float a = glm::radians(degrees);
+        run.stick->h = std::sin(a);
+        run.stick->v = std::cos(a);
+        run.w.Step(100, 0.02f);  // at the wall, turned into the stick
+        const float from = run.boat().position().x;
+        run.w.Step(50, 0.02f);
+        const float share = (run.boat().position().x - from) / 12;
+        EXPECT_GE(share, std::sin(a) * 0.97f);
+        EXPECT_LE(share, 1.0f);
+        EXPECT_LT(run.boat().position().z, 10.f);  // still on the water side
+    }
+}
+
+TEST(WallSlide, ComesOffAConvexCornerMetHeadOn) {
+    // The block covers x < 0, z > 10; the boat heads straight at its corner (0, 10).
+    for (float offset : {0.f, 0.05f, -0.05f}) {
+        SCOPED_TRACE(offset);
+        WallRun run(R"({"name": "Block", "position": [-100, 0, 110], "components": [
+                          {"type": "BoxCollider", "size": [200, 1, 200]}]})");
+        run.boat().SetPosition(Vec3(8 + offset, 0, 2));
+        run.boat().SetRotation(engine::LookRotation(Vec3(-1, 0, 1)));
+        run.stick->h = -0.7071f;
+        run.stick->v = 0.7071f;
+        run.w.Step(150, 0.02f);
+        // Three seconds at 12 units/s: well past the point, one way or the other.
+        const Vec3 p = run.boat().position();
+        EXPECT_TRUE(p.z > 16 || p.x < -6) << p.x << ", " << p.z;
+    }
+}
+
 TEST(CameraFollowTest, KeepsTheOffsetAfterAllUpdatesAndLeavesRotation) {
     TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
