@@ -22,6 +22,7 @@ async function firstVisit(mbits) {
   let first = 0;
   for (let waited = 0; !first && waited < 180000; waited += 250) {
     await sleep(250);
+    if (waited === 1000) await page.screenshot(`build/web-test/loading-${mbits}mbit.png`).catch(() => {});
     first = await page.evaluate("window.canalsweepFrames && canalsweepFrames.first").catch(() => 0);
   }
   await sleep(1500);  // what the page still fetched after the first frame (icons, manifest)

@@ -7,6 +7,7 @@
 //   3. Coins earned on level 2 survive leaving the page the moment after.
 //   4. A lost WebGL context is rebuilt and play goes on.
 //   5. With the server gone, the page loads from its offline copy and plays.
+//   6. Without WebGL 2 the page says what is missing.
 // Screenshots go to build/web-test/ (look at them).
 //   node tests/web/browser_test.mjs [build/web] [build/web-test]
 import fs from "node:fs";
@@ -149,6 +150,17 @@ try {
   const offline = await waitFor("window.canalsweepExit !== undefined && String(window.canalsweepExit)", 120);
   check(offline === "0", `offline the page loads from its cached copy and plays (exit ${offline})`);
   await shot("offline.png");
+
+  // 6. A browser without WebGL 2 is told so on the page instead of a blank screen.
+  const server2 = await startServer(root);
+  const bare = await launch({ flags: ["--disable-webgl", "--disable-webgl2"] });
+  await bare.call("Page.navigate", { url: server2.base });
+  await sleep(3000);
+  const why = await bare.evaluate(`document.getElementById("failure").style.display === "block" &&
+                                   document.getElementById("why").textContent`);
+  check(/WebGL 2/.test(why || ""), `without WebGL 2 the page says so ("${why}")`);
+  await bare.close();
+  await server2.stop();
 } catch (e) {
   check(false, `browser test ran: ${e.stack || e}`);
   console.log(page.log.slice(-30).join("\n"));

@@ -33,12 +33,13 @@ export async function startServer(root) {
 }
 
 /// Starts Chromium and attaches to its first tab; resolves to a page handle.
-export async function launch({ software = true } = {}) {
+export async function launch({ software = true, flags: extra = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "canalsweep-chromium-"));
   const flags = ["--headless=new", "--no-sandbox", "--remote-debugging-pipe",
                  `--user-data-dir=${profile}`, "--no-first-run", "--mute-audio",
                  "--window-size=450,900", "about:blank"];
   if (software) flags.unshift("--use-angle=swiftshader", "--enable-unsafe-swiftshader");
+  flags.unshift(...extra);
   const chrome = spawn(process.env.CHROMIUM || "chromium", flags,
                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
   let chromeLog = "";
