@@ -36,6 +36,8 @@ bool LoadContext::StillClaimed(const std::vector<std::pair<const void*, uint64_t
 namespace {
 
 constexpr int kMaxTemplateDepth = 32;
+// Largest size of a scale component: far past any model, and a world matrix stays finite.
+constexpr float kMaxScale = 10000;
 
 /// Restores the file, path, field and scope of a context when a nested read ends.
 struct Place {
@@ -144,7 +146,11 @@ void ApplyKeys(Object& o, const json& desc, LoadContext& ctx, const std::string&
         ctx.field = key;
         if (key == "name" || key == "comment") {
             // The name was used to build the path already; a comment is for the author.
-            if (!v.is_string()) ctx.Error("expected a string");
+            if (!v.is_string())
+                ctx.Error("expected a string");
+            else if (key == "name" && v.get_ref<const std::string&>().find_first_of(std::string_view("/\0", 2)) !=
+                                          std::string::npos)
+                ctx.Error("a name may not hold \"/\" (it steps into children in a path) or a NUL byte");
         } else if (key == "active") {
             if (!v.is_boolean())
                 ctx.Error("expected true or false");
@@ -178,7 +184,11 @@ void ApplyKeys(Object& o, const json& desc, LoadContext& ctx, const std::string&
                 s = Vec3(uniform);
             } else
                 Codec<Vec3>::Read(v, s, ctx);
-            o.transform().SetLocalScale(s);
+            if (!(glm::all(glm::lessThanEqual(glm::abs(s), Vec3(kMaxScale)))))
+                ctx.Error("scale must be within -" + std::to_string(static_cast<int>(kMaxScale)) + ".." +
+                          std::to_string(static_cast<int>(kMaxScale)));
+            else
+                o.transform().SetLocalScale(s);
         } else if (key == "components") {
             ctx.field.clear();
             PatchComponents(o, v, ctx);

@@ -29,6 +29,12 @@ public:
     bool start_object(std::size_t) { return Open(json::object()); }
     bool start_array(std::size_t) { return Open(json::array()); }
     bool key(json::string_t& k) {
+        // The library keeps the last of two equal keys; an author means one of them.
+        if (open_.back().value->contains(k)) {
+            open_.back().key = std::move(k);
+            error_ = Place() + ": key appears twice in one object";
+            return false;
+        }
         open_.back().key = std::move(k);
         return true;
     }

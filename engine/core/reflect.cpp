@@ -79,6 +79,13 @@ int ReadEnumName(const nlohmann::json& j, const std::vector<std::string>& names,
     return 0;
 }
 
+void EnumOutOfRange(int64_t raw, const std::vector<std::string>& names, LoadContext& ctx) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i ? ", " : "") + std::to_string(i) + " (\"" + names[i] + "\")";
+    ctx.Error("number " + std::to_string(raw) + " is none of the values: " + list);
+}
+
 int64_t ArraySize(const nlohmann::json& j) {
     return j.is_array() ? static_cast<int64_t>(j.size()) : -1;
 }

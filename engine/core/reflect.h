@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -59,6 +60,8 @@ bool ReadNumber(const nlohmann::json& j, double max, double& out, LoadContext& c
 /// The index of a value name; 1 found, 0 an unknown name (reported), -1 not a string.
 int ReadEnumName(const nlohmann::json& j, const std::vector<std::string>& names, size_t& index,
                  LoadContext& ctx);
+/// Reports `raw` as no value of an enum with `names`, listing them.
+void EnumOutOfRange(int64_t raw, const std::vector<std::string>& names, LoadContext& ctx);
 /// Element count of a json array, or -1 for anything else.
 int64_t ArraySize(const nlohmann::json& j);
 const nlohmann::json& Element(const nlohmann::json& j, size_t i);
@@ -151,7 +154,12 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (named >= 0) return;
         U raw{};
         Codec<U>::Read(j, raw, ctx);
-        if (!ctx.failed()) v = static_cast<E>(raw);
+        if (ctx.failed()) return;
+        // A named enum holds only its names' values; any other number is no value of it.
+        const auto& names = EnumNames<E>();
+        if (!names.empty() && (std::cmp_less(raw, 0) || std::cmp_greater_equal(raw, names.size())))
+            return detail::EnumOutOfRange(static_cast<int64_t>(raw), names, ctx);
+        v = static_cast<E>(raw);
     }
     static void Write(E v, nlohmann::json& out) {
         const auto& names = EnumNames<E>();

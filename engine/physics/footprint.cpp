@@ -160,4 +160,19 @@ bool AddChain(Footprint& out, const Mat4& toFrame, const std::vector<Vec2>& poin
     return true;
 }
 
+bool WithinReach(const Footprint& f) {
+    auto near = [](Vec2 p) {
+        return std::abs(p.x) <= kMaxFootprintReach && std::abs(p.y) <= kMaxFootprintReach;
+    };
+    for (const Footprint::Circle& c : f.circles)
+        if (!near(c.center) || !(c.radius <= kMaxFootprintReach)) return false;
+    for (const Footprint::Polygon& p : f.polygons)
+        for (int i = 0; i < p.count; ++i)
+            if (!near(p.points[static_cast<size_t>(i)])) return false;
+    for (const Footprint::Chain& c : f.chains)
+        for (Vec2 p : c.points)
+            if (!near(p)) return false;
+    return true;
+}
+
 }  // namespace engine

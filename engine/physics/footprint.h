@@ -28,6 +28,10 @@ bool NearlyEqual(const Mat4& a, const Mat4& b, float tolerance = 1e-5f);
 /// Outline points closer than this are merged; Box2D refuses shorter edges. World units.
 inline constexpr float kMinPointSpacing = 0.01f;
 
+/// Farthest a footprint may reach from its body's frame, in metres: a canal is a few hundred
+/// metres; past this Box2D's single-precision solver stops giving finite results.
+inline constexpr float kMaxFootprintReach = 100000;
+
 struct Footprint {
     struct Circle {
         Vec2 center;
@@ -50,6 +54,9 @@ struct Footprint {
     bool empty() const { return circles.empty() && polygons.empty() && chains.empty(); }
     void Clear();
 };
+
+/// True when every point and radius of `f` is finite and within kMaxFootprintReach.
+bool WithinReach(const Footprint& f);
 
 // Each adder maps the shape's local points through `toFrame` (collider local space to the
 // body's 3D frame) and drops the height. A shape with no area in the plane adds nothing and

@@ -695,6 +695,15 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
     r.toFrame = toFrame;
     Footprint f;
     r.collider->BuildOutline(toFrame, f);
+    if (!WithinReach(f)) {
+        // Box2D would turn such a shape into NaN positions for every body it touches.
+        f.Clear();
+        if (!r.warnedHuge)
+            Log::Error("physics: " + r.collider->type().name + " on \"" + r.collider->gameObject().Path() +
+                       "\" reaches past " + std::to_string(static_cast<int>(kMaxFootprintReach)) +
+                       " m in the water plane (size or scale too large, or not finite); it touches nothing");
+        r.warnedHuge = true;
+    }
     r.trigger = r.collider->isTrigger;
     r.placed = true;
     r.stale = false;

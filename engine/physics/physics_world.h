@@ -105,6 +105,7 @@ private:
         bool stale = false;  // rebuild the fixtures at the next sync
         bool removing = false;
         bool warnedEmpty = false;
+        bool warnedHuge = false;  // reported once: a shape too large to simulate
         bool queued = false;  // in dirty_
     };
     struct BodyRec {

@@ -171,4 +171,17 @@ TEST(BodyTest, ShapeWithNoAreaWarnsAndTouchesNothing) {
     EXPECT_EQ(engine::PhysicsSystem::Of(w.world()).touchingTriggerPairs(), 0u);
 }
 
+TEST(BodyTest, AShapeTooLargeToSimulateIsNamedAndLeavesTheOthersFinite) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Huge", "components": [{"type": "BoxCollider", "size": [3e38, 1, 3e38]}]},
+        {"name": "Wide", "components": [{"type": "SphereCollider", "radius": 2e5}]},
+        {"name": "Ball", "position": [1, 0, 1], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})"));
+    w.Step(20, kStep);
+    for (const char* name : {"BoxCollider on \"Huge\"", "SphereCollider on \"Wide\""})
+        EXPECT_TRUE(w.LogContains(std::string(name) + " reaches past 100000 m")) << name;
+    const engine::Vec3 p = w.Find("Ball")->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z)) << p.x << " " << p.z;
+}
+
 }  // namespace
