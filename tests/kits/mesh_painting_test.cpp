@@ -19,12 +19,12 @@ using testing_support::TestWorld;
 
 // A 10 m square with a 10 x 10 mask: one texel per square metre, centres at half metres.
 // The brush starts far away with a 2 m radius.
-std::string Scene(const std::string& surfaceExtra = "", const std::string& mesh = "quad",
+std::string Scene(const std::string& mask = R"("maskWidth": 10, "maskHeight": 10)", const std::string& mesh = "quad",
                   const std::string& size = "[10, 0, 10]") {
     return R"({"objects": [
         {"name": "Slick", "components": [
             {"type": "MeshRenderer", "mesh": ")" + mesh + R"(", "size": )" + size + R"(},
-            {"type": "PaintableSurface", "maskWidth": 10, "maskHeight": 10)" + surfaceExtra + R"(},
+            {"type": "PaintableSurface", )" + mask + R"(},
             {"type": "PaintChangeCounter"}]},
         {"name": "Brush", "position": [100, 0, 0], "components": [
             {"type": "SphereBrush", "radius": 2}, {"type": "NearbyPainter", "enabled": false}]}]})";
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Mask, PaintCounterTest,
 TEST(MeshPaintingTest, RatioCountsOnlyTexelsTheMeshCovers) {
     // A disc of radius 5 covers about 78 of the 100 texels; painting everything reads 1.
     TestWorld w;
-    ASSERT_TRUE(w.Load(Scene("", "cylinder", "[10, 0.1, 10]")));
+    ASSERT_TRUE(w.Load(Scene(R"("maskWidth": 10, "maskHeight": 10)", "cylinder", "[10, 0.1, 10]")));
     w.Step();
     auto* surface = w.Get<engine::PaintableSurface>("Slick");
     auto* brush = w.Get<engine::SphereBrush>("Brush");
@@ -145,7 +145,7 @@ TEST(MeshPaintingTest, StretchedBrushFollowsItsScale) {
 
 TEST(MeshPaintingTest, MaskSizeOutsideItsRangeIsReportedAndClamped) {
     TestWorld w;
-    ASSERT_TRUE(w.Load(Scene(R"(, "maskWidth": 0, "maskHeight": 5000)")));
+    ASSERT_TRUE(w.Load(Scene(R"("maskWidth": 0, "maskHeight": 5000)")));
     w.Step();
     auto* surface = w.Get<engine::PaintableSurface>("Slick");
     ASSERT_NE(surface->mask(), nullptr);
