@@ -1,17 +1,5 @@
 #include "app/content_check.h"
 
-#include <algorithm>
-#include <array>
-#include <filesystem>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -31,6 +19,18 @@
 #include "game/level/canal.h"
 #include "game/level/level_settings.h"
 #include "game/level/level_spawn_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 
 namespace app {
 namespace {

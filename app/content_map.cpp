@@ -1,17 +1,5 @@
 #include "app/content_map.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <iostream>
-#include <memory>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "app/level_survey.h"
 #include "engine/core/content.h"
 #include "engine/core/object.h"
@@ -21,6 +9,18 @@
 #include "engine/ui/font.h"
 #include "game/boat/character_move.h"
 #include "game/boat/ship_kinds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
 
 namespace app {
 namespace {

@@ -3,12 +3,12 @@
 // content — water, banks, islands, props, every piece of trash coloured by kind, the stations,
 // the changers, the upgrade zone and the boat's start — with a legend and the level's totals.
 
+#include "app/map_canvas.h"
+#include "engine/core/math.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
-
-#include "app/map_canvas.h"
-#include "engine/core/math.h"
 
 namespace app {
 

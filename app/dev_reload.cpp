@@ -1,9 +1,6 @@
 #include "app/dev_reload.h"
 
 #include "app/content_check.h"
-
-#include <algorithm>
-
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -11,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/framework/sa.h"
+
+#include <algorithm>
 
 namespace app {
 

@@ -3,10 +3,10 @@
 // is clean, reloads the level scene with fresh templates. Problems go to the log and to a
 // message box at the top of the screen; the run goes on with what it had.
 
+#include "engine/core/handle.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/handle.h"
 
 namespace engine {
 class Object;

@@ -3,11 +3,11 @@
 // time steps and screen sizes too), --record writes what the input state holds before each
 // frame, whoever fed it (window, autopilot or replay).
 
-#include <cstdint>
-#include <string>
-
 #include "app/options.h"
 #include "engine/core/input_record.h"
+
+#include <cstdint>
+#include <string>
 
 namespace engine {
 class World;

@@ -2,11 +2,11 @@
 // `--stats` in headless runs: frames per second of wall time and the share of each frame
 // step, once a second of wall time and once for the whole run.
 
+#include "engine/core/frame_profile.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
-
-#include "engine/core/frame_profile.h"
 
 namespace app {
 

@@ -1,10 +1,5 @@
 #include "app/level_survey.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <functional>
-
 #include "engine/core/object.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/render/mesh_renderer.h"
@@ -12,6 +7,11 @@
 #include "game/boat/oil_trash.h"
 #include "game/boat/ship_changer.h"
 #include "game/boat/ship_wreck.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
 
 namespace app {
 namespace {

@@ -3,13 +3,13 @@
 // every piece of trash with its kind and weight, the stations, the changers and the upgrade
 // zone. The map tool draws it and the reach check walks it.
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/core/math.h"
 #include "game/boat/ship_manager.h"
 #include "game/level/canal.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Object;

@@ -1,13 +1,13 @@
 #include "app/level_tally.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "engine/core/world.h"
 #include "game/boat/ship_kinds.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/level/level_spawn_manager.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace app {
 

@@ -3,13 +3,13 @@
 // each frame, like a player reading the screen: play time, coins in and out, upgrades bought,
 // ship changes and loads sold. The balance script plots these lines.
 
+#include "engine/core/handle.h"
+#include "game/boat/ship_manager.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "engine/core/handle.h"
-#include "game/boat/ship_manager.h"
 
 namespace engine {
 class World;

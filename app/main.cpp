@@ -1,9 +1,4 @@
 // canalsweep: plays the game, runs it headless, and hosts the tool sub-commands.
-#include <cstdio>
-#include <iostream>
-#include <string>
-#include <vector>
-
 #include "app/content_check.h"
 #include "app/content_map.h"
 #include "app/nav_bake.h"
@@ -12,6 +7,11 @@
 #include "app/save_tool.h"
 #include "engine/core/log.h"
 #include "engine/platform/quit_signals.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,9 +1,9 @@
 #include "app/map_canvas.h"
 
+#include "engine/ui/font.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/ui/font.h"
 
 namespace app {
 namespace {

@@ -2,12 +2,12 @@
 // A small RGBA picture drawn on the CPU: filled boxes, discs, turned bars, lines and text from
 // the game's font atlas. Enough for the level maps, with no GL.
 
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 class Font;

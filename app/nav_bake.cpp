@@ -1,16 +1,16 @@
 #include "app/nav_bake.h"
 
-#include <filesystem>
-#include <iostream>
-#include <set>
-#include <system_error>
-
 #include "engine/core/content.h"
 #include "engine/core/load_context.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/kits/nav_mesh_bake.h"
 #include "game/level/canal.h"
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <system_error>
 
 namespace app {
 namespace {

@@ -4,9 +4,8 @@
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/data_file.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 #include <vector>

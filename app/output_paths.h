@@ -3,9 +3,9 @@
 // per-frame files) must never be the player's own files: the save, its temporary and broken
 // copies, the preferences, the oil side file or the lock of the data folder in use.
 
-#include <string>
-
 #include "app/options.h"
+
+#include <string>
 
 namespace app {
 

@@ -1,10 +1,6 @@
 #include "app/run_setup.h"
 
 #include "app/output_paths.h"
-
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
@@ -14,8 +10,8 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/data_file.h"
-#include "engine/platform/quit_signals.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/platform/reachability.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
@@ -26,6 +22,9 @@
 #include "game/framework/settings_data.h"
 #include "game/services/sounds.h"
 #include "game/ui/dev_panel.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace app {
 

@@ -2,11 +2,11 @@
 // What the headless and the windowed runs share: data folder, safe area, the world, the first
 // scene, and what happens at quit.
 
-#include <cstdint>
-#include <memory>
-
 #include "app/options.h"
 #include "engine/core/world.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace engine {
 class DataDirLock;

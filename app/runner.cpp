@@ -1,9 +1,5 @@
 #include "app/runner.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-
 #include "app/autopilot.h"
 #include "app/dev_reload.h"
 #include "app/frame_input.h"
@@ -14,6 +10,10 @@
 #include "engine/core/world.h"
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/quit_signals.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
 namespace app {
 

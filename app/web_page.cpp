@@ -1,8 +1,8 @@
 #include "app/web_page.h"
 
-#include <utility>
-
 #include "engine/ui/screen.h"
+
+#include <utility>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>

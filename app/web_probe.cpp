@@ -1,13 +1,13 @@
 // What the browser test reads of a running game from the page: the coins, the level and where
 // the boat is. Only the browser build has these; they change nothing.
 #if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "game/boat/character_move.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+
+#include <emscripten.h>
 
 namespace {
 const game::SaveData* Save() { return game::SA::SaveData.get(); }

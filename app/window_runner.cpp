@@ -1,14 +1,6 @@
 // The windowed game: SDL window, GL renderer, mouse as touch, frame pacing, screenshots. On
 // the web the browser's animation frame drives the same per-frame step.
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <thread>
-
 #include "app/autopilot.h"
 #include "app/dev_reload.h"
 #include "app/frame_input.h"
@@ -23,12 +15,20 @@
 #include "engine/platform/quit_signals.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
-#include "engine/render/render_system.h"
 #include "engine/render/render_scale.h"
+#include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/screen.h"
 #include "game/ui/feedback.h"
 #include "game/ui/pause_script.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>

@@ -1,11 +1,11 @@
 // Cost of one frame with N scene objects where one in ten defines a frame update: the cost
 // must follow the behaviours that define a step, not all objects.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

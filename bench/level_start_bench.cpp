@@ -5,6 +5,10 @@
 //   build/rel/bench/level_start_bench [--assets DIR]
 //
 // A content folder without navmesh/ (a copy with it removed) shows the cost of building.
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,10 +16,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "engine/core/world.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Cost of one painting step of the vacuum's brush: the largest brush (oil range 10, brush
 // scale 8.4 x 1.2 x 1) sweeping over the largest slick. The mask size is the argument: the
 // cost must follow the brush's area, not the mask.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/kits/nearby_painter.h"
 #include "engine/kits/paintable_surface.h"
 #include "engine/kits/sphere_brush.h"
+
+#include <benchmark/benchmark.h>
 
 #include <string>
 

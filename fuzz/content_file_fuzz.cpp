@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +17,6 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/audio/audio.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/log.h"
 
 namespace engine::Audio {
 

@@ -7,12 +7,12 @@
 // The device side is an AudioBackend: SDL2_mixer on desktop (audio_backend_mixer.cpp),
 // anything else (a browser, a test's recorder) behind the same interface.
 
+#include "engine/audio/synth.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/audio/synth.h"
 
 namespace engine {
 

@@ -5,6 +5,8 @@
 //
 // NOTE: does not support a device that refuses signed 16-bit stereo; SDL converts for us.
 
+#include "engine/audio/audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,8 +16,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "engine/audio/audio.h"
 
 namespace engine {
 

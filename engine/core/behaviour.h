@@ -5,12 +5,12 @@
 // OnCollisionEnter(Collision&)); TypeOf<T>() finds them at compile time, so the frame loop
 // only ever calls behaviours that define a step.
 
-#include <string>
-#include <string_view>
-
 #include "engine/core/handle.h"
 #include "engine/core/task.h"
 #include "engine/core/type_info.h"
+
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/core/content.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/core/world_state.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

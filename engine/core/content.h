@@ -14,14 +14,14 @@
 // Object references are paths: within a scene from a root object ("Boat/Deck"), within a
 // template from the template's root ("" is the root itself, "Deck" its child).
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "engine/core/json_reader.h"
+#include "engine/core/load_context.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/json_reader.h"
-#include "engine/core/load_context.h"
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/core/input.h"
 
+#include "engine/core/world.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/world.h"
 
 namespace engine {
 

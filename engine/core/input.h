@@ -2,12 +2,12 @@
 // Keyboard and pointer state of the current frame. The runner (window or test fixture) feeds
 // events in before the frame; game code reads state.
 
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

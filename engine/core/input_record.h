@@ -14,14 +14,14 @@
 //   st X Y                              controller stick
 //   fo 0|1                              window focus lost, gained
 
+#include "engine/core/input.h"
+#include "engine/core/user_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/input.h"
-#include "engine/core/user_file.h"
 
 namespace engine {
 

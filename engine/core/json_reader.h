@@ -2,11 +2,11 @@
 // Reading content JSON from disk or from text, bounded so that no file can exhaust the stack or
 // memory: every failure is one message naming the file and the place in it.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine::Content {
 

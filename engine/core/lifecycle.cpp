@@ -1,9 +1,9 @@
 // Behaviour lifecycle: creation, enable/disable, start, destruction.
-#include <algorithm>
-
 #include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
+
+#include <algorithm>
 
 namespace engine {
 

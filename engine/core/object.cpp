@@ -1,10 +1,10 @@
 #include "engine/core/object.h"
 
-#include <algorithm>
-
 #include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -2,14 +2,14 @@
 // Scene objects: a name, tag, layer, active flag, a transform, behaviours and children.
 // Created, destroyed and looked up through the functions at the end of this header.
 
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/behaviour.h"
-#include "engine/core/handle.h"
-#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/core/random.h"
 
+#include "engine/core/world_static.h"
+
 #include <array>
 #include <cmath>
-
-#include "engine/core/world_static.h"
 
 namespace engine::Random {
 namespace {

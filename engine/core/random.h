@@ -1,9 +1,9 @@
 #pragma once
 // Seedable random numbers for game code (one generator per world).
 
-#include <cstdint>
-
 #include "engine/core/math.h"
+
+#include <cstdint>
 
 namespace engine::Random {
 

@@ -8,6 +8,14 @@
 //   }
 //   CS_ENUM(ShipManager::Ships, "Collect", "OilPumper", "Magnet", "Saw");
 
+#include "engine/core/behaviour.h"
+#include "engine/core/load_context.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/resources.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -15,14 +23,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/core/behaviour.h"
-#include "engine/core/load_context.h"
-#include "engine/core/math.h"
-#include "engine/core/object.h"
-#include "engine/core/resources.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "engine/core/resources.h"
 
-#include <filesystem>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/content.h"
 #include "engine/core/load_context.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace engine {
 

@@ -2,16 +2,16 @@
 // Assets and object templates by resource name: "Levels/Level 3" is the file
 // <assets>/resources/Levels/Level 3.json. Loaded once and kept for the whole run.
 
+#include "engine/core/handle.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/core/handle.h"
 
 namespace engine {
 

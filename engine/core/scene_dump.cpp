@@ -1,13 +1,13 @@
 #include "engine/core/scene_dump.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace engine {
 

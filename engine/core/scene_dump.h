@@ -1,11 +1,11 @@
 #pragma once
 // A JSON picture of every loaded scene, for tests and content authors.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 // Scene loading by build index, at once or asynchronously, and object look-ups.
-#include <algorithm>
-#include <filesystem>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
 
 namespace engine {
 

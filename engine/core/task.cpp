@@ -1,10 +1,10 @@
 #include "engine/core/task.h"
 
-#include <algorithm>
-#include <exception>
-
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // Placement of a scene object: local position, rotation and scale under an optional parent.
 // World values are derived from the parent chain on demand.
 
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

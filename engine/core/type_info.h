@@ -2,13 +2,13 @@
 // What the engine knows of a behaviour or asset type: its name, how to make one, its authored
 // fields, its methods callable by name, and which frame steps it defines.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 // The frame loop and the world's facades.
 #include "engine/core/world.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-
 #include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world_state.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace engine {
 

@@ -2,17 +2,17 @@
 // The running world: loaded scenes, clocks, input, frame tasks and the frame loop. One world
 // is current at a time; the static facades (Time, Input, SceneManager, Destroy...) act on it.
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/handle.h"
 #include "engine/core/input.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -2,6 +2,12 @@
 // Private bookkeeping of a world: per-step behaviour lists, pending starts, frame tasks,
 // delayed calls and the destruction queue. Only core .cpp files include this.
 
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/core/world_static.h"
+
 #include <coroutine>
 #include <deque>
 #include <functional>
@@ -9,12 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/behaviour.h"
-#include "engine/core/object.h"
-#include "engine/core/scene.h"
-#include "engine/core/world.h"
-#include "engine/core/world_static.h"
 
 namespace engine {
 

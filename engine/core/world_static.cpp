@@ -1,9 +1,9 @@
 #include "engine/core/world_static.h"
 
-#include <vector>
-
 #include "engine/core/world.h"
 #include "engine/core/world_state.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 // instead of building it. A level added or changed without baking still works: its mesh is
 // built when it starts, as before (scripts/bake_nav.sh stores the new ones).
 
+#include "engine/kits/nav_mesh.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/kits/nav_mesh.h"
 
 namespace engine {
 

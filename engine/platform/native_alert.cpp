@@ -1,8 +1,8 @@
 #include "engine/platform/native_alert.h"
 
-#include <SDL.h>
-
 #include "engine/core/log.h"
+
+#include <SDL.h>
 
 namespace engine {
 

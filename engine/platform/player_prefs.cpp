@@ -7,11 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <limits>
 #include <map>
+#include <sys/stat.h>
 
 namespace engine::PlayerPrefs {
 

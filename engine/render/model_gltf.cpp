@@ -1,8 +1,7 @@
 // The only file that includes tinygltf. tinygltf parses the container and the JSON; every
 // index and byte range it hands back is checked here before it is read.
-#include "engine/render/model.h"
-
 #include "engine/render/mesh_builder.h"
+#include "engine/render/model.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"

@@ -1,10 +1,10 @@
 // What renderers add to the scene dump: the colour and blend weights they draw with this
 // frame, and the outline around them, which the authored fields do not show.
-#include <nlohmann/json.hpp>
-
 #include "engine/core/scene_dump.h"
 #include "engine/render/highlight.h"
 #include "engine/render/mesh_renderer.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
-#include "game/ui/panel_manager.h"
 #include "game/services/sounds.h"
 #include "game/ui/feedback.h"
+#include "game/ui/panel_manager.h"
 
 #include <cmath>
 #include <vector>

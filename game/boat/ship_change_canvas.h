@@ -5,11 +5,10 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 #include <map>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace game {
 

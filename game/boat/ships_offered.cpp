@@ -1,7 +1,5 @@
 #include "game/boat/ships_offered.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "game/boat/collectable_thrash.h"
@@ -11,6 +9,8 @@
 #include "game/boat/saw_obstacle.h"
 #include "game/boat/ship_wreck.h"
 #include "game/level/level_settings.h"
+
+#include <algorithm>
 
 namespace game {
 

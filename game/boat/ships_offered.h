@@ -4,10 +4,10 @@
 // ship-changer canvas shows exactly these buttons and the content check holds the level's
 // ship amount and changer stations to them.
 
+#include "game/boat/ship_manager.h"
+
 #include <optional>
 #include <set>
-
-#include "game/boat/ship_manager.h"
 
 namespace engine {
 class Object;

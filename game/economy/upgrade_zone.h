@@ -2,11 +2,11 @@
 // The upgrade zone by the canal: when the boat stops inside, the upgrade canvas of its ship
 // type opens, once per visit; leaving the zone closes it.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+
+#include <vector>
 
 namespace engine {
 class Collider;

@@ -2,13 +2,13 @@
 // The full-screen fade overlay of a scene. Every scene opens with a fade from black; the
 // hub and the loaders fade to black before a scene change.
 
-#include <functional>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/ui/image.h"
 #include "engine/core/world_static.h"
+#include "engine/ui/image.h"
+
+#include <functional>
 
 namespace game {
 

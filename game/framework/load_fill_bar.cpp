@@ -1,12 +1,12 @@
 #include "game/framework/load_fill_bar.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "game/framework/load_script.h"
 #include "game/framework/sa.h"
+
+#include <algorithm>
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/ui/image.h"
 #include "engine/core/world_static.h"
+#include "engine/ui/image.h"
 #include "game/framework/settings_data.h"
 
 namespace game {

@@ -1,13 +1,13 @@
 #include "game/framework/load_script.h"
 
-#include <climits>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "game/framework/fade_script.h"
 #include "game/framework/sa.h"
 #include "game/services/event_script.h"
+
+#include <climits>
 
 namespace game {
 

@@ -2,15 +2,15 @@
 // Counts open load operations; when none is open, the chosen loader fades to black and
 // brings up the level scene, directly or through a held-back asynchronous load.
 
-#include <memory>
-#include <string>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
 #include "engine/core/world_static.h"
+
+#include <memory>
+#include <string>
 
 namespace game {
 

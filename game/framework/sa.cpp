@@ -1,9 +1,5 @@
 #include "game/framework/sa.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -14,11 +10,15 @@
 #include "game/framework/initialize.h"
 #include "game/framework/save_file.h"
 #include "game/services/event_script.h"
-#include "game/services/vibration.h"
-#include "game/ui/panel_manager.h"
 #include "game/services/sounds.h"
+#include "game/services/vibration.h"
 #include "game/ui/feedback.h"
+#include "game/ui/panel_manager.h"
 #include "game/ui/settings_toggle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace game {
 

@@ -3,10 +3,6 @@
 // game, scene reloads behind a fade, and small utilities. Static, reached from everywhere;
 // its one behaviour lives on the start-up object and hosts the hub's frame tasks.
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/handle.h"
@@ -15,6 +11,10 @@
 #include "engine/core/world_static.h"
 #include "game/framework/save_data.h"
 #include "game/framework/settings_data.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace game {
 

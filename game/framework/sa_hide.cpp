@@ -1,6 +1,4 @@
 // The hub's start-up internals: settings, the save record, service set-up and consent.
-#include <optional>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
@@ -17,6 +15,8 @@
 #include "game/services/ad_script.h"
 #include "game/services/event_script.h"
 #include "game/ui/pause_script.h"
+
+#include <optional>
 
 namespace game {
 

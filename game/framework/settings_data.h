@@ -2,10 +2,10 @@
 // The settings asset "SettingsData": build type, privacy texts, how the level scene loads,
 // fade times and interface captions. Defaults apply when the asset or a field is missing.
 
-#include <string>
-
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
+
+#include <string>
 
 namespace game {
 

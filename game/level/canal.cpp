@@ -1,11 +1,5 @@
 #include "game/level/canal.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <string>
-#include <utility>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -15,6 +9,12 @@
 #include "game/level/canal_props.h"
 #include "game/level/canal_theme.h"
 #include "game/level/prop_clearance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace game {
 namespace {

@@ -6,11 +6,11 @@
 //   {"type": "Canal", "theme": "park", "water": [{"from": [-32, -24], "to": [32, 14]}],
 //    "islands": [{"from": [-6, 40], "to": [6, 60]}]}
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/kits/nav_mesh.h"
+
+#include <vector>
 
 namespace engine {
 class NavMeshSurface;

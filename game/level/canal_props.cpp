@@ -1,10 +1,10 @@
 #include "game/level/canal_props.h"
 
+#include "game/level/canal_theme.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
-
-#include "game/level/canal_theme.h"
 
 namespace game {
 namespace {

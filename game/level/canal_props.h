@@ -4,12 +4,12 @@
 // level always looks the same. A prop's whole footprint stays on land, off every keep-clear
 // box and off the other props.
 
+#include "engine/core/math.h"
+#include "game/level/canal.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/math.h"
-#include "game/level/canal.h"
 
 namespace game {
 

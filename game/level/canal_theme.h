@@ -2,10 +2,10 @@
 // What each canal theme looks like: the colours of its land, bank path and walls, and the
 // props that line its banks (small ones by the water, big ones further back).
 
-#include <span>
-
 #include "engine/core/math.h"
 #include "game/level/canal.h"
+
+#include <span>
 
 namespace game {
 

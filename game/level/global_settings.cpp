@@ -1,9 +1,5 @@
 #include "game/level/global_settings.h"
 
-#include <limits>
-#include <memory>
-#include <string>
-
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -14,6 +10,10 @@
 #include "game/framework/sa.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+
+#include <limits>
+#include <memory>
+#include <string>
 
 namespace game {
 namespace {

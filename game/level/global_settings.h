@@ -4,12 +4,12 @@
 // moment cleared / total is exactly 1. Also shows the coins, holds interface objects other
 // code switches, reveals the in-game interface at the game start and starts the tutorials.
 
-#include <cstdint>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/task.h"
 #include "engine/core/world_static.h"
+
+#include <cstdint>
 
 namespace engine {
 class Object;

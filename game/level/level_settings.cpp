@@ -1,9 +1,5 @@
 #include "game/level/level_settings.h"
 
-#include <limits>
-#include <memory>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -11,6 +7,10 @@
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/oil_progress.h"
+
+#include <limits>
+#include <memory>
+#include <string>
 
 namespace game {
 namespace {

@@ -3,12 +3,12 @@
 // boats, the first tutorial's target, and the trash registry whose presence flags are kept in
 // the save record so a restarted level resumes where the player quit.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 class Object;

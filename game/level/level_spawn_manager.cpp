@@ -1,14 +1,14 @@
 #include "game/level/level_spawn_manager.h"
 
-#include <algorithm>
-#include <limits>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "game/framework/sa.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace game {
 namespace {

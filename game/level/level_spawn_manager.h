@@ -3,13 +3,13 @@
 // number order; after the last one the game loops over them again without the tutorial
 // templates. Also keeps the level, template and loop numbers that analytics reports.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
 #include "game/level/level_order.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 class Object;

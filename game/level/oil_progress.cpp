@@ -1,9 +1,5 @@
 #include "game/level/oil_progress.h"
 
-#include <algorithm>
-#include <limits>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -12,6 +8,10 @@
 #include "game/framework/oil_progress_file.h"
 #include "game/framework/sa.h"
 #include "game/framework/settings_data.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // Keeps the oil of the level in play across a quit: how far each present slick was pumped
 // and the oil on board, in the side file of game/framework/oil_progress_file.h.
 
-#include <vector>
-
 #include "engine/core/handle.h"
+
+#include <vector>
 
 namespace engine {
 class Object;

@@ -3,12 +3,12 @@
 // current, still to come) and the icons of the current and the next stage. Drawn once, at
 // the start step.
 
-#include <string>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Image;

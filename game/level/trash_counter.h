@@ -3,11 +3,11 @@
 // not hunt for stragglers: with 1 to 4 plastic items or metal pieces left below it, all of
 // them are cleared at once.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace game {
 

@@ -4,11 +4,11 @@
 // ship changer); every step tests the previous hint's activity in the hierarchy. It also
 // keeps the off-screen indicators of the scene on only from the sell hint to the upgrade.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+
+#include <vector>
 
 namespace engine {
 class Object;

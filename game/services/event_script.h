@@ -6,8 +6,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/platform/analytics_client.h"
 #include "engine/core/world_static.h"
+#include "engine/platform/analytics_client.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "game/services/sounds.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/core/world_static.h"
 #include "game/boat/ship_manager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game::Sounds {
 

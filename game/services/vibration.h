@@ -3,8 +3,8 @@
 // for a selection and short waveforms for the rest. The game manager's gate lets at most one
 // through per tenth of a second of game time. Reached through SA::PlayHaptic.
 
-#include "engine/platform/android_bridge.h"
 #include "engine/core/world_static.h"
+#include "engine/platform/android_bridge.h"
 #include "game/framework/sa.h"
 
 #include <cstdint>

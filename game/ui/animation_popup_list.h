@@ -3,11 +3,11 @@
 // opens. In break-point mode the reveal pauses after a group marked as a break point until
 // a continue request (RemoveLastBreakPoint) resumes the newest paused list.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+
+#include <vector>
 
 namespace engine {
 class Object;

@@ -1,12 +1,12 @@
 #include "game/ui/button_click.h"
 
-#include <cmath>
-
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/event_list_codec.h"
 #include "game/framework/sa.h"
+
+#include <cmath>
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #include "game/ui/canvas_modifier.h"
 
-#include <cmath>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+
+#include <cmath>
 
 namespace game {
 

@@ -1,9 +1,5 @@
 #include "game/ui/coin_flights.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -15,6 +11,10 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "game/level/global_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace game {
 namespace {

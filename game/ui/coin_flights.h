@@ -3,12 +3,12 @@
 // punching as each coin arrives. Interface pieces made on demand under the label's canvas,
 // never catching pointer input; stepped with real time so a paused game still settles them.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 class Object;

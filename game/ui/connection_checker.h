@@ -3,12 +3,12 @@
 // and onNoConnection each time the connection has been missing for showInSeconds of game
 // time.
 
-#include <cstdint>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
 #include "engine/ui/event_list.h"
+
+#include <cstdint>
 
 namespace game {
 

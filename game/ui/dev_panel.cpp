@@ -1,13 +1,13 @@
 #include "game/ui/dev_panel.h"
 
-#include <charconv>
-#include <memory>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/input_field.h"
 #include "game/framework/sa.h"
+
+#include <charconv>
+#include <memory>
 
 namespace game {
 

@@ -2,12 +2,12 @@
 // The developer panel: jump to a level typed into its field, or reset the player's progress.
 // Neither writes the save file; the next save of the hub does.
 
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include "engine/core/behaviour.h"
-#include "engine/core/handle.h"
 
 namespace engine {
 class InputField;

@@ -2,10 +2,10 @@
 // Writes the coins earned in this level ("+1,250") into the text label on its object when
 // it first shows, for the win panel.
 
+#include "engine/core/behaviour.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/core/behaviour.h"
 
 namespace game {
 

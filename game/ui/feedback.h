@@ -8,14 +8,14 @@
 //
 // Each call returns at once while off. Calls sit beside the matching Sounds calls.
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/world_static.h"
 #include "engine/kits/tween.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 class Highlight;

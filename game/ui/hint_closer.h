@@ -3,10 +3,10 @@
 // lose panel), after an optional time on screen, and while any of the listed other hints
 // shows (so hints never stack). For hints no step of the tutorial chain hides.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+
+#include <vector>
 
 namespace engine {
 class Object;

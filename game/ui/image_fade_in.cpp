@@ -1,12 +1,12 @@
 #include "game/ui/image_fade_in.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "game/framework/sa.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 

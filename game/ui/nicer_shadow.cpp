@@ -1,11 +1,11 @@
 #include "game/ui/nicer_shadow.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/reflect.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mesh_key.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 namespace {

@@ -4,11 +4,11 @@
 // scale 0, sound stopped) and writes the save, and the pause panel waits on return. Lives on
 // the root of the "UI/PausePanel" template, which the start-up object keeps for the run.
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+
+#include <vector>
 
 namespace engine {
 class Object;

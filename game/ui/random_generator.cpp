@@ -1,9 +1,9 @@
 #include "game/ui/random_generator.h"
 
-#include <cstring>
-
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
+
+#include <cstring>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Random keys of letters and digits, drawn with the engine's random generator.
 
-#include <string>
-
 #include "engine/core/behaviour.h"
+
+#include <string>
 
 namespace game {
 

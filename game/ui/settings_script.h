@@ -2,13 +2,13 @@
 // The settings panel's holder: screen-size factors against the 720 x 1280 reference,
 // computed once per world, and a few example values.
 
-#include <map>
-#include <string>
-#include <variant>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+
+#include <map>
+#include <string>
+#include <variant>
 
 namespace game {
 

@@ -5,12 +5,12 @@
 // reads the same key (engine::PlayerPrefs::GetInt(key, 1), or GamePrefs, which each switch
 // re-applies after a change).
 
-#include <string>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/ui/pointer_events.h"
+
+#include <string>
 
 namespace engine {
 class Image;

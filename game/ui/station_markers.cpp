@@ -1,7 +1,5 @@
 #include "game/ui/station_markers.h"
 
-#include <algorithm>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -15,6 +13,8 @@
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
 #include "game/economy/upgrade_zone.h"
+
+#include <algorithm>
 
 namespace game {
 

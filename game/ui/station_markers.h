@@ -4,13 +4,13 @@
 // moved, and hide with it; stations that appear later (the first level's upgrade zone) are
 // picked up within a second.
 
-#include <string>
-#include <vector>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Object;

@@ -1,8 +1,5 @@
 #include "game/ui/text_script.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -10,6 +7,9 @@
 #include "engine/ui/text.h"
 #include "game/framework/sa.h"
 #include "game/ui/nicer_shadow.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 namespace {

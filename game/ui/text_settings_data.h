@@ -2,10 +2,10 @@
 // The text-style asset: one style per styled text type, each naming a font choice and
 // switching an outline and a drop shadow.
 
-#include <string>
-
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
+
+#include <string>
 
 namespace game {
 

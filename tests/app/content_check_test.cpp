@@ -5,9 +5,9 @@
 #include "app/nav_bake.h"
 #include "engine/kits/nav_mesh.h"
 
+#include "support/test_world.h"
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +15,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "support/test_world.h"
 
 namespace {
 

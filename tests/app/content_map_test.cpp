@@ -1,16 +1,14 @@
 // The level map: marks land where the content puts them, and the program writes the picture.
 #include "app/content_map.h"
 
+#include "support/test_world.h"
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include "support/test_world.h"
+#include <sys/wait.h>
 
 namespace {
 

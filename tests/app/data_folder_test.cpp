@@ -1,22 +1,21 @@
 // The player's files in the data folder, as the program meets them: output options never
 // overwrite them, links the game does not follow stop the run untouched, one copy runs per
 // folder, and a signal ends a run with its save written and its recording closed.
-#include <gtest/gtest.h>
+#include "engine/core/input_record.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/test_world.h"
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
-
-#include "engine/core/input_record.h"
-#include "support/test_world.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 

@@ -2,17 +2,17 @@
 // goes on; clean content reloads the level scene from disk.
 #include "app/dev_reload.h"
 
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/text.h"
+#include "game/ui/panel_manager.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "engine/core/object.h"
-#include "engine/core/transform.h"
-#include "engine/ui/text.h"
-#include "game/ui/panel_manager.h"
-#include "support/test_world.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // --stats in headless runs: the world times its frame steps, and the report names each step.
-#include <gtest/gtest.h>
-
 #include "app/headless_stats.h"
+
 #include "engine/core/frame_profile.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
 // --level-log: the figures of each level the autopilot plays, as the balance script reads them.
-#include <gtest/gtest.h>
+#include "app/level_tally.h"
 
-#include <sys/wait.h>
+#include "support/test_world.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
-
-#include "app/level_tally.h"
-#include "support/test_world.h"
 
 namespace {
 

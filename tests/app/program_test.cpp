@@ -1,8 +1,7 @@
 // The canalsweep program end to end: options, headless runs into the level scene, and a
 // screenshot of the windowed game under Xvfb.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sys/wait.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"
@@ -27,6 +25,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/render/window.h"
+
 #include "support/test_world.h"
 
 namespace {

@@ -1,18 +1,16 @@
 // Recording and replaying runs, scene dumps at chosen frames, and an honest start without a
 // display: the canalsweep program end to end.
-#include <gtest/gtest.h>
+#include "engine/render/window.h"
 
-#include <sys/wait.h>
+#include "support/test_world.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/render/window.h"
-#include "support/test_world.h"
+#include <sys/wait.h>
 
 namespace {
 

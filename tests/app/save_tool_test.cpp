@@ -1,17 +1,16 @@
 #include "engine/core/log.h"
 #include "game/framework/save_file.h"
 
-#include <gtest/gtest.h>
-
 #include "support/test_data.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // NOTE: app/ is built only into the game program, not into a library the test runner links,

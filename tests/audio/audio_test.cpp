@@ -2,16 +2,16 @@
 // dummy driver, the synthesiser's buffers and the game's sound bank.
 #include "engine/audio/audio.h"
 
+#include "game/boat/ship_manager.h"
+#include "game/services/sounds.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "game/boat/ship_manager.h"
-#include "game/services/sounds.h"
-#include "support/test_world.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // Wood: the saw grinds wrecks into five pooled logs and cuts logs on contact; every second
 // log on board shows one more bag of wood chips on deck.
-#include "game/boat/object_pool.h"
-#include "game/boat/saw_obstacle.h"
-#include "game/boat/ship_wreck.h"
-
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/boat/object_pool.h"
+#include "game/boat/saw_obstacle.h"
 #include "game/boat/ship_manager.h"
+#include "game/boat/ship_wreck.h"
 #include "game/level/global_settings.h"
 
 #include "boat/boat_scene.h"

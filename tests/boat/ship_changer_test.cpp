@@ -3,9 +3,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/rect_transform.h"
 #include "game/boat/ship_change_canvas.h"
 #include "game/boat/ship_change_tutorlal_trigger.h"
-#include "engine/ui/rect_transform.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 

@@ -1,9 +1,9 @@
 // Finding components by type: bases find derived behaviours, not the other way round, and
 // an answer remembered for one exact type never leaks to another.
-#include <gtest/gtest.h>
-
 #include "engine/core/reflect.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,11 +2,10 @@
 // with the file and line named.
 #include "engine/core/input_record.h"
 
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-
-#include "support/test_world.h"
 
 namespace {
 

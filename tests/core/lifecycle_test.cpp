@@ -1,10 +1,10 @@
 // Order of behaviour steps: creation, enable, start, updates, disable, destroy, quit.
-#include <gtest/gtest.h>
-
-#include "engine/core/reflect.h"
 #include "engine/core/random.h"
+#include "engine/core/reflect.h"
 #include "engine/core/time.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

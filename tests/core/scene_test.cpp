@@ -1,14 +1,14 @@
 // Scene loads by build index (at once, asynchronously), surviving objects, templates.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <nlohmann/json.hpp>
+#include "engine/core/scene.h"
 
 #include "engine/core/json_reader.h"
 #include "engine/core/reflect.h"
-#include "engine/core/scene.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace {
 

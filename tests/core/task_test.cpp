@@ -1,9 +1,9 @@
 // Frame tasks and delayed calls under game and real time.
-#include <gtest/gtest.h>
-
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,15 +2,13 @@
 // shows no more than the start of a line.
 #include "engine/core/user_file.h"
 
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-
-#include "support/test_world.h"
 
 namespace {
 

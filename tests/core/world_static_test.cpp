@@ -1,13 +1,14 @@
 // World statics: one value per world, made on first use, destroyed with the world.
+#include "engine/core/world_static.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "engine/core/object.h"
-#include "engine/core/reflect.h"
-#include "engine/core/world_static.h"
-#include "support/test_world.h"
 
 namespace {
 

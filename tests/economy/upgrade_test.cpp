@@ -1,14 +1,14 @@
 // Upgrades: prices by level, the bars and buttons a canvas shows, each purchase's effect on the
 // save record and the tools, the maxima, and the zone that opens the canvases.
-#include "engine/kits/sphere_brush.h"
-#include "engine/render/particle_system.h"
-#include "game/boat/ship_kinds.h"
-#include "game/boat/vacuum_vfx.h"
 #include "engine/core/time.h"
+#include "engine/kits/sphere_brush.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/boat/ship_kinds.h"
+#include "game/boat/vacuum_vfx.h"
 
 #include "economy_scene.h"
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The hub: starting and ending games, the end delay, saving, and its small utilities.
-#include <gtest/gtest.h>
-
 #include "engine/core/time.h"
 #include "game/framework/load_script.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_file.h"
 #include "game/services/event_script.h"
 #include "game/services/vibration.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

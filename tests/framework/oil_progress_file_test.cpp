@@ -1,9 +1,8 @@
 // The oil side file: what is written comes back exactly; what is not one is named and unused.
 #include "game/framework/oil_progress_file.h"
 
-#include <gtest/gtest.h>
-
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

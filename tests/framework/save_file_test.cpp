@@ -1,8 +1,8 @@
 #include "game/framework/save_file.h"
 
 #include "engine/core/log.h"
-#include "support/test_data.h"
 
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,4 @@
 // The start-up sequence and scene loading: timeline, loaders, fades, consent.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/native_alert.h"
@@ -14,7 +9,12 @@
 #include "game/framework/sa.h"
 #include "game/services/event_script.h"
 #include "game/services/vibration.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 

@@ -1,10 +1,5 @@
 // The game's singletons and hub state belong to the world: a world made after another one
 // starts with none of the first one's state, without any reset by hand.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
 #include "engine/kits/nav_mesh_surface.h"
 #include "game/framework/load_script.h"
 #include "game/framework/sa.h"
@@ -12,7 +7,12 @@
 #include "game/level/global_settings.h"
 #include "game/services/ad_script.h"
 #include "game/services/vibration.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/kits/nav_mesh.h"
 
 #include "engine/kits/nav_agent.h"
-#include "engine/kits/nav_mesh_bake.h"
 #include "engine/kits/nav_grid.h"
+#include "engine/kits/nav_mesh_bake.h"
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/kits/outline_triangulate.h"
 

@@ -1,13 +1,14 @@
 // The canal's theme props: on land only, off keep-clear ground, apart from each other, the
 // same every time for the same level.
+#include "game/level/canal_props.h"
+
+#include "game/level/canal.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "game/level/canal.h"
-#include "game/level/canal_props.h"
-#include "support/test_world.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The canal's banks traced from water boxes and islands, and what it builds in a level.
+#include "game/level/canal.h"
+
+#include "engine/kits/nav_mesh_surface.h"
+#include "engine/physics/collider_shapes.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "engine/kits/nav_mesh_surface.h"
-#include "engine/physics/collider_shapes.h"
-#include "game/level/canal.h"
-#include "support/test_world.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "services/services_fixture.h"
 #include "support/test_world.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,11 +1,6 @@
 // The progress display: the finish test's exact quotient, the game-start reveal and the first
 // tutorials, the coin label and the B key's saturating coins.
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <cmath>
-#include <memory>
-#include <string>
+#include "game/level/global_settings.h"
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -14,10 +9,16 @@
 #include "engine/ui/text.h"
 #include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
-#include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 

@@ -1,15 +1,8 @@
 // Quitting in the middle of a shipped level and starting again: the totals resume exactly and
 // nothing that was cleared before the quit comes back.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/object.h"
-#include "engine/kits/paintable_surface.h"
 #include "engine/core/type_info.h"
+#include "engine/kits/paintable_surface.h"
 #include "game/boat/oil_trash.h"
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
@@ -17,7 +10,14 @@
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
 #include "game/level/level_spawn_manager.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

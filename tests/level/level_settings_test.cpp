@@ -1,19 +1,20 @@
 // The level's trash registry: restoring saved flags, counting gone entries, writing the flags
 // at quit, and forgetting them when the level is won.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "game/level/level_settings.h"
 
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_file.h"
 #include "game/level/global_settings.h"
-#include "game/level/level_settings.h"
 #include "game/level/level_spawn_manager.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,16 +1,17 @@
 // Level selection: play order, loops over the non-tutorial templates, and the authored values
 // that would divide by zero or name a template that is not there.
+#include "game/level/level_spawn_manager.h"
+
+#include "engine/core/object.h"
+#include "game/framework/sa.h"
+#include "game/level/level_order.h"
+
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 #include <string>
-
-#include "engine/core/object.h"
-#include "game/framework/sa.h"
-#include "game/level/level_order.h"
-#include "game/level/level_spawn_manager.h"
-#include "support/test_world.h"
 
 namespace {
 

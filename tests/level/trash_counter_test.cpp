@@ -1,14 +1,15 @@
 // The trash counter sweeps the last 1 to 4 pieces of its kind below it, and nothing else.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "game/level/trash_counter.h"
 
 #include "engine/core/object.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
-#include "game/level/trash_counter.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 

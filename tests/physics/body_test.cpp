@@ -1,13 +1,13 @@
 // Rigid bodies: velocity, damping and heading; continuous collision against thin walls; the
 // physics settings asset.
-#include <gtest/gtest.h>
-
 #include "engine/core/reflect.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/physics/physics_scenes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Trigger and collision callbacks: which calls each contact case produces, in what order,
 // and that callbacks may disable, deactivate or destroy either side.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-
 #include "engine/core/reflect.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 

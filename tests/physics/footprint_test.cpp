@@ -1,10 +1,10 @@
 // Outlines in the water plane: 3D shapes under rotation and scale, and planar poses.
+#include "engine/physics/footprint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-
-#include "engine/physics/footprint.h"
 
 namespace {
 

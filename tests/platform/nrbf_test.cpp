@@ -1,9 +1,8 @@
 #include "engine/platform/nrbf_reader.h"
 #include "engine/platform/nrbf_writer.h"
 
-#include <gtest/gtest.h>
-
 #include "support/test_data.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>

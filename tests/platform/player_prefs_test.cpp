@@ -2,17 +2,16 @@
 // one log line and is replaced, keys are plain names.
 #include "engine/platform/player_prefs.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/time.h"
 
-#include <sys/stat.h>
+#include "support/test_world.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-
-#include "engine/core/time.h"
-#include "support/test_world.h"
+#include <sys/stat.h>
 
 namespace {
 

@@ -1,8 +1,10 @@
 // glTF binaries read into models: what a good file gives (axes, colours, shape keys, node
 // names) and the load errors broken files give, plus the shipped models and model names.
 #include "engine/render/model.h"
+
 #include "engine/render/model_library.h"
 
+#include "support/test_world.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,8 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "support/test_world.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "support/test_world.h"
 
-#include <fstream>
-#include <random>
-
 #include "engine/core/time.h"
 #include "engine/kits/scene_systems.h"
+
+#include <fstream>
+#include <random>
 
 namespace testing_support {
 

@@ -2,14 +2,14 @@
 // A world for tests: builds a scene from a JSON string, steps it at a fixed frame time,
 // injects keys and pointers, and captures the log.
 
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "engine/core/world.h"
 
 namespace testing_support {
 

@@ -1,14 +1,13 @@
 // The connection checker's timer, the developer panel's level field, random keys and the
 // screen factors of the settings holder.
-#include "game/ui/connection_checker.h"
-#include "game/ui/dev_panel.h"
-#include "game/ui/random_generator.h"
-#include "game/ui/settings_script.h"
-
 #include "engine/core/time.h"
 #include "engine/platform/reachability.h"
 #include "engine/ui/input_field.h"
 #include "game/framework/sa.h"
+#include "game/ui/connection_checker.h"
+#include "game/ui/dev_panel.h"
+#include "game/ui/random_generator.h"
+#include "game/ui/settings_script.h"
 
 #include "ui/ui_test_util.h"
 

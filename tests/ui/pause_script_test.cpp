@@ -2,16 +2,16 @@
 // and closes the pause panel, quit asks the program to end.
 #include "game/ui/pause_script.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
 #include "game/ui/panel_manager.h"
 #include "game/ui/settings_toggle.h"
+
 #include "support/test_world.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

@@ -1,13 +1,12 @@
 // Panel reveals group by group, widgets popping along a curve, and the press animation and
 // haptic request of buttons.
-#include "game/ui/animation_popup.h"
-#include "game/ui/animation_popup_list.h"
-#include "game/ui/button_click.h"
-
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/button.h"
+#include "game/ui/animation_popup.h"
+#include "game/ui/animation_popup_list.h"
+#include "game/ui/button_click.h"
 #include "game/ui/settings_toggle.h"
 
 #include "services/services_fixture.h"

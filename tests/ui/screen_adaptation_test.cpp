@@ -1,15 +1,14 @@
 // Canvas scaling by aspect, safe-area anchors, image fade-ins and level captions.
-#include "game/ui/canvas_modifier.h"
-#include "game/ui/get_current_level.h"
-#include "game/ui/image_fade_in.h"
-#include "game/ui/panel_safe_area.h"
-
 #include "engine/core/object.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/framework/sa.h"
+#include "game/ui/canvas_modifier.h"
+#include "game/ui/get_current_level.h"
+#include "game/ui/image_fade_in.h"
+#include "game/ui/panel_safe_area.h"
 
 #include "ui/ui_test_util.h"
 

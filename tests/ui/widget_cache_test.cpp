@@ -12,10 +12,10 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widget_list.h"
 
+#include "ui/ui_test_util.h"
+
 #include <functional>
 #include <string>
-
-#include "ui/ui_test_util.h"
 
 namespace {
 
