@@ -39,7 +39,7 @@ s.torus("Rope", r, 0.34, 0.06, (0, 0, 0.55), "#d8c48f")
 
 r = s.root("Warehouse")
 s.box("Walls", r, (12, 9, 6), (0, 0, 3), "#8c9aa6", bevel=0.08, shade=0.12)
-s.box("Roof", r, (12.6, 9.6, 0.5), (0, 0, 6.2), "#5d6770", bevel=0.08)
+s.box("Roof", r, (12.6, 9.6, 0.5), (0, 0, 6.2), "#9aa5ae", bevel=0.08)
 for i in range(6):
     s.box("Rib", r, (0.12, 9.1, 5.8), (-5.5 + i * 2.2, 0, 2.95), "#7b8995", bevel=0.0)
 s.box("Shutter", r, (4.0, 0.12, 4.2), (0, -4.55, 2.1), "#d9822b", bevel=0.03)

@@ -16,9 +16,9 @@ GLASS = "#263238"
 DECK = "#c9ab7c"
 
 
-def boat(name, hull_colour, accent):
+def boat(name, hull_colour, deck, accent):
     r = s.root(name)
-    s.hull("Hull", r, 11.0, 5.0, 2.0, hull_colour, DECK, "#f7f7f7")
+    s.hull("Hull", r, 11.0, 5.0, 2.0, hull_colour, deck, "#f7f7f7")
     # Cabin towards the stern (the game's -z is +y here).
     s.box("Cabin", r, (3.2, 2.6, 1.8), (0, 3.2, 2.9), CABIN, bevel=0.12, segments=2, shade=0.08)
     s.box("Windows", r, (3.3, 2.7, 0.55), (0, 3.2, 3.2), GLASS, bevel=0.05)
@@ -36,10 +36,11 @@ def boat(name, hull_colour, accent):
     return r
 
 
-boat("Collector", "#2e9e5b", "#ffd54f")
-boat("Oil Pumper", "#333a45", "#ff7043")
-boat("Magnet Boat", "#e0712c", "#1e88e5")
-boat("Saw Boat", "#8a5a2b", "#66bb6a")
+# The deck is a light shade of the hull, so each boat reads by its colour from above.
+boat("Collector", "#2e9e5b", "#8fd3a8", "#ffd54f")
+boat("Oil Pumper", "#333a45", "#8a94a3", "#ff7043")
+boat("Magnet Boat", "#e0712c", "#f2b07e", "#1e88e5")
+boat("Saw Boat", "#8a5a2b", "#c9a27a", "#66bb6a")
 
 # Tools, each centred where the game's boxes were.
 a = s.root("Collector Arm")
@@ -48,14 +49,12 @@ s.cylinder("Float", a, 0.35, 4.0, (0, 0, -0.35), "#f7f7f7", rot=(math.pi / 2, 0,
 s.cylinder("Tip", a, 0.3, 0.5, (0, -2.3, 0.3), "#e8452c", rot=(math.pi / 2, 0, 0), sides=10)
 
 n = s.root("Collector Net")
+# One dark sheet with a few ribs on it, so the boat's outline runs round the net, not each cord.
+s.box("Mesh", n, (5.8, 3.4, 0.12), (0, 0, -0.1), "#2a2a2a", bevel=0.0, shade=0.2)
 s.box("Frame Back", n, (6.0, 0.2, 0.4), (0, 1.7, 0), "#3b3b3b", bevel=0.04)
 s.box("Frame Front", n, (6.0, 0.2, 0.3), (0, -1.7, 0), "#ffb02e", bevel=0.04)
-for i in range(9):
-    x = -2.8 + i * 0.7
-    s.box("Mesh", n, (0.06, 3.4, 0.06), (x, 0, -0.1), "#2a2a2a", bevel=0.0)
-for j in range(5):
-    y = -1.4 + j * 0.7
-    s.box("Mesh", n, (5.8, 0.06, 0.06), (0, y, -0.1), "#2a2a2a", bevel=0.0)
+for i in range(4):
+    s.box("Rib", n, (0.1, 3.4, 0.1), (-2.1 + i * 1.4, 0, 0.0), "#4a4a4a", bevel=0.0)
 
 v = s.root("Vacuum Head")
 s.box("Mouth", v, (5.0, 1.6, 0.4), (0, 0, -0.05), "#333333", bevel=0.15, shade=0.1)

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/kits/nav_mesh_surface.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/level/canal_props.h"
 #include "game/level/canal_theme.h"
@@ -32,6 +33,7 @@ constexpr float kWallThickness = 1.2f;
 constexpr float kFoamWidth = 2.2f;
 constexpr float kFoamHeight = -0.31f;  // just above the water's top
 constexpr float kCopingHeight = 0.18f;
+constexpr float kPropShadowHeight = -0.4f;  // just above the bank paths
 
 Vec2 Lo(const CanalBox& b) { return {std::min(b.from.x, b.to.x), std::min(b.from.y, b.to.y)}; }
 Vec2 Hi(const CanalBox& b) { return {std::max(b.from.x, b.to.x), std::max(b.from.y, b.to.y)}; }
@@ -333,6 +335,12 @@ void Canal::Start() {
         auto* m = o->AddComponent<engine::MeshRenderer>();
         m->model.name = p.model;
         m->color = p.colour;
+        // A soft spot on the ground under each prop, where no shadow map is drawn.
+        auto* shadow = o->AddComponent<engine::BlobShadow>();
+        shadow->size = Vec2(p.radius * 2.3f);
+        shadow->opacity = 0.35f;
+        shadow->surfaceHeight = kPropShadowHeight;
+        shadow->castHeight = p.radius * 1.5f;
     }
 }
 
