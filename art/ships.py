@@ -92,7 +92,7 @@ for name, radius in (("Saw Blade", 1.0), ("Double Saw Blade", 1.3)):
 
 sack = s.root("Sack")
 # Light, so the content's colour tints it.
-s.box("Sack", sack, (0.72, 0.75, 0.6), (0, 0, 0), "#ffffff", bevel=0.18, segments=3, shade=0.12)
+s.box("Sack Body", sack, (0.72, 0.75, 0.6), (0, 0, 0), "#ffffff", bevel=0.15, segments=1, shade=0.12)
 s.box("Tie", sack, (0.2, 0.2, 0.12), (0, 0, 0.32), "#9a8a7a", bevel=0.04)
 
 for name, colour in (("End Boat", "#ffffff"),):

@@ -22,13 +22,13 @@ c = s.root("Crate")  # centred, 2.5 x 2.3 x 1.5
 s.box("Base", c, (2.3, 2.1, 0.2), (0, 0, -0.62), "#e8e8e8", bevel=0.03)
 for x in (-1.17, 1.17):
     for z in (-0.35, 0.05, 0.45):
-        s.box("Slat", c, (0.12, 2.2, 0.32), (x, 0, z), "#f4f4f4", bevel=0.03)
+        s.box("Slat", c, (0.12, 2.2, 0.32), (x, 0, z), "#f4f4f4", bevel=0.0)
 for y in (-1.07, 1.07):
     for z in (-0.35, 0.05, 0.45):
-        s.box("Slat", c, (2.4, 0.12, 0.32), (0, y, z), "#f4f4f4", bevel=0.03)
+        s.box("Slat", c, (2.4, 0.12, 0.32), (0, y, z), "#f4f4f4", bevel=0.0)
 for x in (-1.15, 1.15):
     for y in (-1.05, 1.05):
-        s.box("Corner", c, (0.22, 0.22, 1.5), (x, y, 0), "#d6d6d6", bevel=0.04)
+        s.box("Corner", c, (0.22, 0.22, 1.5), (x, y, 0), "#d6d6d6", bevel=0.0)
 
 t = s.root("Tub")  # base at 0, 2.3 across, 1.8 tall
 s.cylinder("Body", t, 1.15, 1.6, (0, 0, 0.8), "#f4f4f4", sides=18, radius2=1.0, shade=0.1)
@@ -63,7 +63,7 @@ s.torus("Tyre", ty, 0.6, 0.3, (0, 0, 0), "#2a2a2a")
 s.cylinder("Rim", ty, 0.35, 0.3, (0, 0, 0), "#9a9a9a", sides=10)
 
 bag = s.root("Bag")
-s.sphere("Bag", bag, 0.8, (0, 0, 0.5), "#3a3a3a", scale=(1, 0.85, 0.7), shade=0.25)
+s.sphere("Sack Body", bag, 0.8, (0, 0, 0.5), "#3a3a3a", scale=(1, 0.85, 0.7), shade=0.25)
 s.cylinder("Knot", bag, 0.15, 0.35, (0, 0, 1.1), "#3a3a3a", sides=6)
 
 w = s.root("Wreck Hull")  # keel at 0, 5 across, 2.2 deep, 11 long, bow at -y

@@ -102,6 +102,14 @@ void FrameTarget::BlitToWindow(int width, int height) const {
     Bind();
 }
 
+void FrameTarget::CopyTo(GLuint fbo) const {
+    if (!fbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
 void FrameTarget::BlitInto(const FrameTarget& other) const {
     if (!fbo_ || !other.fbo_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

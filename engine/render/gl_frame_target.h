@@ -35,6 +35,8 @@ public:
     void BlitToWindow(int width, int height) const;
     /// Copies the colour, filtered, over the whole of `other` (which has one sample).
     void BlitInto(const FrameTarget& other) const;
+    /// Copies the colour, unfiltered, into framebuffer `fbo` of the same size.
+    void CopyTo(GLuint fbo) const;
     /// RGBA8, top row first.
     std::vector<std::uint8_t> Read() const;
     void Destroy();

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/gl_edge_smoothing.h"
 #include "engine/render/gl_frame_target.h"
 #include "engine/render/gl_mesh.h"
 #include "engine/render/gl_overlay.h"
@@ -102,6 +103,7 @@ struct Renderer::Impl {
     GLuint emptyMorph = 0;
     FrameTarget target;  // the frame: the world at full scale, and always the interface
     FrameTarget world;   // the world alone while it is drawn below full scale
+    EdgeSmoothing smoothing;  // where the frame has one sample per pixel
     float worldScale = 1;
     bool scaled = false;  // this frame's world goes to `world`
     int samples = 1;
@@ -300,6 +302,7 @@ void Renderer::Shutdown() {
     if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
     s.instanceBuffer = s.emptyMorph = 0;
     s.overlay.Destroy();
+    s.smoothing.Destroy();
     s.target.Destroy();
     s.world.Destroy();
     s.ClearQueues();
@@ -328,6 +331,7 @@ bool Renderer::Recreate(bool contextLost) {
         if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
         if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
         s.overlay.Destroy();
+        s.smoothing.Destroy();
         s.target.Destroy();
         s.world.Destroy();
     }
@@ -669,6 +673,8 @@ void Renderer::EndFrame(bool present, int windowWidth, int windowHeight) {
         s.world.BlitInto(s.target);
         s.scaled = false;
     }
+    // The world's edges only: the interface is drawn smooth already.
+    if (s.target.Samples() == 1) s.smoothing.Apply(s.target);
     s.target.Bind();
     glViewport(0, 0, s.target.Size().x, s.target.Size().y);
     s.overlay.Draw(s.target.Size(), s.current);

@@ -114,8 +114,11 @@ vec3 Light(vec3 n) {
     return hemi + uLightColour * wrap;
 }
 
+// Arithmetic hash (no sine): cheap on software rasterisers.
 float Hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 
 float ValueNoise(vec2 p) {
@@ -125,14 +128,13 @@ float ValueNoise(vec2 p) {
                mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
 
-// Broad lighter and darker patches, a warmer tint in some, and a fine grain, so a lawn or a
-// yard never reads as one flat colour.
+// Broad lighter and darker patches with a warmer tint in some, and a fine grain, so a lawn
+// or a yard never reads as one flat colour.
 vec3 GroundTint(vec2 p) {
-    float broad = ValueNoise(p * 0.045);
-    float mid = ValueNoise(p * 0.21 + 17.0);
+    float broad = ValueNoise(p * 0.06);
     float grain = Hash(floor(p * 2.5));
-    float k = 0.84 + 0.2 * broad + 0.1 * mid + 0.06 * grain;
-    return vec3(k * (0.97 + 0.08 * mid), k, k * (1.03 - 0.08 * broad));
+    float k = 0.86 + 0.24 * broad + 0.07 * grain;
+    return vec3(k * (0.98 + 0.06 * broad), k, k * (1.03 - 0.08 * broad));
 }
 
 // Slope of a few crossing sine swells; the water mesh stays flat and only its normal moves.

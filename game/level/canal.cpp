@@ -34,6 +34,7 @@ constexpr float kFoamWidth = 2.2f;
 constexpr float kFoamHeight = -0.31f;  // just above the water's top
 constexpr float kCopingHeight = 0.18f;
 constexpr float kPropShadowHeight = -0.4f;  // just above the bank paths
+constexpr float kShadowedPropRadius = 1.9f;
 
 Vec2 Lo(const CanalBox& b) { return {std::min(b.from.x, b.to.x), std::min(b.from.y, b.to.y)}; }
 Vec2 Hi(const CanalBox& b) { return {std::max(b.from.x, b.to.x), std::max(b.from.y, b.to.y)}; }
@@ -335,7 +336,9 @@ void Canal::Start() {
         auto* m = o->AddComponent<engine::MeshRenderer>();
         m->model.name = p.model;
         m->color = p.colour;
-        // A soft spot on the ground under each prop, where no shadow map is drawn.
+        // A soft spot on the ground under each big prop, where no shadow map is drawn; small
+        // ones go without, each spot being a blended quad.
+        if (p.radius < kShadowedPropRadius) continue;
         auto* shadow = o->AddComponent<engine::BlobShadow>();
         shadow->size = Vec2(p.radius * 2.3f);
         shadow->opacity = 0.35f;

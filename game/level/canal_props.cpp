@@ -126,13 +126,13 @@ std::vector<CanalProp> PlaceCanalProps(const std::vector<CanalBox>& water,
             const Vec2 dir = (b - a) / length;
             const Vec2 land{dir.y, -dir.x};  // the water lies on the left
             const float wallFace = kWallHalf + look.pathWidth;
-            row(a, dir, land, length, wallFace + kNearGap, look.near, 7.0f);
+            row(a, dir, land, length, wallFace + kNearGap, look.near, 10.0f);
             // Nothing tall behind the start of a canal, between the camera and the boat.
             if (land.y < -0.7f) continue;
             for (int r = 0; r < kFarRows; ++r)
                 row(a, dir, land, length,
                     wallFace + kFarStart + static_cast<float>(r) * (12.0f + kRowGap), look.far,
-                    3.0f);
+                    4.5f);
         }
     }
     return out;

@@ -319,4 +319,23 @@ TEST_F(ScreenshotTest, WorldScaleShrinksTheWorldButNotTheOverlay) {
 }
 
 }  // namespace
+// One sample per pixel (software GL) or several: a turned box's edges blend into the
+// background rather than stepping from one colour straight to the other.
+TEST_F(ScreenshotTest, TurnedEdgesBlendIntoTheBackground) {
+    renderer_.BeginFrame(kSize, kSize, {0, 0, 1, 1});
+    renderer_.SetCamera(scene_.view, scene_.projection, scene_.eye);
+    const glm::mat4 turned = glm::rotate(glm::mat4(1), glm::radians(27.0f), glm::vec3(0, 0, 1));
+    renderer_.Submit(scene_.box, {{1, 0, 0, 1}, true}, turned);
+    renderer_.DrawWorld();
+    Capture();
+    int between = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Rgb c = At(x, y);
+            between += !Near(c, kRed, 24) && !Near(c, kBlue, 24);
+        }
+    // The box's outline is a few hundred pixels long; most of its stair steps are blended.
+    EXPECT_GT(between, 100);
+}
+
 }  // namespace engine
