@@ -21,15 +21,15 @@ int main(int argc, char** argv) {
     if (args.size() > 1 && args[0] == "content" && args[1] == "bake")
         return app::RunNavBake(argc - 1, argv + 1, std::cout, std::cerr);
     if (!args.empty() && args[0] == "content") return app::RunContentCheck(argc - 1, argv + 1);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(app::UsageText(), stdout);
-        return 0;
-    }
     std::string error;
     auto options = app::ParseOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "canalsweep: %s\n%s", error.c_str(), app::UsageText());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
     }
     if (options->logLevel == "debug") engine::Log::SetLevel(engine::LogLevel::Debug);
     if (options->logLevel == "warning") engine::Log::SetLevel(engine::LogLevel::Warning);

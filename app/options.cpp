@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace app {
 
@@ -42,6 +43,181 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= 16384 && h <= 16384;
 }
+
+/// False with `why` set to "expected ..., got "v"", for the apply functions below.
+bool Expected(const char* what, const std::string& v, std::string& why) {
+    why = std::string("expected ") + what + ", got \"" + v + "\"";
+    return false;
+}
+
+/// Sets an option from its value (ignored by switches); false with the reason for a bad value.
+using Apply = bool (*)(Options& o, const std::string& v, std::string& why);
+
+/// One command-line option, read by both the parser and the help text.
+struct OptionRow {
+    const char* name;
+    const char* alias = nullptr;           ///< A second spelling ("-h").
+    const char* value = nullptr;           ///< The value's name in the help; nullptr for a switch.
+    const char* help;                      ///< Lines after the first are indented under the first.
+    bool Options::*flag = nullptr;         ///< A switch sets this.
+    std::string Options::*text = nullptr;  ///< A value kept as written goes here,
+    Apply apply = nullptr;                 ///< any other through this.
+};
+
+// The help lists the options in this order.
+const OptionRow kOptions[] = {
+    {.name = "--help", .alias = "-h", .help = "print this text", .flag = &Options::help},
+    {.name = "--headless",
+     .help = "run without window or GL at a fixed frame time",
+     .flag = &Options::headless},
+    {.name = "--frames",
+     .value = "N",
+     .help = "quit normally after N frames",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return (ParseInt(v, o.frames) && o.frames >= 0) ||
+                    Expected("a whole number >= 0", v, why);
+         }},
+    {.name = "--dt",
+     .value = "S",
+     .help = "seconds per headless frame (default 1/60)",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return (ParseDouble(v, o.dt) && o.dt > 0 && o.dt <= 1) ||
+                    Expected("seconds in (0, 1]", v, why);
+         }},
+    {.name = "--data-dir",
+     .value = "DIR",
+     .help = "folder for the save file and analytics",
+     .text = &Options::dataDir},
+    {.name = "--assets",
+     .value = "DIR",
+     .help = "content folder (default: the built-in one)",
+     .text = &Options::assetsDir},
+    {.name = "--seed",
+     .value = "N",
+     .help = "random seed",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return ParseInt(v, o.seed) || Expected("a whole number >= 0", v, why);
+         }},
+    {.name = "--scene",
+     .value = "FILE",
+     .help = "start in this content file instead of build index 0",
+     .text = &Options::sceneFile},
+    {.name = "--dump-scene",
+     .value = "FILE",
+     .help = "write every loaded scene as JSON at quit",
+     .text = &Options::dumpScene},
+    {.name = "--screenshot",
+     .value = "FILE",
+     .help = "save the last frame as PNG",
+     .text = &Options::screenshot},
+    {.name = "--size",
+     .value = "WxH",
+     .help = "window size (default 450x800)",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return ParseSize(v, o.width, o.height) || Expected("WxH such as 450x800", v, why);
+         }},
+    {.name = "--safe-area",
+     .value = "X,Y,W,H",
+     .help = "pretend the screen's safe area is this rectangle",
+     .text = &Options::safeArea},
+    {.name = "--stats",
+     .help = "print frame time, draw calls and triangles once a second;\n"
+             "headless: frames/s of wall time and each frame step's share",
+     .flag = &Options::stats},
+    {.name = "--autoplay", .help = "let the autopilot play", .flag = &Options::autoplay},
+    {.name = "--offline",
+     .help = "act as if the internet were not reachable",
+     .flag = &Options::offline},
+    {.name = "--until-level",
+     .value = "N",
+     .help = "quit once the saved level reaches N",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return (ParseInt(v, o.untilLevel) && o.untilLevel >= 0) ||
+                    Expected("a whole number >= 0", v, why);
+         }},
+    {.name = "--level-log",
+     .value = "FILE",
+     .help = "headless: write a CSV line of figures per level played\n"
+             "(frames, game seconds, coins, upgrades, ship changes, sales)",
+     .text = &Options::levelLog},
+    {.name = "--log-level",
+     .value = "L",
+     .help = "debug, info, warning or error",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             o.logLevel = v;
+             return v == "debug" || v == "info" || v == "warning" || v == "error" ||
+                    Expected("debug, info, warning or error", v, why);
+         }},
+    {.name = "--record",
+     .value = "FILE",
+     .help = "write every frame's input (and time step) to FILE",
+     .text = &Options::recordFile},
+    {.name = "--replay",
+     .value = "FILE",
+     .help = "play a recording back instead of live input",
+     .text = &Options::replayFile},
+    {.name = "--screenshot-at",
+     .value = "N[,N...]",
+     .help = "also save screenshots after these frames\n"
+             "(needs --screenshot; shot.png gives shot-N.png)",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return ParseFrameList(v, o.screenshotAt) ||
+                    Expected("frame numbers >= 1 such as 100,200", v, why);
+         }},
+    {.name = "--dump-at",
+     .value = "N[,N...]",
+     .help = "also write the scene dump after these frames\n"
+             "(needs --dump-scene; out.json gives out-N.json)",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return ParseFrameList(v, o.dumpAt) ||
+                    Expected("frame numbers >= 1 such as 100,200", v, why);
+         }},
+    {.name = "--time-scale",
+     .value = "S",
+     .help = "game-time scale at start (default 1; 0 pauses)",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             return (ParseDouble(v, o.timeScale) && o.timeScale >= 0 && o.timeScale <= 100) ||
+                    Expected("a number in [0, 100]", v, why);
+         }},
+    {.name = "--dev",
+     .help = "developer tools: F5 reloads the level from disk, and the\n"
+             "developer panel is reachable in any build",
+     .flag = &Options::dev},
+};
+
+const OptionRow* FindOption(const std::string& a) {
+    const auto row = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const auto& r) {
+        return a == r.name || (r.alias && a == r.alias);
+    });
+    return row == std::end(kOptions) ? nullptr : row;
+}
+
+// "  --frames N          quit normally after N frames": the help starts in column 22, or two
+// spaces after a longer name; its further lines start in column 22.
+std::string OptionHelp() {
+    std::string out;
+    for (const OptionRow& r : kOptions) {
+        std::string head = std::string("  ") + r.name;
+        if (r.alias) head += std::string(", ") + r.alias;
+        if (r.value) head += std::string(" ") + r.value;
+        head += head.size() < 22 ? std::string(22 - head.size(), ' ') : "  ";
+        std::string help = r.help;
+        for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
+            help.insert(nl + 1, std::string(22, ' '));
+        out += head + help + "\n";
+    }
+    return out;
+}
+
 bool CheckCombinations(const Options& o, std::string& error) {
     if (!o.dumpAt.empty() && o.dumpScene.empty()) {
         error = "--dump-at needs --dump-scene FILE to name the dumps";
@@ -72,153 +248,48 @@ bool CheckCombinations(const Options& o, std::string& error) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: canalsweep [options]\n"
-           "       canalsweep save show FILE\n"
-           "       canalsweep save set FILE key=value ...\n"
-           "       canalsweep content check [--assets DIR]\n"
-           "       canalsweep content map LEVEL --out FILE.png [--assets DIR]\n"
-           "       canalsweep content bake [--assets DIR]\n"
-           "       canalsweep --help\n"
-           "sub-commands:\n"
-           "  save show FILE      print a save file as one line of JSON\n"
-           "  save set FILE k=v   change fields of a save file (creates it if missing)\n"
-           "  content check [--assets DIR]  load every scene and level and report problems\n"
-           "  content map LEVEL --out FILE.png  draw a level template from above, with a legend\n"
-           "  content bake [--assets DIR]   store every level's navigation mesh in navmesh/\n"
-           "options:\n"
-           "  --help, -h          print this text\n"
-           "  --headless          run without window or GL at a fixed frame time\n"
-           "  --frames N          quit normally after N frames\n"
-           "  --dt S              seconds per headless frame (default 1/60)\n"
-           "  --data-dir DIR      folder for the save file and analytics\n"
-           "  --assets DIR        content folder (default: the built-in one)\n"
-           "  --seed N            random seed\n"
-           "  --scene FILE        start in this content file instead of build index 0\n"
-           "  --dump-scene FILE   write every loaded scene as JSON at quit\n"
-           "  --screenshot FILE   save the last frame as PNG\n"
-           "  --size WxH          window size (default 450x800)\n"
-           "  --safe-area X,Y,W,H pretend the screen's safe area is this rectangle\n"
-           "  --stats             print frame time, draw calls and triangles once a second;\n"
-           "                      headless: frames/s of wall time and each frame step's share\n"
-           "  --autoplay          let the autopilot play\n"
-           "  --offline           act as if the internet were not reachable\n"
-           "  --until-level N     quit once the saved level reaches N\n"
-           "  --level-log FILE    headless: write a CSV line of figures per level played\n"
-           "                      (frames, game seconds, coins, upgrades, ship changes, sales)\n"
-           "  --log-level L       debug, info, warning or error\n"
-           "  --record FILE       write every frame's input (and time step) to FILE\n"
-           "  --replay FILE       play a recording back instead of live input\n"
-           "  --screenshot-at N[,N...]  also save screenshots after these frames\n"
-           "                      (needs --screenshot; shot.png gives shot-N.png)\n"
-           "  --dump-at N[,N...]  also write the scene dump after these frames\n"
-           "                      (needs --dump-scene; out.json gives out-N.json)\n"
-           "  --time-scale S      game-time scale at start (default 1; 0 pauses)\n"
-           "  --dev               developer tools: F5 reloads the level from disk, and the\n"
-           "                      developer panel is reachable in any build\n"
-           "keys: arrows or WASD steer, Escape pauses, B adds coins (cheat)\n";
+    static const std::string text =
+        "usage: canalsweep [options]\n"
+        "       canalsweep save show FILE\n"
+        "       canalsweep save set FILE key=value ...\n"
+        "       canalsweep content check [--assets DIR]\n"
+        "       canalsweep content map LEVEL --out FILE.png [--assets DIR]\n"
+        "       canalsweep content bake [--assets DIR]\n"
+        "       canalsweep --help\n"
+        "sub-commands:\n"
+        "  save show FILE      print a save file as one line of JSON\n"
+        "  save set FILE k=v   change fields of a save file (creates it if missing)\n"
+        "  content check [--assets DIR]  load every scene and level and report problems\n"
+        "  content map LEVEL --out FILE.png  draw a level template from above, with a legend\n"
+        "  content bake [--assets DIR]   store every level's navigation mesh in navmesh/\n"
+        "options:\n" +
+        OptionHelp() + "keys: arrows or WASD steer, Escape pauses, B adds coins (cheat)\n";
+    return text.c_str();
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--dev") {
-            o.dev = true;
-        } else if (a == "--offline") {
-            o.offline = true;
-        } else if (a == "--record") {
-            if (!value(o.recordFile)) return std::nullopt;
-        } else if (a == "--replay") {
-            if (!value(o.replayFile)) return std::nullopt;
-        } else if (a == "--screenshot-at") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseFrameList(v, o.screenshotAt)) {
-                error = "--screenshot-at: expected frame numbers >= 1 such as 100,200, got \"" +
-                        v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--dump-at") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseFrameList(v, o.dumpAt)) {
-                error = "--dump-at: expected frame numbers >= 1 such as 100,200, got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--time-scale") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, o.timeScale) || o.timeScale < 0 || o.timeScale > 100) {
-                error = "--time-scale: expected a number in [0, 100], got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.frames) || o.frames < 0) {
-                error = "--frames: expected a whole number >= 0, got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--dt") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                error = "--dt: expected seconds in (0, 1], got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.seed)) {
-                error = "--seed: expected a whole number >= 0, got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--until-level") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, o.untilLevel) || o.untilLevel < 0) {
-                error = "--until-level: expected a whole number >= 0, got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseSize(v, o.width, o.height)) {
-                error = "--size: expected WxH such as 450x800, got \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--log-level") {
-            if (!value(o.logLevel)) return std::nullopt;
-            if (o.logLevel != "debug" && o.logLevel != "info" && o.logLevel != "warning" &&
-                o.logLevel != "error") {
-                error = "--log-level: expected debug, info, warning or error";
-                return std::nullopt;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
-        } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
-        } else if (a == "--dump-scene") {
-            if (!value(o.dumpScene)) return std::nullopt;
-        } else if (a == "--scene") {
-            if (!value(o.sceneFile)) return std::nullopt;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
-        } else if (a == "--level-log") {
-            if (!value(o.levelLog)) return std::nullopt;
-        } else if (a == "--safe-area") {
-            if (!value(o.safeArea)) return std::nullopt;
-        } else {
+        const OptionRow* row = FindOption(a);
+        if (!row) {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+        if (row->value && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return std::nullopt;
+        }
+        const std::string v = row->value ? args[++i] : std::string();
+        std::string why;
+        if (row->flag) o.*row->flag = true;
+        if (row->text) o.*row->text = v;
+        if (row->apply && !row->apply(o, v, why)) {
+            error = a + ": " + why;
+            return std::nullopt;
+        }
+        // Whatever follows --help is not read: the usage text is all the run does.
+        if (o.help) return o;
     }
     return CheckCombinations(o, error) ? std::optional<Options>(o) : std::nullopt;
 }

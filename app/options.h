@@ -9,6 +9,7 @@
 namespace app {
 
 struct Options {
+    bool help = false;          ///< --help: print the usage text and nothing else.
     bool headless = false;
     int64_t frames = -1;        ///< -1: run until quit.
     double dt = 1.0 / 60.0;     ///< Seconds per headless frame.

@@ -59,6 +59,19 @@ int RunGameOutput(const std::string& args, const TempDir& dir, std::string& out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST(ProgramTest, HelpAnywhereListsTheOptionsAndExitsWithZero) {
+    TempDir dir;
+    for (const char* args : {"--help", "-h", "--headless --help --bogus"}) {
+        std::string out;
+        EXPECT_EQ(RunGameOutput(args, dir, out), 0) << args;
+        EXPECT_NE(out.find("  --frames N          quit normally after N frames\n"), std::string::npos)
+            << args;
+        EXPECT_NE(out.find("                      developer panel is reachable in any build\n"),
+                  std::string::npos)
+            << args;
+    }
+}
+
 TEST(ProgramTest, ContentFilesThatCannotBeLoadedExitWithTwoAndSayWhy) {
     TempDir dir;
     const auto assets = dir.path() / "assets";
