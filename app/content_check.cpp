@@ -194,6 +194,7 @@ struct LevelFacts {
     bool upgradeZone = false;
     std::vector<Object*> tutorialTriggers;
     std::vector<game::Canal*> canals;
+    std::vector<Object*> places;  // sell stations, changers and upgrade zones, active at spawn
 };
 
 LevelFacts Gather(Object& root, std::string file, int number) {
@@ -208,13 +209,22 @@ LevelFacts Gather(Object& root, std::string file, int number) {
             f.trash.push_back(&o);
             f.kinds[k->kind] += 1;
         }
+        bool place = false;
         for (const TrashKind& k : kTrashKinds)
-            if (Has(o, k.station)) f.stations.insert(k.station);
+            if (Has(o, k.station)) {
+                f.stations.insert(k.station);
+                place = true;
+            }
         if (auto* c = o.GetComponent<game::ShipChanger>()) {
             f.changerStations.insert(c->type);
             f.changers.emplace_back(&o, c->type);
+            place = true;
         }
-        if (o.GetComponent<game::UpgradeZone>()) f.upgradeZone = true;
+        if (o.GetComponent<game::UpgradeZone>()) {
+            f.upgradeZone = true;
+            place = true;
+        }
+        if (place) f.places.push_back(&o);
         if (o.GetComponent<game::ShipChangeTutorlalTrigger>()) f.tutorialTriggers.push_back(&o);
         if (auto* c = o.GetComponent<game::Canal>()) f.canals.push_back(c);
     });
@@ -339,15 +349,19 @@ void CheckReach(Report& r, const SceneFacts& s, const LevelFacts& f) {
         r.Add(f.file, PathIn(canal->gameObject(), *f.root), "navigation does not build: " + error);
         return;
     }
-    for (Object* t : f.trash) {
-        const engine::Vec3 p = t->transform().position();
+    const auto reached = [&](const Object& o) {
+        const engine::Vec3 p = o.transform().position();
         engine::NavPath path;
         const bool found = mesh.FindPath(*s.boatStart, p, path) && !path.corners.empty();
         const engine::Vec3 end = found ? path.corners.back() : *s.boatStart;
-        const float gap = glm::length(engine::Vec2(end.x - p.x, end.z - p.z));
-        if (!found || gap > kReach)
-            r.Add(f.file, PathIn(*t, *f.root), "cannot be reached from the boat's start");
-    }
+        return found && glm::length(engine::Vec2(end.x - p.x, end.z - p.z)) <= kReach;
+    };
+    for (Object* t : f.trash)
+        if (!reached(*t)) r.Add(f.file, PathIn(*t, *f.root), "cannot be reached from the boat's start");
+    // The boat must be able to stop in a station, changer or upgrade zone, not only near it.
+    for (Object* p : f.places)
+        if (!reached(*p))
+            r.Add(f.file, PathIn(*p, *f.root), "the boat cannot get into it from its start");
 }
 
 /// Content that keeps baked meshes keeps one for every level, equal to a fresh build: a

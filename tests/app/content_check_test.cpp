@@ -140,6 +140,9 @@ TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
              l["children"][0]["components"][0]["islands"] = {{{"from", {-30, 25}}, {"to", {30, 27}}}};
          },
          L1 + ": Plastic/P5: cannot be reached from the boat's start"},
+        {"station the boat cannot get into", L2,
+         [](json& l) { Child(l, "MetalSell")["position"] = {-60, 0, -12}; },
+         L2 + ": MetalSell: the boat cannot get into it from its start"},
         {"trash that no station buys", L2,
          [](json& l) { Child(l, "MetalSell")["active"] = false; },
          L2 + ": <root>: 1 metal cannot be sold: no active MetalSell"},
