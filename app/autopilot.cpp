@@ -440,9 +440,19 @@ void Autopilot::Decide() {
     target_ = nullptr;
 }
 
-// The first other ship type, in the table's order, that still has trash in the canal.
+// Another ship type with a sellable load still on board comes first (a changer pad the boat
+// stopped on may have switched away from it before the sale); then the first, in the table's order, that
+// still has trash in the canal.
 bool Autopilot::PickOtherShip() {
-    const Ships ship = game::ShipManager::scr->ship;
+    const game::ShipManager& ships = *game::ShipManager::scr;
+    const Ships ship = ships.ship;
+    for (const game::ShipKind& k : game::ShipKinds()) {
+        const int32_t cargo = ships.*k.cargo;
+        const bool sellable = k.ship == Ships::Saw ? game::LogSell::Sellable(cargo) : cargo >= 1;
+        if (k.ship == ship || !sellable) continue;
+        wanted_ = k.ship;
+        return true;
+    }
     for (const game::ShipKind& k : game::ShipKinds()) {
         if (k.ship == ship || TrashFor(k.ship).empty()) continue;
         wanted_ = k.ship;
