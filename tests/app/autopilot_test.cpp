@@ -145,13 +145,13 @@ TEST(AutopilotProgram, WinsEveryLevelAndTheFirstLoopedOne) {
     testing_support::TempDir dir;
     const std::string out = (dir.path() / "out.txt").string();
     const std::string cmd = std::string(CS_GAME_EXE) + " --headless --autoplay --data-dir " +
-                            dir.str() + "/data --until-level 13 --frames 400000 >" + out +
+                            dir.str() + "/data --until-level 31 --frames 3000000 >" + out +
                             " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     std::ifstream in(out);
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << all;
-    for (int level = 1; level <= 12; ++level)
+    for (int level = 1; level <= 30; ++level)
         EXPECT_NE(all.find("saved level " + std::to_string(level) + " at frame"), std::string::npos)
             << all;
 }
