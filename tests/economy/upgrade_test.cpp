@@ -6,9 +6,12 @@
 #include "engine/physics/collider_shapes.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/boat/ship_kinds.h"
 #include "game/boat/vacuum_vfx.h"
+#include "game/framework/sa.h"
+#include "game/level/global_settings.h"
 
 #include "economy_scene.h"
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@ using engine::Vec3;
 using game::ShipManager;
 using game::UpgradeManager;
 using game::UpgradeZone;
+using Ships = game::ShipManager::Ships;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 
@@ -379,6 +383,52 @@ TEST_F(Upgrading, TheZoneOpensTheCanvasOfTheShipOncePerVisit) {
     EXPECT_FALSE(w.Find("UpgradeHints/Upgrade")->activeSelf());
     EXPECT_FALSE(w.Find("Hints/Arrow")->activeSelf());
     EXPECT_FALSE(w.Find("Zone/Block")->activeSelf());
+}
+
+// The shipped canvas as a player reads it: the icons of the ship in use, the rows' captions
+// starting at one x, each price with its coin inside its button, and a maxed row showing MAX
+// with no price.
+TEST(ShippedUpgradeCanvasTest, IconsLevelsAndPricesSitWhereTheyBelong) {
+    const struct {
+        Ships ship;
+        const char *rangeIcon, *capacityIcon;
+    } cases[] = {{Ships::OilPumper, "Sprites/UpgradeOilRange", "Sprites/UpgradeOilCapacity"},
+                 {Ships::Magnet, "Sprites/UpgradeMagnetRange", "Sprites/UpgradeMagnetCapacity"},
+                 {Ships::Saw, "Sprites/UpgradeSawRange", "Sprites/UpgradeSawCapacity"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rangeIcon);
+        game::SaveData& save = economy_test::FreshSave();
+        save.rangeOil = save.rangeMagnet = save.rangeSaw = 10;
+        save.coins = 100;
+        TestWorld w;
+        ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+        w.Step();
+        ShipManager::scr->ship = c.ship;
+        Object* canvas = game::GlobalSettings::scr->UpgradeCanvas;
+        canvas->SetActive(true);
+        w.Step();
+        const UpgradeManager& m = *canvas->GetComponent<UpgradeManager>();
+        ASSERT_TRUE(m.rangeIcon && m.capacityIcon && m.rangeLevelText && m.capacityLevelText);
+        EXPECT_EQ(m.rangeIcon->sprite, c.rangeIcon);
+        EXPECT_EQ(m.capacityIcon->sprite, c.capacityIcon);
+        EXPECT_EQ(m.capacityLevelText->text, "LV 1");
+        EXPECT_EQ(m.rangeLevelText->text, "MAX");
+        EXPECT_FALSE(m.rangePriceText->gameObject().activeInHierarchy());
+        EXPECT_TRUE(m.rangeMaxButton->activeInHierarchy());
+        const auto rect = [&](const std::string& path) {
+            return w.Find("Canvas/UpgradeCanvas/" + path)->GetComponent<engine::RectTransform>()->screenRect();
+        };
+        EXPECT_FLOAT_EQ(rect("Capacity/Caption").x, rect("Range/Caption").x);
+        const engine::Rect button = rect("Capacity/Gray");
+        for (const char* inside : {"Capacity/Price", "Capacity/Price/Coin"}) {
+            SCOPED_TRACE(inside);
+            const engine::Rect r = rect(inside);
+            EXPECT_GE(r.x, button.x);
+            EXPECT_LE(r.x + r.width, button.x + button.width);
+            EXPECT_GE(r.y, button.y);
+            EXPECT_LE(r.y + r.height, button.y + button.height);
+        }
+    }
 }
 
 }  // namespace
