@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/camera_view.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -85,7 +86,10 @@ void StationMarkers::Refresh() {
         engine::Object* icon = m.icon.get();
         const engine::Object* station = m.station.get();
         if (!icon) continue;
-        bool show = area && camera && station && station->activeInHierarchy();
+        // A station whose trigger volume is off (the first level's upgrade zone before the
+        // sell tutorial wakes it) does nothing yet, so it is not pointed out either.
+        const engine::Collider* volume = station ? station->GetComponent<engine::Collider>() : nullptr;
+        bool show = area && camera && station && station->activeInHierarchy() && (!volume || volume->enabled());
         engine::Vec2 local{0, 0};
         if (show) {
             const engine::Vec3 p = engine::CameraView::Main().WorldToScreenPoint(

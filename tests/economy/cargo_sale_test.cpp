@@ -14,6 +14,7 @@
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
 #include "game/services/sounds.h"
+#include "game/ui/station_markers.h"
 
 #include "economy_scene.h"
 #include <gtest/gtest.h>
@@ -440,6 +441,23 @@ TEST_F(Selling, ASalePlaysItsCueAndACoinForEachLanding) {
     Run(items);
     EXPECT_EQ(played, (std::vector<int>{0, 1, 1, 1}));
     engine::Audio::Reset();
+}
+
+// On the first level the sleeping upgrade zone shows neither its pad nor its marker; the
+// first sale's tutorial step brings both.
+TEST(FirstLevelTest, TheUpgradeZoneShowsOnlyOnceTheSaleWakesIt) {
+    economy_test::FreshSave();
+    TestWorld w;
+    ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+    w.Step(3);
+    game::UpgradeZone& zone = *game::UpgradeZone::scr;
+    auto* markers = engine::FindObjectsOfType<game::StationMarkers>().front();
+    const size_t before = markers->shownCount();
+    EXPECT_FALSE(zone.transform().Find("Pad")->gameObject().activeSelf());
+    zone.ActivateUpgrade();
+    w.Step(3);
+    EXPECT_TRUE(zone.transform().Find("Pad")->gameObject().activeSelf());
+    EXPECT_EQ(markers->shownCount(), before + 1);
 }
 
 }  // namespace
