@@ -25,12 +25,11 @@ void CanvasModifier::Apply() {
     if (!scaler) return;
     scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->referenceResolution = referenceResolution;
+    scaler->referenceResolution = engine::Vec2(kReferenceWidth, kReferenceHeight);
     if (cam) scaler->matchWidthOrHeight = MatchFor(cam->aspect());
 }
 
 CS_TYPE(CanvasModifier) {
-    CS_FIELD(referenceResolution);
     r.Method("OnValidate", &CanvasModifier::OnValidate);
 }
 

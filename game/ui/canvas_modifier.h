@@ -10,8 +10,10 @@ namespace game {
 
 class CanvasModifier : public engine::Behaviour {
 public:
-    /// Canvas size the layout is authored for, canvas units. Default 720 x 1280.
-    engine::Vec2 referenceResolution{720, 1280};
+    /// Canvas size every layout is authored for, canvas units. A fixed rule, not a field: a
+    /// canvas authored at another size would scale wrongly on every phone.
+    static constexpr float kReferenceWidth = 720;
+    static constexpr float kReferenceHeight = 1280;
 
     void Awake() { Apply(); }
     void OnValidate() { Apply(); }

@@ -22,8 +22,8 @@ namespace {
 using engine::Vec2;
 
 const engine::Color kGold{1.0f, 0.78f, 0.16f, 1};
-constexpr float kCoinSize = 46;  // canvas units
-constexpr float kTextRise = 60;  // canvas units over the text's life
+constexpr float kCoinSize = 31;  // canvas units
+constexpr float kTextRise = 40;  // canvas units over the text's life
 constexpr int kMostPieces = 40;  // coins in the air at once; more land at once
 
 Vec2 ScreenCentre(const engine::RectTransform& rt) { return rt.screenRect().center(); }

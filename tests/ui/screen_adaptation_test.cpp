@@ -12,6 +12,9 @@
 
 #include "ui/ui_test_util.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -39,13 +42,22 @@ protected:
 TEST_F(ScreenTest, TheCanvasScalesFromTheMainCamerasAspect) {
     engine::Screen::SetResolution(1536, 2048);
     LoadOrFail(R"({"objects": [{"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
-         {"type": "CanvasModifier"}]}]})");
+        {"name": "Canvas", "components": [{"type": "Canvas"},
+         {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}, {"type": "CanvasModifier"}]}]})");
     tw.Step();
     const auto* s = tw.Get<engine::CanvasScaler>("Canvas");
     EXPECT_EQ(s->uiScaleMode, engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    EXPECT_EQ(s->referenceResolution, engine::Vec2(720, 1280));
+    EXPECT_EQ(s->referenceResolution, engine::Vec2(720, 1280)) << "the modifier's size, whatever is authored";
     EXPECT_EQ(s->matchWidthOrHeight, 1);
+}
+
+// The shipped level canvas is laid out in the modifier's 720 x 1280 units.
+TEST_F(ScreenTest, TheShippedLevelCanvasIsAuthoredAtTheModifiersSize) {
+    std::ifstream in(std::string(CS_ASSETS_DIR) + "/resources/UI/Level Canvas.json");
+    const nlohmann::json canvas = nlohmann::json::parse(in);
+    const auto& scaler = canvas["components"][1];
+    ASSERT_EQ(scaler["type"], "CanvasScaler");
+    EXPECT_EQ(scaler["referenceResolution"], nlohmann::json::array({720, 1280}));
 }
 
 TEST_F(ScreenTest, TheSafeAreaPanelCoversExactlyTheSafeArea) {
