@@ -10,6 +10,7 @@
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/boat/ship_kinds.h"
+#include "game/boat/ships_offered.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
@@ -119,6 +120,20 @@ void ShipManager::ChangeShip() {
 }
 
 void ShipManager::ShowSideShips(int hidden) {
+    // NOTE: the first amount + 1 side models stand for the first ship types of the table, so
+    // a level of the collector and the saw would show the magnet's; the ship types its trash
+    // registry asks for pick them instead, each its own side model. A level without a
+    // registry keeps the plain count.
+    if (const LevelSettings* level = LevelSettings::scr.get(); level && !level->trashes.empty()) {
+        for (Ships offered : ShipsOffered(*level)) {
+            const ShipKind* kind = FindShipKind(offered);
+            const size_t i = kind ? static_cast<size_t>(kind->sideHidden) : sideShips.size();
+            if (i < sideShips.size()) Show(sideShips[i], true);
+        }
+        if (static_cast<size_t>(hidden) < sideShips.size())
+            Show(sideShips[static_cast<size_t>(hidden)], false);
+        return;
+    }
     const size_t shown = static_cast<size_t>(amount) + 1;
     if (sideShips.size() < shown) {
         engine::Log::Warning(gameObject().Path() + ": ShipManager.sideShips has " +

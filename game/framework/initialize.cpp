@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "game/framework/sa.h"
 #include "game/framework/startup_markers.h"
+#include "game/ui/dev_panel.h"
 
 namespace game {
 
@@ -33,6 +34,8 @@ void Initialize::Init() {
 }
 
 void DisableOnRelease::Awake() {
+    // --dev keeps the developer tools in any build, so their widgets stay too.
+    if (DevOnly::forced()) return;
     if (SA::Settings && SA::Settings->releaseSettings.buildType == BuildType::release)
         gameObject().SetActive(false);
 }

@@ -13,7 +13,7 @@ public:
     void Init();
 };
 
-/// Hides its object in release builds.
+/// Hides its object in release builds (a settings asset marked release), unless --dev.
 class DisableOnRelease : public engine::Behaviour {
 public:
     void Awake();

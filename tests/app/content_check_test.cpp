@@ -155,6 +155,19 @@ TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
     }
 }
 
+// Every piece of the game is met somewhere in the shipped content, not only in tests.
+TEST(ContentCheckTest, EveryPieceIsPlacedInTheShippedContent) {
+    std::string all;
+    for (const auto& e : fs::recursive_directory_iterator(CS_ASSETS_DIR))
+        if (e.path().extension() == ".json") {
+            std::ifstream in(e.path());
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    for (const char* type : {"ShipChangeTutorlalTrigger", "RandomTrash", "CameraFollow", "ImageFadeIn",
+                             "DisableOnRelease", "RandomGenerator", "SettingsScript"})
+        EXPECT_NE(all.find(std::string("\"type\": \"") + type + "\""), std::string::npos) << type;
+}
+
 // A level file that is there but cannot be read is a problem, not a silent skip.
 TEST(ContentCheckTest, UnreadableLevelTemplateIsReported) {
     const std::pair<const char*, const char*> cases[] = {

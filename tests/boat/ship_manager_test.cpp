@@ -6,6 +6,7 @@
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/boat/ship_kinds.h"
+#include "game/level/level_settings.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/virtual_cameras.h"
 
@@ -54,6 +55,22 @@ TEST(ShipManagerTest, StartShowsOneHullAndTheSideModelsOfTheLevel) {
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(Shown(w, std::string("Boat/") + sides[k]), c.side[k]) << sides[k];
     }
+}
+
+// A level of the collector and the saw (its trash says so) shows the saw's side model, not
+// the magnet's that the bare ship amount two would pick.
+TEST(ShipManagerTest, SideModelsAreThoseOfTheShipsTheLevelsTrashNeeds) {
+    boat_test::FreshSave();
+    TestWorld w;
+    ASSERT_TRUE(w.Load(boat_test::BoatScene("Collect", "two", R"(
+      {"name": "Bottle", "components": [{"type": "CollectableThrash"}]},
+      {"name": "Log", "components": [{"type": "SawObstacle"}]})")));
+    game::LevelSettings::scr->trashes = {w.Find("Bottle"), w.Find("Log")};
+    w.Step();
+    EXPECT_FALSE(Shown(w, "Boat/SideCollect"));  // the ship in use
+    EXPECT_FALSE(Shown(w, "Boat/SideMagnet"));
+    EXPECT_TRUE(Shown(w, "Boat/SideSaw"));
+    EXPECT_FALSE(Shown(w, "Boat/SideOil"));
 }
 
 TEST(ShipManagerTest, ToolSizesFollowTheSavedRange) {
