@@ -6,9 +6,9 @@
 #include "engine/render/highlight.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/boat/ship_kinds.h"
-#include "game/level/level_settings.h"
 #include "game/economy/truck_manager.h"
 #include "game/economy/virtual_cameras.h"
+#include "game/level/level_settings.h"
 
 #include "boat_scene.h"
 #include "support/test_world.h"

@@ -11,7 +11,6 @@
 #include "game/ui/panel_safe_area.h"
 
 #include "ui/ui_test_util.h"
-
 #include <nlohmann/json.hpp>
 
 #include <fstream>
