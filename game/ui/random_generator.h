@@ -15,6 +15,11 @@ public:
 
     /// keyLength characters, each uniform over glyphs.
     static std::string GenerateRandomKey();
+
+    /// Inspector button: draws a key into `lastKey` and the log, for a developer who needs one.
+    bool generateButton = false;
+    std::string lastKey;  ///< The key drawn last by the button.
+    void ShowRandomKey();
 };
 
 }  // namespace game

@@ -1,19 +1,26 @@
-// The connection checker's timer, the developer panel's level field, random keys and the
-// screen factors of the settings holder.
+// The connection checker's timer, the developer panel's level field and inspector, the field
+// attributes, random keys, the gradient baker and the screen factors of the settings holder.
+#include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/platform/reachability.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 #include "game/framework/sa.h"
 #include "game/ui/connection_checker.h"
+#include "game/ui/dev_inspector.h"
 #include "game/ui/dev_panel.h"
+#include "game/ui/inspector_attributes.h"
 #include "game/ui/random_generator.h"
 #include "game/ui/settings_script.h"
+#include "game/ui/ui_gradient_script.h"
 
 #include "ui/ui_test_util.h"
 
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +158,158 @@ TEST(SettingsScriptTest, ScreenFactorsAreComputedOncePerRun) {
     game::SettingsScript::SetSensivity();
     EXPECT_NEAR(game::SettingsScript::mulX, 0.6667f, 1e-4f);
     EXPECT_EQ(game::SettingsScript::instance.get(), w.Get<game::SettingsScript>("S"));
+}
+
+// A test-only type whose fields the attributes read: two flags, a reference and a number.
+class Gated : public engine::Behaviour {
+public:
+    bool a = false, b = false;
+    engine::Ref<engine::Object> link;
+    int32_t n = 0;
+    bool press = false;
+    int pressed = 0;
+    void Press() { ++pressed; }
+};
+
+}  // namespace
+
+CS_TYPE(Gated) {
+    CS_FIELD(a);
+    CS_FIELD(b);
+    CS_FIELD(link);
+    CS_FIELD(n);
+    CS_FIELD(press);
+    r.Method("Press", &Gated::Press);
+    game::SetFieldAttribute("Gated", "press", game::InspectorButtonAttribute("Press"));
+}
+
+namespace {
+
+TEST(InspectorAttributeTest, ConditionalHideFollowsItsSourcesAsEachFormSays) {
+    using game::ConditionalHideAttribute;
+    using game::FieldShow;
+    struct Case {
+        const char* name;
+        ConditionalHideAttribute attribute;
+        bool a, b, link;
+        int32_t n;
+        FieldShow show;
+    };
+    ConditionalHideAttribute andTwo("a", false);
+    andTwo.ConditionalSourceField2 = "b";
+    ConditionalHideAttribute orTwo = andTwo;
+    orTwo.UseOrLogic = true;
+    ConditionalHideAttribute secondInverted = andTwo;
+    secondInverted.InverseCondition2 = true;
+    const Case cases[] = {
+        {"flag set", ConditionalHideAttribute("a"), true, false, false, 0, FieldShow::shown},
+        {"flag clear greys", ConditionalHideAttribute("a"), false, false, false, 0, FieldShow::greyed},
+        {"flag clear hides", ConditionalHideAttribute("a", true), false, false, false, 0, FieldShow::hidden},
+        {"inverse", ConditionalHideAttribute("a", true, true), true, false, false, 0, FieldShow::hidden},
+        {"reference set", ConditionalHideAttribute("link", true), false, false, true, 0, FieldShow::shown},
+        {"reference empty", ConditionalHideAttribute("link", true), false, false, false, 0, FieldShow::hidden},
+        {"number", ConditionalHideAttribute("n", true), false, false, false, 3, FieldShow::shown},
+        {"both needed", andTwo, true, false, false, 0, FieldShow::greyed},
+        {"either will do", orTwo, true, false, false, 0, FieldShow::shown},
+        {"second inverted", secondInverted, true, false, false, 0, FieldShow::shown},
+        {"list with inverse", ConditionalHideAttribute(std::vector<std::string>{"a", "b"}, {false, true}, true, false), true, true,
+         false, 0, FieldShow::hidden},
+        {"list all set", ConditionalHideAttribute(std::vector<std::string>{"a", "b"}, true, false), true, true, false, 0, FieldShow::shown},
+        {"no source", ConditionalHideAttribute(true), false, false, false, 0, FieldShow::shown},
+        {"misspelt source counts as set", ConditionalHideAttribute("nope", true), false, false, false, 0,
+         FieldShow::shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        ASSERT_TRUE(w.Load(R"({"objects": [{"name": "G", "components": [{"type": "Gated"}]},
+                                          {"name": "Other"}]})"));
+        Gated* g = w.Get<Gated>("G");
+        g->a = c.a;
+        g->b = c.b;
+        g->n = c.n;
+        if (c.link) g->link = w.Find("Other");
+        game::SetFieldAttribute("Gated", "n", c.attribute);
+        EXPECT_EQ(game::ShowField(*g, "n"), c.show);
+    }
+}
+
+TEST(InspectorAttributeTest, ConstructorsStoreWhatTheyAreGiven) {
+    const game::ConditionalHideAttribute full(std::vector<std::string>{"x", "y"}, {true, false}, true, true);
+    EXPECT_EQ(full.ConditionalSourceFields, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(full.ConditionalSourceFieldInverseBools, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(full.HideInInspector && full.Inverse);
+    EXPECT_FALSE(full.UseOrLogic || full.InverseCondition1 || full.InverseCondition2);
+    EXPECT_TRUE(full.ConditionalSourceField.empty());
+    const game::InspectorButtonAttribute button("Go");
+    EXPECT_EQ(button.MethodName, "Go");
+    EXPECT_EQ(button.ButtonWidth, game::InspectorButtonAttribute::kDefaultButtonWidth);
+}
+
+// The inspector lists an object's fields as the attributes say and turns a button field into
+// a button that calls its method.
+TEST(DevInspectorTest, ListsFieldsHidesConditionalOnesAndMakesButtons) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "G", "components": [{"type": "Gated", "n": 7}]},
+        {"name": "Path", "components": [{"type": "InputField"}]},
+        {"name": "Out", "components": [{"type": "Text"}]},
+        {"name": "Row"},
+        {"name": "Inspector", "components": [{"type": "DevInspector", "pathField": "Path",
+           "output": "Out", "buttons": "Row"}]}]})"));
+    game::SetFieldAttribute("Gated", "n", game::ConditionalHideAttribute("a", true));
+    game::SetFieldAttribute("Gated", "b", game::ConditionalHideAttribute("a"));
+    w.Get<engine::InputField>("Path")->text = " G ";
+    auto* inspector = w.Get<game::DevInspector>("Inspector");
+    inspector->Inspect();
+    const std::string& out = w.Get<engine::Text>("Out")->text;
+    EXPECT_NE(out.find("Gated"), std::string::npos) << out;
+    EXPECT_NE(out.find("  a: false"), std::string::npos) << out;
+    EXPECT_NE(out.find("  - b: false"), std::string::npos) << "greyed while a is clear\n" << out;
+    EXPECT_EQ(out.find("n: 7"), std::string::npos) << "hidden while a is clear\n" << out;
+    EXPECT_EQ(out.find("press"), std::string::npos) << "a button, not a line\n" << out;
+    engine::Object* row = w.Find("Row");
+    ASSERT_EQ(row->children().size(), 1u);
+    auto* call = row->children()[0]->GetComponent<game::InspectorCall>();
+    ASSERT_TRUE(call);
+    engine::PointerEventData e;
+    call->OnPointerClick(e);
+    EXPECT_EQ(w.Get<Gated>("G")->pressed, 1);
+
+    w.Get<Gated>("G")->a = true;
+    inspector->Inspect();
+    w.Step();  // the old buttons go at the end of the frame
+    EXPECT_NE(w.Get<engine::Text>("Out")->text.find("  n: 7"), std::string::npos);
+    EXPECT_EQ(row->children().size(), 1u);
+
+    w.Get<engine::InputField>("Path")->text = "Nowhere";
+    inspector->Inspect();
+    EXPECT_EQ(w.Get<engine::Text>("Out")->text, "no object \"Nowhere\"");
+}
+
+TEST(UIGradientScriptTest, BakesTheGradientRowByRowFromTheTop) {
+    using game::GradientKey;
+    const std::vector<GradientKey> keys = {{1, {1, 1, 1, 1}}, {0, {0, 0, 0, 0}}};
+    EXPECT_EQ(game::UIGradientScript::Evaluate(keys, 0.5f), (engine::Color{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(game::UIGradientScript::Evaluate(keys, 7), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(game::UIGradientScript::Evaluate({}, 0.3f), (engine::Color{1, 1, 1, 1}));
+    const std::vector<uint8_t> px = game::UIGradientScript::Bake(keys, 100);
+    ASSERT_EQ(px.size(), 400u);
+    EXPECT_EQ(px[0], 252) << "the top row is row 99 of 100";
+    EXPECT_EQ(px[396], 0) << "the bottom row is row 0";
+    EXPECT_TRUE(game::UIGradientScript::Bake(keys, 0).empty());
+    for (const char* bad : {"", "../x", "a/b", "ab.cd", "a b"}) EXPECT_FALSE(game::UIGradientScript::ValidKey(bad)) << bad;
+    EXPECT_TRUE(game::UIGradientScript::ValidKey("k3y9ab"));
+}
+
+TEST(UIGradientScriptTest, WithoutAnImageItSaysSoAndBakesNothing) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "G", "components": [{"type": "UIGradientScript"}]}]})"));
+    auto* g = w.Get<game::UIGradientScript>("G");
+    g->Create();
+    EXPECT_TRUE(w.LogContains("SA: UIGradientScript: No image found"));
+    EXPECT_EQ(g->uniqueID.size(), 6u);
+    EXPECT_TRUE(game::UIGradientScript::ValidKey(g->uniqueID));
 }
 
 }  // namespace
