@@ -223,4 +223,31 @@ TEST(HudScreenshotTest, HintsAndUpgradePanelsKeepClearOfTheShipButtons) {
     }
 }
 
+// Hints sit under the panels that open over play: the upgrade canvases cover them, and the
+// settings and developer panels (reached from the pause menu) draw above everything in play.
+TEST(HudScreenshotTest, HintsDrawUnderTheUpgradeSettingsAndDeveloperPanels) {
+    SA::SaveData = std::make_unique<game::SaveData>();
+    TestWorld w;
+    engine::Screen::SetResolution(450, 800);
+    EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+    w.Step(3);
+    const std::vector<std::string> order = {"Tutorial/Ship", "UpgradeCanvas", "SettingsPanel", "DevPanel"};
+    for (const std::string& path : order) w.Find("Canvas/" + path)->SetActive(true);
+    w.StepSeconds(0.5);  // backdrops fade in
+    for (const std::string& path : order) w.Find("Canvas/" + path)->SetActive(true);
+    engine::UISystem::Get()->RebuildDrawList();
+    const engine::UIDrawList& list = engine::UISystem::Get()->drawList();
+    // Where each one's own picture is drawn in the list.
+    std::vector<size_t> at;
+    for (const std::string& path : order) {
+        const engine::Object* o = w.Find("Canvas/" + path);
+        size_t found = list.items.size();
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (list.items[i].object.get() == o) found = i;
+        EXPECT_LT(found, list.items.size()) << path << " is not drawn";
+        at.push_back(found);
+    }
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]) << order[i - 1] << " over " << order[i];
+}
+
 }  // namespace
