@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/data_dir_lock.h"
+#include "engine/platform/launch_clock.h"
 #include "engine/platform/quit_signals.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
@@ -81,6 +82,18 @@ struct Stats {
     }
 };
 
+/// When each start-up step ended, in seconds after launch; --stats prints them.
+struct StartupTimes {
+    double window = 0, renderer = 0, world = 0, scene = 0, sound = 0;
+    double firstFrame = -1, firstLevelFrame = -1;
+    void Print() const {
+        std::printf("start-up: window %.3f s, GL %.3f s, world %.3f s, first scene %.3f s, "
+                    "sound %.3f s, first frame %.3f s after launch\n",
+                    window, renderer, world, scene, sound, firstFrame);
+        std::fflush(stdout);
+    }
+};
+
 /// Unattended runs (the autopilot, a screenshot of frame N) play on when another window
 /// takes the focus, as window tests running side by side under one display do.
 bool FocusPauses(const Options& o) { return !o.autoplay && o.screenshot.empty(); }
@@ -115,15 +128,20 @@ public:
                        stderr);
             return 1;
         }
+        startup_.window = engine::SecondsSinceLaunch();
         renderer_ = std::make_unique<engine::Renderer>();
         if (!renderer_->Init()) return 1;
+        startup_.renderer = engine::SecondsSinceLaunch();
         world_ = MakeWorld(o_);
         if (!world_) return kExitBadInput;
+        startup_.world = engine::SecondsSinceLaunch();
         world_->AddSystem<engine::RenderSystem>(*renderer_);
         // Splashes, coins and confetti only where someone sees them.
         game::Feedback::SetEnabled(true);
         if (!OpenFirstScene(*world_, o_)) return kExitBadInput;
+        startup_.scene = engine::SecondsSinceLaunch();
         StartSound();
+        startup_.sound = engine::SecondsSinceLaunch();
         if (o_.autoplay) pilot_ = std::make_unique<Autopilot>(*world_);
         if (o_.dev) dev_ = std::make_unique<DevReload>();
         const bool replayEnds =
@@ -185,6 +203,7 @@ public:
             if (!engine::SavePng(o_.screenshot, fs.x, fs.y, renderer_->ReadPixels())) exitCode_ = 1;
         }
         window_.Swap();
+        if (o_.stats) NoteStartup();
         engine::PersistDataDir();
         if (o_.stats) stats_.Add(std::chrono::duration<double>(Clock::now() - start).count(),
                                  renderer_->LastFrameStats());
@@ -251,6 +270,21 @@ private:
                                "context came back");
     }
 
+    // The first frame, and the first that shows the level scene (build index 1).
+    void NoteStartup() {
+        if (startup_.firstFrame < 0) {
+            startup_.firstFrame = engine::SecondsSinceLaunch();
+            startup_.Print();
+        }
+        const engine::Scene* scene = world_->activeScene();
+        if (startup_.firstLevelFrame < 0 && scene && scene->buildIndex() == 1) {
+            startup_.firstLevelFrame = engine::SecondsSinceLaunch();
+            std::printf("start-up: first frame of the level scene %.3f s after launch\n",
+                        startup_.firstLevelFrame);
+            std::fflush(stdout);
+        }
+    }
+
     Options o_;
     engine::DataDirLock lock_;
     FrameInput input_;
@@ -261,6 +295,7 @@ private:
     std::unique_ptr<DevReload> dev_;
     Stats stats_;
     engine::RenderScaleGovernor renderScale_;
+    StartupTimes startup_;
     int vsync_ = -2;
     int64_t frame_ = 0;
     int64_t lastFrame_ = -1;
