@@ -2,6 +2,7 @@
 
 #include "app/output_paths.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_start.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
@@ -98,11 +99,15 @@ int FinishRun(engine::World& world, const Options& o) {
     return dumped ? 0 : kExitMissedGoal;
 }
 
-void StartSound() {
+void StartSound(engine::AudioStart& start) {
     game::GamePrefs::Apply();
-    game::Sounds::Synthesise();
-    engine::Audio::Open(engine::MakeMixerBackend());
+    start.Begin(&game::Sounds::Bank, engine::MakeMixerBackend());
+}
+
+bool FinishSoundStart(engine::AudioStart& start) {
+    if (!start.Finish()) return false;
     game::Sounds::StartAmbience();
+    return true;
 }
 
 void StopSound() { engine::Audio::Close(); }

@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace engine {
+class AudioStart;
 class DataDirLock;
 }
 
@@ -36,9 +37,12 @@ bool OpenFirstScene(engine::World& world, const Options& options);
 /// Writes the scene dump (when asked for) and runs the application-quit steps. Returns the
 /// exit code part that depends on them (1 when the dump could not be written).
 int FinishRun(engine::World& world, const Options& options);
-/// Windowed runs only: synthesises the sounds, opens the audio device (or logs why there is
-/// none and stays silent) and starts the ambience and music.
-void StartSound();
+/// Windowed runs only: applies the sound switches and starts synthesising the sounds and
+/// opening the audio device on `start`'s worker, so the first frames do not wait for them.
+void StartSound(engine::AudioStart& start);
+/// Each frame: once `start` is done, hands the sounds and the device (or the line saying why
+/// there is none) to the audio module and starts the ambience and music; true on that frame.
+bool FinishSoundStart(engine::AudioStart& start);
 /// Closes the audio device.
 void StopSound();
 /// Writes the --dump-at dump when `frames` frames have run and it is one of them; false

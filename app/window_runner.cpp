@@ -7,6 +7,7 @@
 #include "app/run_setup.h"
 #include "app/runner.h"
 #include "app/web_page.h"
+#include "engine/audio/audio_start.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
@@ -88,7 +89,7 @@ struct StartupTimes {
     double firstFrame = -1, firstLevelFrame = -1;
     void Print() const {
         std::printf("start-up: window %.3f s, GL %.3f s, world %.3f s, first scene %.3f s, "
-                    "sound %.3f s, first frame %.3f s after launch\n",
+                    "sound begun %.3f s, first frame %.3f s after launch\n",
                     window, renderer, world, scene, sound, firstFrame);
         std::fflush(stdout);
     }
@@ -140,7 +141,7 @@ public:
         game::Feedback::SetEnabled(true);
         if (!OpenFirstScene(*world_, o_)) return kExitBadInput;
         startup_.scene = engine::SecondsSinceLaunch();
-        StartSound();
+        StartSound(sound_);
         startup_.sound = engine::SecondsSinceLaunch();
         if (o_.autoplay) pilot_ = std::make_unique<Autopilot>(*world_);
         if (o_.dev) dev_ = std::make_unique<DevReload>();
@@ -184,6 +185,10 @@ public:
         frameDt = input_.Feed(*world_, frame_, frameDt);
         input_.Record(*world_, frame_, frameDt);
         if (dev_) dev_->BeforeFrame(*world_);
+        if (FinishSoundStart(sound_) && o_.stats) {
+            std::printf("start-up: sound ready %.3f s after launch\n", engine::SecondsSinceLaunch());
+            std::fflush(stdout);
+        }
         world_->Frame(frameDt);
         ++frame_;
         if (!DumpAtFrame(*world_, o_, frame_)) exitCode_ = 1;
@@ -228,6 +233,8 @@ public:
         if (started_) {
             exitCode_ = std::max(exitCode_, UntilLevelOutcome(o_, frame_, reached_));
             exitCode_ = std::max(exitCode_, FinishRun(*world_, o_));
+            // The worker is joined anyway; handing over first logs what the device did.
+            sound_.Finish(true);
             StopSound();
             if (!input_.Close()) exitCode_ = kExitMissedGoal;
             engine::PersistDataDir();
@@ -296,6 +303,7 @@ private:
     Stats stats_;
     engine::RenderScaleGovernor renderScale_;
     StartupTimes startup_;
+    engine::AudioStart sound_;
     int vsync_ = -2;
     int64_t frame_ = 0;
     int64_t lastFrame_ = -1;

@@ -69,12 +69,18 @@ bool Open(std::unique_ptr<AudioBackend> backend) {
     Close();
     if (!backend) return false;
     std::string error;
-    if (!backend->Open(error)) {
-        Log::Info("audio: no audio device (" + error + "); playing silently");
+    const bool opened = backend->Open(error);
+    return Attach(opened ? std::move(backend) : nullptr, error);
+}
+
+bool Attach(std::unique_ptr<AudioBackend> opened, const std::string& whyNone) {
+    Close();
+    if (!opened) {
+        Log::Info("audio: no audio device (" + whyNone + "); playing silently");
         return false;
     }
     State& s = S();
-    s.backend = std::move(backend);
+    s.backend = std::move(opened);
     Log::Info("audio: mixer opened (" + s.backend->Describe() + ")");
     for (size_t i = 0; i < s.sounds.size(); ++i) {
         s.backend->Load(static_cast<int>(i), s.sounds[i].pcm);

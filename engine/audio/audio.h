@@ -19,6 +19,13 @@ namespace engine {
 /// Effects and music can be switched off separately (the player's settings).
 enum class AudioBus { Effects, Music };
 
+/// A sound made ahead of time, for Audio::AddSound.
+struct SoundDef {
+    std::string name;
+    Wave wave;
+    AudioBus bus = AudioBus::Effects;
+};
+
 /// What a device must do. Calls come from the main thread only.
 class AudioBackend {
 public:
@@ -48,6 +55,9 @@ namespace Audio {
 /// silently") and stays closed; on success logs "audio: mixer opened (...)". Sounds added
 /// before are loaded into the device.
 bool Open(std::unique_ptr<AudioBackend> backend);
+/// Takes a backend already opened (null: none, with the reason in `whyNone`), logging and
+/// loading as Open does (see audio_start.h).
+bool Attach(std::unique_ptr<AudioBackend> opened, const std::string& whyNone);
 void Close();
 bool IsOpen();
 /// Adds a sound by name (kept for the run); a second sound of the same name replaces it.

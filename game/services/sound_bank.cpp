@@ -168,24 +168,29 @@ Wave Music() {
 }
 }  // namespace
 
+std::vector<engine::SoundDef> Bank() {
+    return {
+        {Name(Effect::CollectPlastic), CollectPlastic()},
+        {Name(Effect::CollectMetal), CollectMetal()},
+        {Name(Effect::FullLoad), FullLoad()},
+        {Name(Effect::SellPlastic), Sale(300, 700, Shape::Triangle, 1800)},
+        {Name(Effect::SellMetal), Sale(420, 900, Shape::Square, 3500)},
+        {Name(Effect::SellLogs), Sale(160, 320, Shape::Saw, 900)},
+        {Name(Effect::SellOil), SellOil()},
+        {Name(Effect::CoinLanded), Coin()},
+        {Name(Effect::TruckLeaves), TruckLeaves()},
+        {Name(Effect::Upgrade), Upgrade()},
+        {Name(Effect::ShipChange), ShipChange()},
+        {Name(Effect::Win), Win()},
+        {"pumping", Pumping()},
+        {"sawing", Sawing()},
+        {"water", Water(), AudioBus::Effects},
+        {"music", Music(), AudioBus::Music},
+    };
+}
+
 void Synthesise() {
-    using engine::Audio::AddSound;
-    AddSound(Name(Effect::CollectPlastic), CollectPlastic());
-    AddSound(Name(Effect::CollectMetal), CollectMetal());
-    AddSound(Name(Effect::FullLoad), FullLoad());
-    AddSound(Name(Effect::SellPlastic), Sale(300, 700, Shape::Triangle, 1800));
-    AddSound(Name(Effect::SellMetal), Sale(420, 900, Shape::Square, 3500));
-    AddSound(Name(Effect::SellLogs), Sale(160, 320, Shape::Saw, 900));
-    AddSound(Name(Effect::SellOil), SellOil());
-    AddSound(Name(Effect::CoinLanded), Coin());
-    AddSound(Name(Effect::TruckLeaves), TruckLeaves());
-    AddSound(Name(Effect::Upgrade), Upgrade());
-    AddSound(Name(Effect::ShipChange), ShipChange());
-    AddSound(Name(Effect::Win), Win());
-    AddSound("pumping", Pumping());
-    AddSound("sawing", Sawing());
-    AddSound("water", Water(), AudioBus::Effects);
-    AddSound("music", Music(), AudioBus::Music);
+    for (const engine::SoundDef& s : Bank()) engine::Audio::AddSound(s.name, s.wave, s.bus);
 }
 
 }  // namespace game::Sounds

@@ -4,6 +4,12 @@
 // ambience and the music loop. Every sound is synthesised at start-up (sound_bank.cpp); all
 // of it is silent until the audio device is opened, so headless runs are unaffected.
 
+#include <vector>
+
+namespace engine {
+struct SoundDef;
+}
+
 namespace game {
 
 class ShipManager;
@@ -25,7 +31,10 @@ enum class Effect {
     Win,
 };
 
-/// Synthesises every sound into the audio module (about 0.2 s of work); call once.
+/// Every sound, synthesised (about 0.1 s of work); touches nothing shared, so a worker
+/// thread may make it (engine::AudioStart).
+std::vector<engine::SoundDef> Bank();
+/// Adds Bank() to the audio module; call once.
 void Synthesise();
 /// Starts the water ambience and the music loop (each plays only while its bus is on).
 void StartAmbience();

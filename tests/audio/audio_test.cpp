@@ -2,6 +2,7 @@
 // dummy driver, the synthesiser's buffers and the game's sound bank.
 #include "engine/audio/audio.h"
 
+#include "engine/audio/audio_start.h"
 #include "game/boat/ship_manager.h"
 #include "game/services/sounds.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +44,16 @@ struct FakeDevice : engine::AudioBackend {
         calls->push_back("tone " + std::to_string(static_cast<int>(hz)) + " " + std::to_string(v));
     }
     void SetPaused(bool p) override { calls->push_back(p ? "pause" : "resume"); }
+};
+
+/// A device that notes the thread it was opened on.
+struct ThreadNotingDevice : FakeDevice {
+    std::thread::id* openedOn;
+    ThreadNotingDevice(std::vector<std::string>* c, std::thread::id* on) : FakeDevice(c), openedOn(on) {}
+    bool Open(std::string& error) override {
+        *openedOn = std::this_thread::get_id();
+        return FakeDevice::Open(error);
+    }
 };
 
 class AudioTest : public ::testing::Test {
@@ -100,6 +112,40 @@ TEST_F(AudioTest, EffectsLoopsBusesAndPauseReachTheDevice) {
     int warnings = 0;
     for (const std::string& l : w.log()) warnings += l.find("no sound named \"nothing\"") != std::string::npos;
     EXPECT_EQ(warnings, 1);
+}
+
+// Sounds made and the device opened on a worker: the audio module gets them at the hand-over,
+// once, logged as Open logs; a start never handed over closes its device.
+TEST_F(AudioTest, StartOffTheMainThreadHandsOverOnce) {
+    testing_support::TestWorld w;
+    std::thread::id openedOn;
+    engine::AudioStart start;
+    start.Begin([this] { return std::vector<engine::SoundDef>{{"beep", Beep()}}; },
+                std::make_unique<ThreadNotingDevice>(&calls, &openedOn));
+    EXPECT_TRUE(start.pending());
+    EXPECT_FALSE(engine::Audio::HasSound("beep"));
+    ASSERT_TRUE(start.Finish(true));
+    EXPECT_FALSE(start.Finish(true));
+    EXPECT_NE(openedOn, std::this_thread::get_id());
+    EXPECT_TRUE(engine::Audio::IsOpen());
+    EXPECT_TRUE(engine::Audio::HasSound("beep"));
+    EXPECT_TRUE(w.LogContains("audio: mixer opened (fake)"));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "load 0 441");
+    engine::Audio::Reset();
+    calls.clear();
+    {
+        engine::AudioStart failing;
+        failing.Begin(nullptr, std::make_unique<FakeDevice>(&calls, false));
+        ASSERT_TRUE(failing.Finish(true));
+        EXPECT_FALSE(engine::Audio::IsOpen());
+        EXPECT_TRUE(w.LogContains("audio: no audio device (no device here); playing silently"));
+    }
+    {
+        engine::AudioStart dropped;
+        dropped.Begin(nullptr, std::make_unique<FakeDevice>(&calls));
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"close"});
 }
 
 // The real mixer on SDL's dummy driver: opens, plays every kind of sound, closes cleanly. A
