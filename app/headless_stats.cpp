@@ -35,6 +35,10 @@ void HeadlessStats::Fold() {
 
 void HeadlessStats::EndTurn() {
     const auto now = Clock::now();
+    if (const double turn = Seconds(now - turnStart_); turn > slowest_) {
+        slowest_ = turn;
+        slowestFrame_ = run_.frames + second_.frames;
+    }
     if (now - since_ < std::chrono::seconds(1)) return;
     std::printf("stats: %s\n", Line(second_, Seconds(now - since_)).c_str());
     std::fflush(stdout);
@@ -47,6 +51,8 @@ void HeadlessStats::Finish() {
     const double wall = Seconds(Clock::now() - start_);
     std::printf("stats: run of %lld frames in %.3f s: %s\n", static_cast<long long>(run_.frames),
                 wall, Line(run_, wall).c_str());
+    std::printf("stats: slowest frame %.3f ms (frame %lld)\n", 1000 * slowest_,
+                static_cast<long long>(slowestFrame_));
     std::fflush(stdout);
 }
 

@@ -18,7 +18,9 @@ public:
     engine::FrameProfile& profile() { return second_; }
     /// Call after each loop turn (autopilot and frame); prints once a second.
     void EndTurn();
-    /// Prints the whole run's line.
+    /// Call at a loop turn's start, so the slowest turn (a level's load) is found.
+    void BeginTurn() { turnStart_ = Clock::now(); }
+    /// Prints the whole run's line and its slowest turn.
     void Finish();
 
     /// "N frames/s, X ms/frame: input a%, ..., other z%" for `frames` in `wall` seconds.
@@ -28,6 +30,9 @@ private:
     void Fold();
     Clock::time_point start_ = Clock::now();
     Clock::time_point since_ = start_;
+    Clock::time_point turnStart_ = start_;
+    double slowest_ = 0;          // seconds of the slowest turn
+    int64_t slowestFrame_ = 0;    // its frame, counting from 1
     engine::FrameProfile second_;  // this second so far
     engine::FrameProfile run_;     // earlier seconds
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/quit_signals.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -54,6 +55,7 @@ int RunHeadless(const Options& options) {
     while (last < 0 || frame < last) {
         // Both clocks advance by the fixed (or recorded) frame time, so a run is the same
         // every time.
+        if (stats) stats->BeginTurn();
         float dt = static_cast<float>(o.dt);
         if (pilot) pilot->BeforeFrame(dt);
         dt = input.Feed(*world, frame, dt);
@@ -76,7 +78,18 @@ int RunHeadless(const Options& options) {
         exitCode = 1;
     }
     const int missed = UntilLevelOutcome(o, frame, reached);
+    const auto quitStart = HeadlessStats::Clock::now();
     const int finished = FinishRun(*world, o);
+    // The teardown is part of quitting: timed with it, in the order the scope would end.
+    tally.reset();
+    dev.reset();
+    pilot.reset();
+    world.reset();
+    if (stats) {
+        const std::chrono::duration<double> quit = HeadlessStats::Clock::now() - quitStart;
+        std::printf("stats: quit in %.3f s\n", quit.count());
+        std::fflush(stdout);
+    }
     if (!input.Close()) exitCode = kExitMissedGoal;
     if (const int signalled = SignalExitCode()) return signalled;
     return std::max({exitCode, finished, missed});

@@ -1,8 +1,10 @@
-// Building the frame's render list for a level-sized field of 10,000 floating items seen
-// by a player camera over a small part of it: the list (and so the triangles sent) must
-// follow what is in view, not the level.
+// Building the frame's render list for a level-sized field of floating items (10,000, 50,000
+// and 100,000) seen by a player camera over the same small part of it: the list (and so the
+// triangles sent) must follow what is in view, and its cost should too.
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_list.h"
 
 #include <benchmark/benchmark.h>
@@ -14,17 +16,21 @@ namespace {
 void BM_RenderListOfAField(benchmark::State& state) {
     engine::Log::SetStderr(false);
     engine::World world(engine::WorldConfig{});
-    std::string objects = R"({"name": "Cam", "tag": "MainCamera", "position": [0, 30, -20],
-        "rotation": [55, 0, 0], "components": [{"type": "Camera", "fieldOfView": 50}]})";
-    const char* kinds[] = {"bottle", "box", "cylinder", "barrel"};
-    for (int i = 0; i < 10000; ++i) {
-        const std::string x = std::to_string(-100 + 2 * (i % 100));
-        const std::string z = std::to_string(-20 + 2 * (i / 100));
-        objects += R"(, {"name": "Item", "position": [)" + x + ", 0.2, " + z +
-                   R"(], "components": [{"type": "MeshRenderer", "mesh": ")" + kinds[i % 4] +
-                   R"(", "size": [1.8, 1.6, 1.8]}]})";
+    world.OpenSceneText(R"({"objects": [{"name": "Cam", "tag": "MainCamera",
+        "position": [0, 30, -20], "rotation": [55, 0, 0],
+        "components": [{"type": "Camera", "fieldOfView": 50}]}]})");
+    const engine::MeshKind kinds[] = {engine::MeshKind::Bottle, engine::MeshKind::Box,
+                                      engine::MeshKind::Cylinder, engine::MeshKind::Barrel};
+    // 100 items a row, 2 m apart, rows running away from the camera.
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        engine::Object* o = engine::CreateObject("Item");
+        o->transform().SetPosition({-100.0f + 2.0f * static_cast<float>(i % 100), 0.2f,
+                                    -20.0f + 2.0f * static_cast<float>(i / 100)});
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = kinds[i % 4];
+        r->size = {1.8f, 1.6f, 1.8f};
     }
-    world.OpenSceneText(R"({"objects": [)" + objects + "]}");
     engine::RenderList list;
     int64_t triangles = 0;
     for (auto _ : state) {
@@ -36,6 +42,6 @@ void BM_RenderListOfAField(benchmark::State& state) {
     state.counters["items_listed"] = static_cast<double>(list.items.size());
     state.counters["triangles"] = static_cast<double>(triangles);
 }
-BENCHMARK(BM_RenderListOfAField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderListOfAField)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
