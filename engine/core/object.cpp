@@ -83,6 +83,25 @@ Behaviour* Object::AddComponent(const TypeInfo& type, std::unique_ptr<Behaviour>
 Transform::~Transform() {
     if (logSlot_ != kNotLogged && changeLog_ && logSlot_ < changeLog_->size())
         (*changeLog_)[logSlot_] = nullptr;
+    if (moveSlot_ != kNotLogged && moveLog_ && moveSlot_ < moveLog_->size())
+        (*moveLog_)[moveSlot_] = nullptr;
+}
+
+void Transform::SetMoveLog(std::vector<Transform*>* log) {
+    if (moveLog_) {
+        for (Transform* t : *moveLog_)
+            if (t) t->moveSlot_ = kNotLogged;
+        moveLog_->clear();
+    }
+    moveLog_ = log;
+}
+
+void Transform::TakeMoves(std::vector<Transform*>& out) {
+    out.clear();
+    if (!moveLog_) return;
+    out.swap(*moveLog_);
+    for (Transform* t : out)
+        if (t) t->moveSlot_ = kNotLogged;
 }
 
 void Transform::SetChangeLog(std::vector<Transform*>* log) {

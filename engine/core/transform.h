@@ -86,6 +86,14 @@ public:
     /// While paused nothing is recorded: the physics world writing back its own results.
     static void PauseChangeLog(bool paused) { logPaused_ = paused; }
 
+    /// A second log like the change log, of placement changes only and never paused, for
+    /// one other reader (the render grid): each transform whose placement or parent changes
+    /// is appended once until TakeMoves; entries of destroyed transforms read as null.
+    static void SetMoveLog(std::vector<Transform*>* log);
+    static std::vector<Transform*>* moveLog() { return moveLog_; }
+    /// Empties the move log into `out` (cleared first), ready to record again.
+    static void TakeMoves(std::vector<Transform*>& out);
+
 private:
     friend class Object;
     static constexpr uint32_t kNotLogged = UINT32_MAX;
@@ -94,6 +102,10 @@ private:
     void Touch() {
         version_ = ++lastStamp_;
         Log();
+        if (moveLog_ && moveSlot_ == kNotLogged) {
+            moveSlot_ = static_cast<uint32_t>(moveLog_->size());
+            moveLog_->push_back(this);
+        }
     }
     void Log() {
         if (changeLog_ && !logPaused_ && logSlot_ == kNotLogged) {
@@ -104,8 +116,10 @@ private:
     static inline uint64_t lastStamp_ = 0;
     static inline std::vector<Transform*>* changeLog_ = nullptr;
     static inline bool logPaused_ = false;
+    static inline std::vector<Transform*>* moveLog_ = nullptr;
     Object* object_;
-    uint32_t logSlot_ = kNotLogged;  // index in the change log
+    uint32_t logSlot_ = kNotLogged;   // index in the change log
+    uint32_t moveSlot_ = kNotLogged;  // index in the move log
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

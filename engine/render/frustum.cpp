@@ -53,4 +53,15 @@ bool Frustum::Intersects(const BoundingSphere& s) const {
     return true;
 }
 
+bool Frustum::IntersectsBox(Vec3 lo, Vec3 hi) const {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return true;
+    // The corner furthest along each plane's normal decides.
+    for (const Vec4& p : planes_) {
+        const Vec3 far(p.x > 0 ? hi.x : lo.x, p.y > 0 ? hi.y : lo.y, p.z > 0 ? hi.z : lo.z);
+        if (glm::dot(Vec3(p), far) + p.w < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace engine

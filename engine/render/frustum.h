@@ -27,6 +27,9 @@ public:
     /// False only when the sphere lies wholly outside one plane. Spheres that are not
     /// finite count as inside, so a bad value never hides an object silently.
     bool Intersects(const BoundingSphere& s) const;
+    /// False only when the axis-aligned box from `lo` to `hi` lies wholly outside one
+    /// plane; a box that is not finite counts as inside.
+    bool IntersectsBox(Vec3 lo, Vec3 hi) const;
 
 private:
     std::array<Vec4, 6> planes_;

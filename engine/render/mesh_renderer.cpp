@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/render/component_list.h"
 #include "engine/render/model_ref_codec.h"
+#include "engine/render/render_grid.h"
 #include "engine/render/runtime_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
@@ -34,7 +35,10 @@ CS_TYPE(SkinnedMeshRenderer) {
     CS_FIELD(maxBlendWeight);
 }
 
-MeshRenderer::MeshRenderer() { ComponentList<MeshRenderer>::Add(this); }
+MeshRenderer::MeshRenderer() {
+    ComponentList<MeshRenderer>::Add(this);
+    RenderGrid::Add(this);
+}
 
 const MeshData* MeshRenderer::meshData() {
     if (runtimeMesh) return &runtimeMesh->data;

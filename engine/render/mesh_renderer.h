@@ -13,6 +13,7 @@
 #include "engine/render/model_library.h"
 #include "engine/render/surface_style.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -46,6 +47,8 @@ public:
     std::shared_ptr<const RuntimeMesh> runtimeMesh;
     /// Not authored: hides the parts of the mesh that the mask covers while set.
     std::shared_ptr<const SurfaceMask> surfaceMask;
+    /// Not authored: this renderer's record in the render grid (render_grid.h).
+    uint32_t gridRecord = UINT32_MAX;
 
     /// The run-time mesh while one is set; else the mesh for the current fields, rebuilt
     /// (from the shared library) when they change; null for "none". Valid until the fields

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/core/world_static.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/component_list.h"
@@ -10,6 +11,7 @@
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_grid.h"
 #include "engine/render/runtime_mesh.h"
 
 #include <algorithm>
@@ -55,7 +57,7 @@ const Highlight* FindHighlight(const HighlightMap& map, const Object& own) {
 
 void AddRenderers(RenderList& out, const Frustum* view) {
     const HighlightMap highlights = CollectHighlights();
-    ComponentList<MeshRenderer>::ForEachActive([&](MeshRenderer& r) {
+    const auto add = [&](MeshRenderer& r) {
         const MeshData* mesh = r.meshData();
         if (!mesh) return;
         // Culled before the world matrix is worked out: most of a level is out of view.
@@ -80,7 +82,13 @@ void AddRenderers(RenderList& out, const Frustum* view) {
             }
         }
         out.items.push_back(item);
-    });
+    };
+    if (!view) return ComponentList<MeshRenderer>::ForEachActive(add);
+    // With a camera only the grid cells in view are looked at.
+    static WorldStatic<std::vector<MeshRenderer*>> visible;
+    RenderGrid::Visible(*view, visible.value());
+    for (MeshRenderer* r : visible.value())
+        if (r->isActiveAndEnabled()) add(*r);
 }
 
 void AddParticles(RenderList& out, const Frustum* view) {

@@ -219,4 +219,54 @@ TEST(RenderListTest, WithACameraOnlyWhatTheViewCanReachIsListed) {
     EXPECT_EQ(listed(), (std::vector<std::string>{"InView", "Behind", "Aside"}));
 }
 
+// The list follows the grid of renderers by place: in a field too large for the sweep to
+// look at every frame, whatever moves, arrives, goes or is switched off is still listed
+// exactly when it can be seen, in creation order.
+TEST(RenderListTest, TheGridFollowsMovesArrivalsAndDepartures) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 100}]},
+        {"name": "A", "position": [500, 0, 0], "components": [{"type": "MeshRenderer"}]},
+        {"name": "Group", "position": [-500, 0, 0], "children": [
+            {"name": "B", "position": [0, 0, 5], "components": [{"type": "MeshRenderer"}]}]},
+        {"name": "C", "components": [{"type": "MeshRenderer"}]}]})"));
+    // Far off behind the camera: 1,000 renderers the sweep takes several frames to visit.
+    for (int i = 0; i < 1000; ++i) {
+        engine::Object* o = engine::CreateObject("Filler");
+        o->transform().SetPosition({static_cast<float>(i % 40) * 3, 0, -300.0f - static_cast<float>(i / 40) * 3});
+        o->AddComponent<engine::MeshRenderer>();
+    }
+    auto listed = [&w] {
+        engine::RenderList list;
+        engine::BuildRenderList(list);
+        std::vector<std::string> names;
+        for (const engine::DrawItem& item : list.items)
+            for (const char* name : {"A", "Group/B", "C", "D"})
+                if (engine::Object* o = w.Find(name))
+                    if (engine::Vec3(item.world[3]) == o->transform().position()) names.push_back(name);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(listed(), Names{"C"});
+    w.Find("A")->transform().SetPosition({2, 0, 10});
+    w.Find("Group")->transform().SetPosition({-2, 0, 0});
+    EXPECT_EQ(listed(), (Names{"A", "Group/B", "C"})) << "moved in, itself or by its parent";
+    w.Find("C")->transform().SetPosition({0, 0, 500});
+    w.Find("Group")->SetActive(false);
+    EXPECT_EQ(listed(), Names{"A"});
+    w.Find("Group")->SetActive(true);
+    engine::Object* d = engine::CreateObject("D");
+    d->transform().SetPosition({-3, 0, 5});
+    d->AddComponent<engine::MeshRenderer>();
+    EXPECT_EQ(listed(), (Names{"A", "Group/B", "D"}));
+    engine::Destroy(w.Find("A"));
+    w.Step();
+    EXPECT_EQ(listed(), (Names{"Group/B", "D"}));
+    // Re-parented under an object out of view, B goes with it.
+    w.Find("Group/B")->transform().SetParent(&w.Find("C")->transform(), false);
+    EXPECT_EQ(listed(), Names{"D"});
+    EXPECT_EQ(w.Find("C/B")->transform().position(), engine::Vec3(0, 0, 505));
+}
+
 }  // namespace
