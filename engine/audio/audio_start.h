@@ -4,14 +4,14 @@
 // the game draws; the main thread hands both to the audio module once they are ready. Where
 // there are no threads (the browser build) the same work runs at once.
 
+#include "engine/audio/audio.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/audio/audio.h"
 
 namespace engine {
 
