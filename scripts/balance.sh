@@ -23,7 +23,11 @@ fi
 
 scripts/deps.sh
 cmake -S . -B build/balance -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/balance -j "$(nproc)" --target canalsweep >/dev/null
+# The compiler's warnings go to a log; only a failed build shows it.
+if ! cmake --build build/balance -j "$(nproc)" --target canalsweep >"$out/build.log" 2>&1; then
+  tail -40 "$out/build.log" >&2
+  exit 1
+fi
 
 # Levels 1 to levelCount, then the loop over the templates that are not tutorials.
 until=$("$py" - <<'PY'
