@@ -4,7 +4,8 @@
 //      exit code is 0, nothing threw, the picture is not one colour, the page is installable.
 //   2. 360x640 at two: a reload starts level 2 from the save, and a real touch drag (DevTools
 //      touch events, the player's own path) moves the boat.
-//   3. Coins earned on level 2 survive leaving the page the moment after.
+//   3. Coins gained on level 2 survive the tab being hidden and then killed, and leaving the
+//      page the moment after.
 //   4. A lost WebGL context is rebuilt and play goes on.
 //   5. With the server gone, the page loads from its offline copy and plays.
 //   6. Without WebGL 2 the page says what is missing.
@@ -26,7 +27,7 @@ function check(ok, what) {
 }
 
 const server = await startServer(root);
-const page = await launch();
+let page = await launch();
 const timer = setTimeout(async () => {
   check(false, "the browser test finished in time");
   console.log(page.chromeLog());
@@ -114,17 +115,39 @@ try {
   check(moved > 1, `a touch drag moves the boat (${moved.toFixed(2)} units)`);
   await shot("level2-touch.png");
 
-  // 3. Coins earned, then the page is left at once: they are kept.
-  await page.call("Page.navigate", { url: server.base + "?autoplay" });
-  await waitFor(`${running} && Module._canalsweep_coins() >= 0`, 120);
-  const startCoins = await page.evaluate("Module._canalsweep_coins()");
-  const earned = await waitFor(`Module._canalsweep_coins() > ${startCoins} && Module._canalsweep_coins()`, 300);
+  // 3. Coins gained on level 2 (the B key's gift: in memory only, nothing writes them), then
+  //    another tab is opened in front (the game's is hidden) and the game's tab is killed
+  //    outright, as a phone may do to a tab in the background: no unload, nothing more runs.
+  //    The coins are kept: they were written when the tab was hidden.
+  const giftCoins = () => page.evaluate("Module._canalsweep_gift_coins(50)");
+  const coins = "Module._canalsweep_coins()";
+  await page.call("Page.navigate", { url: server.base });
+  const startCoins = await waitFor(`${running} && ${coins} >= 0 && ${coins} + 1`, 120) - 1;
+  await giftCoins();
+  const gained = await waitFor(`${coins} > ${startCoins} && ${coins}`, 30);
+  const game = page;
+  page = await game.openTab();
+  await sleep(1000);
+  const [visibility, coinsHidden] = await game.evaluate(`[document.visibilityState, ${coins}]`);
+  game.call("Page.crash").catch(() => {});  // never answered: the tab is gone
+  await sleep(1000);
+  await page.phone(360, 640, 2);
+  await page.call("Page.navigate", { url: server.base });
+  const kept = await waitFor(`${running} && ${coins} >= 0 && ${coins} + 1`, 120) - 1;
+  check(visibility === "hidden" && gained > startCoins && kept === coinsHidden,
+        `coins of a tab hidden and then killed are kept (${startCoins} -> ${gained}, ` +
+        `${coinsHidden} when ${visibility}, ${kept} after the return)`);
+
+  // 3b. So are coins gained right before leaving the page (pagehide).
+  await giftCoins();
+  const gained2 = await waitFor(`${coins} > ${kept} && ${coins}`, 30);
   await page.call("Page.navigate", { url: "about:blank" });
   await sleep(500);
   await page.call("Page.navigate", { url: server.base + "?autoplay" });
-  const kept = await waitFor(`${running} && Module._canalsweep_coins() >= 0 && Module._canalsweep_coins()`, 120);
-  check(earned > startCoins && kept >= earned,
-        `coins earned right before leaving are kept (${startCoins} -> ${earned}, after return ${kept})`);
+  const kept2 = await waitFor(`${running} && ${coins} >= 0 && ${coins} + 1`, 120) - 1;
+  check(gained2 > kept && kept2 === gained2,
+        `coins gained right before leaving the page are kept (${kept} -> ${gained2}, after return ${kept2})`);
+  await shot("level2-returned.png");
 
   // 4. The WebGL context is lost and given back: play goes on, and the picture with it.
   await sleep(3000);

@@ -72,83 +72,95 @@ export async function launch({ software = true, flags: extra = [] } = {}) {
   };
 
   const { targetInfos } = await send("Target.getTargets");
-  const target = targetInfos.find((t) => t.type === "page");
-  const { sessionId } = await send("Target.attachToTarget", { targetId: target.targetId, flatten: true });
-  const call = (method, params) => send(method, params, sessionId);
+  const first = await attach(targetInfos.find((t) => t.type === "page").targetId);
+  return first;
 
-  const page = {
-    call,
-    log: [],         // console lines of the page
-    problems: [],    // uncaught exceptions
-    glWarnings: 0,   // the browser's own WebGL complaints
-    bytes: 0,        // encoded bytes received since the last reset
-    on(listen) { listeners.push((m) => { if (m.sessionId === sessionId) listen(m); }); },
-    async evaluate(expression) {
-      const r = await call("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-      if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
-      return r.result.value;
-    },
-    async phone(width, height, ratio, insets) {
-      await call("Emulation.setDeviceMetricsOverride",
-                 { width, height, deviceScaleFactor: ratio, mobile: true });
-      await call("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-      if (insets) {
-        const i = { top: 0, left: 0, bottom: 0, right: 0, ...insets };
-        await call("Emulation.setSafeAreaInsetsOverride", {
-          insets: { top: i.top, topMax: i.top, left: i.left, leftMax: i.left,
-                    bottom: i.bottom, bottomMax: i.bottom, right: i.right, rightMax: i.right } })
-          .catch(() => console.log("note: this Chromium cannot emulate safe-area insets"));
+  // A handle on one tab.
+  async function attach(targetId) {
+    const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+    const call = (method, params) => send(method, params, sessionId);
+
+    const page = {
+      call,
+      targetId,
+      /// A new tab in front of this one (which the browser then hides), with its own handle.
+      async openTab() {
+        const tab = await send("Target.createTarget", { url: "about:blank", newWindow: false });
+        await send("Target.activateTarget", { targetId: tab.targetId });
+        return attach(tab.targetId);
+      },
+      log: [],         // console lines of the page
+      problems: [],    // uncaught exceptions
+      glWarnings: 0,   // the browser's own WebGL complaints
+      bytes: 0,        // encoded bytes received since the last reset
+      on(listen) { listeners.push((m) => { if (m.sessionId === sessionId) listen(m); }); },
+      async evaluate(expression) {
+        const r = await call("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+        if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
+        return r.result.value;
+      },
+      async phone(width, height, ratio, insets) {
+        await call("Emulation.setDeviceMetricsOverride",
+                   { width, height, deviceScaleFactor: ratio, mobile: true });
+        await call("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+        if (insets) {
+          const i = { top: 0, left: 0, bottom: 0, right: 0, ...insets };
+          await call("Emulation.setSafeAreaInsetsOverride", {
+            insets: { top: i.top, topMax: i.top, left: i.left, leftMax: i.left,
+                      bottom: i.bottom, bottomMax: i.bottom, right: i.right, rightMax: i.right } })
+            .catch(() => console.log("note: this Chromium cannot emulate safe-area insets"));
+        }
+      },
+      async screenshot(file) {
+        const { data } = await call("Page.captureScreenshot", { format: "png" });
+        fs.writeFileSync(file, Buffer.from(data, "base64"));
+        return data;
+      },
+      /// Distinct colours in a PNG (on a coarse grid of 4 bits per channel), counted by the page.
+      async colours(png) {
+        return page.evaluate(`(async () => {
+          const img = new Image();
+          img.src = "data:image/png;base64,${png}";
+          await img.decode();
+          const c = document.createElement("canvas");
+          c.width = img.width; c.height = img.height;
+          const g = c.getContext("2d");
+          g.drawImage(img, 0, 0);
+          const d = g.getImageData(0, 0, c.width, c.height).data;
+          const seen = new Set();
+          for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4);
+          return seen.size;
+        })()`);
+      },
+      async close() {
+        const exited = new Promise((resolve) => chrome.once("exit", resolve));
+        send("Browser.close").catch(() => {});
+        const timeout = setTimeout(() => chrome.kill("SIGKILL"), 10000);
+        await exited;
+        clearTimeout(timeout);
+        try {
+          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+        } catch (e) {
+          console.log(`note: could not remove ${profile}: ${e.code}`);
+        }
+      },
+      chromeLog: () => chromeLog,
+    };
+    page.on((m) => {
+      if (m.method === "Runtime.consoleAPICalled")
+        page.log.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
+      if (m.method === "Runtime.exceptionThrown") {
+        const d = m.params.exceptionDetails;
+        page.problems.push(d.exception?.description || d.text);
       }
-    },
-    async screenshot(file) {
-      const { data } = await call("Page.captureScreenshot", { format: "png" });
-      fs.writeFileSync(file, Buffer.from(data, "base64"));
-      return data;
-    },
-    /// Distinct colours in a PNG (on a coarse grid of 4 bits per channel), counted by the page.
-    async colours(png) {
-      return page.evaluate(`(async () => {
-        const img = new Image();
-        img.src = "data:image/png;base64,${png}";
-        await img.decode();
-        const c = document.createElement("canvas");
-        c.width = img.width; c.height = img.height;
-        const g = c.getContext("2d");
-        g.drawImage(img, 0, 0);
-        const d = g.getImageData(0, 0, c.width, c.height).data;
-        const seen = new Set();
-        for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4);
-        return seen.size;
-      })()`);
-    },
-    async close() {
-      const exited = new Promise((resolve) => chrome.once("exit", resolve));
-      send("Browser.close").catch(() => {});
-      const timeout = setTimeout(() => chrome.kill("SIGKILL"), 10000);
-      await exited;
-      clearTimeout(timeout);
-      try {
-        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-      } catch (e) {
-        console.log(`note: could not remove ${profile}: ${e.code}`);
-      }
-    },
-    chromeLog: () => chromeLog,
-  };
-  page.on((m) => {
-    if (m.method === "Runtime.consoleAPICalled")
-      page.log.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
-    if (m.method === "Runtime.exceptionThrown") {
-      const d = m.params.exceptionDetails;
-      page.problems.push(d.exception?.description || d.text);
-    }
-    if (m.method === "Log.entryAdded" && /WebGL|GL_INVALID|INVALID_OPERATION/.test(m.params.entry.text))
-      page.glWarnings++;
-    if (m.method === "Network.loadingFinished") page.bytes += m.params.encodedDataLength;
-  });
-  await call("Runtime.enable");
-  await call("Page.enable");
-  await call("Log.enable");
-  await call("Network.enable");
-  return page;
+      if (m.method === "Log.entryAdded" && /WebGL|GL_INVALID|INVALID_OPERATION/.test(m.params.entry.text))
+        page.glWarnings++;
+      if (m.method === "Network.loadingFinished") page.bytes += m.params.encodedDataLength;
+    });
+    await call("Runtime.enable");
+    await call("Page.enable");
+    await call("Log.enable");
+    await call("Network.enable");
+    return page;
+  }
 }
