@@ -22,10 +22,10 @@ def chassis(r, cab_colour, trim):
     for y in (3.2, -1.6, -3.2):
         for x in (-1.75, 1.75):
             s.cylinder("Tyre", r, 0.68, 0.55, (x, y, 0.68), WHEEL, rot=(0, math.pi / 2, 0),
-                       sides=14, bevel=0.06)
-            s.cylinder("Hub", r, 0.32, 0.58, (x, y, 0.68), HUB, rot=(0, math.pi / 2, 0), sides=10)
+                       sides=12)
+            s.cylinder("Hub", r, 0.32, 0.58, (x, y, 0.68), HUB, rot=(0, math.pi / 2, 0), sides=8)
     # Cab at the front (-y): rounded box, windscreen, side windows, lights, bumper, mirrors.
-    s.box("Cab", r, (3.8, 2.8, 2.6), (0, -3.5, 2.35), cab_colour, bevel=0.25, segments=3,
+    s.box("Cab", r, (3.8, 2.8, 2.6), (0, -3.5, 2.35), cab_colour, bevel=0.25, segments=2,
           shade=0.1)
     s.box("Windscreen", r, (3.3, 0.1, 1.0), (0, -4.92, 2.95), "#27424f", bevel=0.03)
     for x in (-1.91, 1.91):

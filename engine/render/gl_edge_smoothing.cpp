@@ -31,16 +31,20 @@ void main() {
     ivec2 top = textureSize(uFrame, 0) - 1;
     vec4 centre = texelFetch(uFrame, at, 0);
     float m = Luma(centre.rgb);
+    // Two neighbours find the flat pixels, most of a frame, before any more reads.
+    float e = Luma(texelFetch(uFrame, min(at + ivec2(1, 0), top), 0).rgb);
+    float n = Luma(texelFetch(uFrame, min(at + ivec2(0, 1), top), 0).rgb);
+    float bright = max(m, max(e, n));
+    if (bright - min(m, min(e, n)) < max(0.05, bright * 0.15)) {
+        fragColour = centre;
+        return;
+    }
     float nw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
     float ne = Luma(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
     float sw = Luma(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
     float se = Luma(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
-    float lo = min(m, min(min(nw, ne), min(sw, se)));
-    float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.15)) {
-        fragColour = centre;
-        return;
-    }
+    float lo = min(min(m, min(e, n)), min(min(nw, ne), min(sw, se)));
+    float hi = max(bright, max(max(nw, ne), max(sw, se)));
     // Blur along the edge: across the luma gradient's normal.
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
