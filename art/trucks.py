@@ -49,7 +49,11 @@ def bin_body(r, colour, stripe, height=1.5):
     for y in (-1.4, 4.8):
         s.box("Bed End", r, (3.8, 0.2, height + 0.3), (0, y, 2.0 + (height + 0.3) / 2), colour,
               bevel=0.05)
-    s.box("Rim", r, (3.9, 6.3, 0.12), (0, 1.7, top + 0.06), stripe, bevel=0.0)
+    # A painted rim round the open top, so the load shows from above.
+    for x in (-1.85, 1.85):
+        s.box("Rim", r, (0.3, 6.3, 0.12), (x, 1.7, top + 0.06), stripe, bevel=0.0)
+    for y in (-1.45, 4.85):
+        s.box("Rim", r, (3.9, 0.3, 0.12), (0, y, top + 0.06), stripe, bevel=0.0)
 
 
 g = s.root("Garbage Truck")

@@ -372,10 +372,8 @@ bool ReadPrimitive(const tinygltf::Model& m, const tinygltf::Mesh& mesh,
         if (image) c *= Sample(*image, uv[2 * i], uv[2 * i + 1]);
         out.colors.push_back(c);
     }
-    // Mirroring x turns every triangle round; swapping two corners keeps the front outside.
-    for (std::size_t k = 0; k < indices.size(); k += 3)
-        for (std::size_t c : {k, k + 2, k + 1})
-            out.indices.push_back(static_cast<std::uint32_t>(base) + indices[c]);
+    // The mirror turns glTF's counter-clockwise fronts into the world's own winding as they are.
+    for (std::uint32_t i : indices) out.indices.push_back(static_cast<std::uint32_t>(base) + i);
     if (nrm.empty()) {
         MeshData part;
         part.positions.assign(out.positions.begin() + static_cast<std::ptrdiff_t>(base),

@@ -110,11 +110,9 @@ TEST(ModelTest, ReadsNodesMirroredPositionsColoursAndShapeKeys) {
     // glTF's +x is the world's -x, so the node's offset and the corner both turn round.
     EXPECT_FLOAT_EQ(whole.positions[1].x, -4);
     EXPECT_FLOAT_EQ(whole.positions[0].x, -3);
-    // The mirror keeps the triangle facing up rather than turning it inside out.
-    const glm::vec3 a = whole.positions[whole.indices[0]], b = whole.positions[whole.indices[1]],
-                    c = whole.positions[whole.indices[2]];
-    const glm::vec3 facing = glm::cross(b - a, c - a);
-    EXPECT_GT(facing.y, 0);
+    // Corners keep the file's order: seen through the world's camera (which flips z) the
+    // mirrored triangle still shows its front from above.
+    EXPECT_EQ(whole.indices, (std::vector<std::uint32_t>{0, 2, 1}));
     // Vertex colour times base colour, written as sRGB like content colours.
     ASSERT_EQ(whole.colors.size(), 3u);
     EXPECT_NEAR(whole.colors[0].r, 0.735f, 0.01f);
