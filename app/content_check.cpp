@@ -460,6 +460,62 @@ bool BuildSceneFile(Report& r, const std::string& assetsDir, const std::string& 
     return true;
 }
 
+/// Runs `load` and keeps the errors it logs.
+template <class F>
+std::vector<std::string> LoggedErrors(F&& load) {
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    load();
+    engine::Log::RemoveSink(sink);
+    return errors;
+}
+
+// ---- every other content file: templates build, settings assets read
+
+void CheckResourceFile(Report& r, engine::World& world, const fs::path& file, const std::string& name) {
+    nlohmann::json j;
+    std::string error;
+    if (!engine::Content::ReadJsonFile(file.string(), j, error)) {
+        r.lines.push_back(error);
+        return;
+    }
+    if (j.is_object() && j.contains("asset")) {
+        bool loaded = false;
+        std::vector<std::string> errors = LoggedErrors([&] { loaded = world.resources().LoadAsset(name); });
+        if (!loaded && errors.empty()) errors.push_back(file.string() + ": cannot be read as a settings asset");
+        r.lines.insert(r.lines.end(), errors.begin(), errors.end());
+        return;
+    }
+    const engine::Template* t = nullptr;
+    std::vector<std::string> errors = LoggedErrors([&] { t = world.resources().LoadTemplate(name); });
+    if (!t) {
+        if (errors.empty()) errors.push_back(file.string() + ": not an object template");
+        r.lines.insert(r.lines.end(), errors.begin(), errors.end());
+        return;
+    }
+    engine::LoadContext ctx(t->file());
+    if (!engine::Content::BuildTemplate(*t, ctx))
+        r.lines.insert(r.lines.end(), ctx.errors().begin(), ctx.errors().end());
+}
+
+void CheckResourceFiles(Report& r, engine::World& world, const std::string& assetsDir) {
+    const fs::path dir = fs::path(assetsDir) / "resources";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) r.Add(dir.string(), "", "cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string name = fs::path(file).lexically_relative(dir).replace_extension().generic_string();
+        // The level templates were built with the level rules.
+        if (name.rfind("Levels/", 0) == 0) continue;
+        CheckResourceFile(r, world, file, name);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent(const std::string& assetsDir) {
@@ -490,6 +546,7 @@ std::vector<std::string> CheckContent(const std::string& assetsDir) {
         levelScene = std::move(roots);
         facts.file = (fs::path(assetsDir) / entry.get<std::string>()).string();
     }
+    CheckResourceFiles(r, world, assetsDir);
     if (levelScene.empty()) {
         if (build["scenes"].size() < 2) r.Add(buildFile, "", "no level scene at build index 1");
         return r.lines;

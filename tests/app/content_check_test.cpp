@@ -143,6 +143,9 @@ TEST(ContentCheckTest, EachRuleNamesTheFileAndTheObject) {
         {"station the boat cannot get into", L2,
          [](json& l) { Child(l, "MetalSell")["position"] = {-60, 0, -12}; },
          L2 + ": MetalSell: the boat cannot get into it from its start"},
+        {"enum number that is no value", L2,
+         [](json& l) { Settings(l)["shipAmount"] = 5; },
+         L2 + ": Level 2: LevelSettings.shipAmount: number 5 is none of the values"},
         {"trash that no station buys", L2,
          [](json& l) { Child(l, "MetalSell")["active"] = false; },
          L2 + ": <root>: 1 metal cannot be sold: no active MetalSell"},
@@ -166,6 +169,33 @@ TEST(ContentCheckTest, EveryPieceIsPlacedInTheShippedContent) {
     for (const char* type : {"ShipChangeTutorlalTrigger", "RandomTrash", "CameraFollow", "ImageFadeIn",
                              "DisableOnRelease", "RandomGenerator", "SettingsScript"})
         EXPECT_NE(all.find(std::string("\"type\": \"") + type + "\""), std::string::npos) << type;
+}
+
+// Every file under resources is read: settings assets, styles and templates no level names.
+TEST(ContentCheckTest, EveryContentFileIsRead) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;  // after "<assets dir>/resources/"
+    };
+    const Case cases[] = {
+        {"SettingsData.json", R"({"asset": "SettingsData", "otherSettings": {"fadeTime": "slow"}})",
+         "SettingsData.json: <root>: otherSettings.fadeTime: expected a number"},
+        {"UI/TextStyles.json", R"({"asset": "TextSettingsData", "t1": {"outlin": true}})",
+         "UI/TextStyles.json: <root>: t1.outlin: unknown field"},
+        {"Trash/Twice.json", R"({"name": "Twice", "layer": 1, "layer": 2})",
+         "Trash/Twice.json: layer: key appears twice in one object"},
+        {"Trash/Slash.json", R"({"name": "Bottle/Cap"})", "Trash/Slash.json: Bottle/Cap: name: a name may not hold"},
+        {"Trash/Huge.json", R"({"name": "Huge", "scale": 1e38})", "Trash/Huge.json: Huge: scale: scale must be within"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::copy(kFixture, dir.path(), fs::copy_options::recursive);
+        fs::create_directories((dir.path() / "resources" / c.file).parent_path());
+        testing_support::WriteFile(dir.path() / "resources" / c.file, c.text);
+        const std::string all = Joined(app::CheckContent(dir.str()));
+        EXPECT_NE(all.find(dir.str() + "/resources/" + c.expected), std::string::npos) << c.file << ":\n" << all;
+    }
 }
 
 // A level file that is there but cannot be read is a problem, not a silent skip.
