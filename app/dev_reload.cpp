@@ -29,7 +29,7 @@ bool DevReload::Reload(engine::World& world) {
         for (const std::string& p : problems_) engine::Log::Error("dev: " + p);
         engine::Log::Error("dev: content has " + std::to_string(problems_.size()) +
                            " problem(s); the level was not reloaded");
-        ShowProblems(world);
+        ShowProblems(world, problems_, "Content problems (F5 after fixing):");
         return false;
     }
     if (engine::Object* m = message_.get()) m->SetActive(false);
@@ -39,7 +39,8 @@ bool DevReload::Reload(engine::World& world) {
     return true;
 }
 
-void DevReload::ShowProblems(engine::World& world) {
+void DevReload::ShowProblems(engine::World& world, const std::vector<std::string>& problems,
+                             const std::string& title) {
     if (!message_) {
         const engine::Template* t = world.resources().LoadTemplate("UI/DevMessage");
         if (!t) return;  // the log has it
@@ -48,15 +49,15 @@ void DevReload::ShowProblems(engine::World& world) {
         engine::DontDestroyOnLoad(o);
         message_ = o;
     }
-    std::string text = "Content problems (F5 after fixing):\n";
+    std::string text = title + "\n";
     // Paths inside the content folder are shown from it, which keeps the lines short.
     const std::string prefix = world.assetsDir() + "/";
-    for (size_t i = 0; i < problems_.size() && i < kShownLines; ++i) {
-        const std::string& p = problems_[i];
+    for (size_t i = 0; i < problems.size() && i < kShownLines; ++i) {
+        const std::string& p = problems[i];
         text += (p.rfind(prefix, 0) == 0 ? p.substr(prefix.size()) : p) + "\n";
     }
-    if (problems_.size() > kShownLines)
-        text += "... and " + std::to_string(problems_.size() - kShownLines) + " more in the log";
+    if (problems.size() > kShownLines)
+        text += "... and " + std::to_string(problems.size() - kShownLines) + " more in the log";
     if (engine::Transform* box = message_->transform().Find("Box/Text"))
         if (auto* label = box->gameObject().GetComponent<engine::Text>()) label->text = text;
     message_->SetActive(true);

@@ -23,9 +23,11 @@ public:
     bool Reload(engine::World& world);
     /// The problems of the last reload; empty when it went through.
     const std::vector<std::string>& problems() const { return problems_; }
+    /// Shows `problems` in the message box at the top of the screen under `title`.
+    void ShowProblems(engine::World& world, const std::vector<std::string>& problems,
+                      const std::string& title);
 
 private:
-    void ShowProblems(engine::World& world);
     std::vector<std::string> problems_;
     engine::Ref<engine::Object> message_;
 };

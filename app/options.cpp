@@ -89,7 +89,12 @@ const OptionRow kOptions[] = {
     {.name = "--data-dir",
      .value = "DIR",
      .help = "folder for the save file and analytics",
-     .text = &Options::dataDir},
+     // An empty name would quietly fall back to the per-user folder and its save.
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             o.dataDir = v;
+             return !v.empty() || Expected("a folder name", v, why);
+         }},
     {.name = "--assets",
      .value = "DIR",
      .help = "content folder (default: the built-in one)",
@@ -263,7 +268,10 @@ const char* UsageText() {
         "  content map LEVEL --out FILE.png  draw a level template from above, with a legend\n"
         "  content bake [--assets DIR]   store every level's navigation mesh in navmesh/\n"
         "options:\n" +
-        OptionHelp() + "keys: arrows or WASD steer, Escape pauses, B adds coins (cheat)\n";
+        OptionHelp() + "keys: arrows or WASD steer, Escape pauses, B adds coins (cheat)\n"
+        "exit status: 0 done; 1 the run did not reach its goal (--until-level, a file it\n"
+        "  could not write, no display); 2 bad input (an option, a file, content, a data\n"
+        "  folder in use or unusable); 128+N ended by signal N (the save is written)\n";
     return text.c_str();
 }
 

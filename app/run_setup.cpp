@@ -21,6 +21,7 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_file.h"
 #include "game/framework/settings_data.h"
+#include "game/level/level_spawn_manager.h"
 #include "game/services/sounds.h"
 #include "game/ui/dev_panel.h"
 
@@ -54,6 +55,12 @@ int ClaimDataDir(const Options& o, engine::DataDirLock& lock) {
 int SignalExitCode() {
     const int sig = engine::QuitSignal();
     return sig != 0 ? 128 + sig : 0;
+}
+
+const std::vector<std::string>& LevelSpawnErrors() {
+    static const std::vector<std::string> none;
+    const game::LevelSpawnManager* spawner = game::LevelSpawnManager::scr.get();
+    return spawner ? spawner->SpawnErrors() : none;
 }
 
 std::unique_ptr<engine::World> MakeWorld(const Options& o) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class AudioStart;
@@ -28,6 +30,9 @@ inline constexpr int kExitMissedGoal = 1;
 int ClaimDataDir(const Options& options, engine::DataDirLock& lock);
 /// 128 + the signal that asked the run to end, or 0.
 int SignalExitCode();
+/// The content errors of a level template that could not be spawned in the level scene now
+/// running; empty while the level plays (or before it spawns).
+const std::vector<std::string>& LevelSpawnErrors();
 
 /// Applies the data folder and safe-area options and makes the world; null (logged) on error.
 std::unique_ptr<engine::World> MakeWorld(const Options& options);

@@ -6,6 +6,7 @@
 #include "app/headless_stats.h"
 #include "app/level_tally.h"
 #include "app/run_setup.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_dir_lock.h"
@@ -66,6 +67,12 @@ int RunHeadless(const Options& options) {
         if (!DumpAtFrame(*world, o, frame)) exitCode = kExitMissedGoal;
         if (stats) stats->EndTurn();
         if (tally) tally->AfterFrame(*world);
+        // An empty level would play for ever, or be won by nothing; the content is bad input.
+        if (!LevelSpawnErrors().empty()) {
+            engine::Log::Error("content: the level template has errors (above); stopping");
+            exitCode = kExitBadInput;
+            break;
+        }
         if ((reached = ReachedUntilLevel(o, frame))) break;
         if (engine::Application::isQuitting() || engine::QuitSignal() != 0) break;
     }

@@ -191,6 +191,12 @@ public:
         }
         world_->Frame(frameDt);
         ++frame_;
+        // A window run goes on, so the player sees why the canal is empty.
+        if (!shownSpawnErrors_ && !LevelSpawnErrors().empty()) {
+            shownSpawnErrors_ = true;
+            spawnMessage_.ShowProblems(*world_, LevelSpawnErrors(),
+                                       "This level cannot be played; its content has errors:");
+        }
         if (!DumpAtFrame(*world_, o_, frame_)) exitCode_ = 1;
         const bool isLast = lastFrame_ >= 0 && frame_ == lastFrame_;
         const bool shotHere = std::find(o_.screenshotAt.begin(), o_.screenshotAt.end(), frame_) !=
@@ -294,6 +300,8 @@ private:
 
     Options o_;
     engine::DataDirLock lock_;
+    DevReload spawnMessage_;  // only its message box, for a level that cannot be spawned
+    bool shownSpawnErrors_ = false;
     FrameInput input_;
     engine::Window window_;
     std::unique_ptr<engine::Renderer> renderer_;

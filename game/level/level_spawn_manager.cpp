@@ -67,7 +67,19 @@ void LevelSpawnManager::SetValues() {
 }
 
 void LevelSpawnManager::SpawnLevel() {
+    spawnErrors.clear();
     if (!spawn) return;
+    // The errors a broken template logs are kept for the program to show or stop on.
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    const bool spawned = Spawn();
+    engine::Log::RemoveSink(sink);
+    if (!spawned) spawnErrors = std::move(errors);
+}
+
+bool LevelSpawnManager::Spawn() {
     const engine::Template* chosen = nullptr;
     if (openThis && openThisLevel) {
         chosen = openThisLevel;
@@ -82,11 +94,13 @@ void LevelSpawnManager::SpawnLevel() {
             engine::Log::Error(Where(*this) + ": no level template \"" + name +
                                "\" for field levelName " + std::to_string(levelName) +
                                "; spawning nothing");
-            return;
+            return false;
         }
     }
     obj = chosen;
-    currentLevel = engine::Instantiate(*obj);
+    engine::Object* level = engine::Instantiate(*obj);
+    currentLevel = level;
+    return level != nullptr;
 }
 
 CS_TYPE(LevelSpawnManager) {

@@ -9,6 +9,7 @@
 #include "game/level/level_order.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -57,8 +58,12 @@ public:
     const LevelOrder& LevelList() const { return lvlList; }
     /// The template that was instantiated, or null.
     const engine::Template* SpawnedTemplate() const { return obj; }
+    /// Why the last SpawnLevel spawned nothing: the content errors of a template that is
+    /// missing or cannot be built, as logged. Empty when it spawned or was not asked to.
+    const std::vector<std::string>& SpawnErrors() const { return spawnErrors; }
 
 private:
+    bool Spawn();
     int32_t EffectiveLevelCount() const;
     /// Values of tutorialLevels that shift the loop position.
     int64_t TutorialShift() const;
@@ -66,6 +71,7 @@ private:
     LevelOrder lvlList;
     bool looped = false;
     const engine::Template* obj = nullptr;
+    std::vector<std::string> spawnErrors;
 };
 
 }  // namespace game

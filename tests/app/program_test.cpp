@@ -46,7 +46,16 @@ TEST(ProgramTest, BadOptionsExitWithTwo) {
                             "--dump-at 5", "--dump-at 0 --dump-scene x.json",
                             "--dump-at 1,,2 --dump-scene x.json", "--time-scale -1",
                             "--time-scale nan", "--autoplay --replay x.rec",
-                            "--record r.rec --replay r.rec", "--headless --screenshot shot.png"})
+                            "--record r.rec --replay r.rec", "--headless --screenshot shot.png",
+                            "--data-dir ''"})
+        EXPECT_EQ(RunGame(bad), 2) << bad;
+    // Bad input found once the run starts is bad input too.
+    TempDir dir;
+    WriteFile(dir.path() / "a file", "x");
+    const std::string run = "--headless --frames 1 --data-dir " + dir.str() + "/data";
+    for (const std::string& bad : {run + " --safe-area 1,2", run + " --replay /dev/null",
+                                   run + " --replay " + dir.str() + "/none.rec",
+                                   "--headless --frames 1 --data-dir '" + dir.str() + "/a file/data'"})
         EXPECT_EQ(RunGame(bad), 2) << bad;
 }
 
@@ -108,6 +117,27 @@ TEST(ProgramTest, ContentFilesThatCannotBeLoadedExitWithTwoAndSayWhy) {
                   2);
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
     }
+}
+
+TEST(ProgramTest, ALevelTemplateWithAnErrorStopsAHeadlessRunWithTwo) {
+    TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(CS_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const auto level = assets / "resources/Levels/Level 1.json";
+    nlohmann::json j;
+    {
+        std::ifstream in(level);
+        j = nlohmann::json::parse(in);
+    }
+    j["layer"] = 40;
+    std::ofstream(level) << j.dump();
+    std::string out;
+    EXPECT_EQ(RunGameOutput("--headless --autoplay --frames 3000 --assets " + assets.string() +
+                                " --data-dir " + dir.str() + "/data",
+                            dir, out),
+              2);
+    EXPECT_NE(out.find("Level 1.json: Level 1: layer: layer must be 0..31"), std::string::npos) << out;
+    EXPECT_NE(out.find("the level template has errors (above); stopping"), std::string::npos) << out;
 }
 
 TEST(ProgramTest, UnusableSavedValuesAreNamedClampedAndWrittenBackAtTheNextSave) {
