@@ -56,6 +56,11 @@ constexpr double kHoldSeconds = 0.7;  // stopped at a station before testing it
 constexpr double kFlightWait = 1.5;   // cargo flights after a sale
 constexpr int kStationTries = 6;
 constexpr float kSweepOvershoot = 8.0f;
+// A run through a log ends 2 m before its end, once the boat is 5 m past the log (the saw
+// rides about 4.5 m ahead of the boat's centre), or after 6 s (a bank in the way).
+constexpr float kRunEnd = 2.0f;
+constexpr float kRunPast = 5.0f;
+constexpr double kRunSeconds = 6.0;
 constexpr float kSlickNear = 18.0f;  // closer than this to a slick's centre, sweep straight  // metres past the slick's unpainted spot
 constexpr float kGrindReach = 3.0f;     // saw this close to a wreck's centre is inside it
 constexpr double kGrindSeconds = 8.0;   // the default wreck breaks after 5 s of contact
@@ -343,6 +348,19 @@ void Autopilot::AimThroughLog() {
     if (!target_ || !target_->GetComponent<game::SawObstacle>()) return;
     const Vec3 log = target_->transform().position();
     const Vec3 boat = BoatPosition();
+    // A run keeps its end until the boat gets there: aimed afresh from the boat, the point
+    // flips behind it as soon as the hull is over the log, and the boat turns back with its
+    // saw, at the bow, never having met the log.
+    if (aimLog_.get() == target_.get() && clock_ < runUntil_) {
+        const Vec3 run = aim_ - log;
+        const float past = glm::dot(Vec2(boat.x - log.x, boat.z - log.z), glm::normalize(Vec2(run.x, run.z)));
+        if (past < kRunPast && FlatDistance(boat, aim_) > kRunEnd) {
+            aimed_ = true;
+            return;
+        }
+    }
+    aimLog_ = target_;
+    runUntil_ = clock_ + kRunSeconds;
     Vec3 way{log.x - boat.x, 0, log.z - boat.z};
     const float len = glm::length(way);
     way = len > 0.5f ? way / len : game::CharacterMove::scr->transform().forward();

@@ -69,6 +69,8 @@ private:
     // A slick is a target at its unpainted part nearest the vacuum.
     engine::Vec3 aim_{0, 0, 0};
     bool aimed_ = false;
+    engine::Ref<engine::Object> aimLog_;  // the log of the run that aim_ ends
+    double runUntil_ = 0;                 // when that run is given up
     float sweepDir_ = 1;  // +1 north, -1 south along the slick
     // The ship type a change is for.
     game::ShipManager::Ships wanted_ = game::ShipManager::Ships::Collect;

@@ -135,6 +135,24 @@ TEST(AutopilotProgram, AResumedLevelWithNothingLeftForTheFirstShipIsStillWon) {
               0);
 }
 
+// The saw level with its wreck: the last log the wreck throws lies where the hull passes
+// over it, and the run through it must go on until the saw at the bow has met it. (Seed 3
+// turned back over it every second, for ever.)
+TEST(AutopilotProgram, TheSawLevelIsWonWhateverTheSeed) {
+    if (!std::filesystem::exists(std::string(CS_ASSETS_DIR) + "/resources/Levels/Level 5.json"))
+        GTEST_SKIP() << "no fifth level yet";
+    for (int seed : {0, 1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        testing_support::TempDir dir;
+        ASSERT_EQ(RunGame("save set " + dir.str() + "/save.data privacyPolicyAccepted=true level=4 "
+                          "coins=200 capacityCollect=35 rangeCollect=5"),
+                  0);
+        EXPECT_EQ(RunGame("--headless --autoplay --seed " + std::to_string(seed) + " --data-dir " + dir.str() +
+                          " --until-level 5 --frames 20000"),
+                  0);
+    }
+}
+
 }  // namespace
 
 namespace {
