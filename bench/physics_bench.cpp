@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
@@ -45,6 +47,21 @@ BENCHMARK(BM_SweepThroughTriggers)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
+
+// Bodies piled on one spot: every pair touches, up to PhysicsWorld::kMaxContacts of them.
+void BM_PiledBodies(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    Scene s;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < n; ++i)
+        text += std::string(i ? "," : "") + R"({"name": "B", "position": [0, 0, 0], "components": [)"
+                R"({"type": "Rigidbody"}, {"type": "BoxCollider", "size": [1, 1, 1]}]})";
+    s.world.OpenSceneText(text + "]}");
+    s.world.Frame(kStep);
+    for (auto _ : state) s.world.Frame(kStep);
+    state.counters["bodies"] = engine::PhysicsSystem::Of(s.world).bodyCount();
+}
+BENCHMARK(BM_PiledBodies)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_DriftingBodies(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));

@@ -132,7 +132,18 @@ public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         const uint32_t a = RecordOf(fa), b = RecordOf(fb);
         if (!w_.Live(a) || !w_.Live(b)) return false;
-        return w_.layers_.Collides(w_.colliders_[a].layer, w_.colliders_[b].layer);
+        if (!w_.layers_.Collides(w_.colliders_[a].layer, w_.colliders_[b].layer)) return false;
+        // Bodies piled on one another touch in every pair: 3,000 of them would make 4.5
+        // million contacts, gigabytes and a minute per second of play. Past the cap a new pair
+        // is not simulated, and the content is named once.
+        if (w_.b2_->GetContactCount() < kMaxContacts) return true;
+        if (!w_.warnedContacts_) {
+            w_.warnedContacts_ = true;
+            Log::Error("physics: more than " + std::to_string(kMaxContacts) + " touching pairs (\"" +
+                       w_.colliders_[a].collider->gameObject().Path() + "\" among them): bodies piled on one "
+                       "another? Further pairs do not collide");
+        }
+        return false;
     }
 
 private:
@@ -538,7 +549,17 @@ void PhysicsWorld::ApplyMass(BodyRec& b) {
         b.body->ResetMassData();
         b.body->GetMassData(&md);
     }
-    const float mass = Positive(b.rb->mass, 1);
+    float mass = Positive(b.rb->mass, 1);
+    // Past this the inertia Box2D derives overflows single precision and the body's
+    // position turns into NaN; a boat weighs a few tonnes.
+    if (mass > kMaxMass) {
+        if (!b.warnedMass)
+            Log::Error("physics: Rigidbody on \"" + b.rb->gameObject().Path() + "\": mass " +
+                       std::to_string(b.rb->mass) + " is past " + std::to_string(static_cast<int>(kMaxMass)) +
+                       " kg; simulated as " + std::to_string(static_cast<int>(kMaxMass)));
+        b.warnedMass = true;
+        mass = kMaxMass;
+    }
     if (md.mass > 0) md.I *= mass / md.mass;
     md.mass = mass;
     b.body->SetMassData(&md);

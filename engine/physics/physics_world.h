@@ -36,6 +36,11 @@ struct DestroyQueue {
 
 class PhysicsWorld {
 public:
+    /// Most contacts (touching pairs of fixtures) simulated at once; a level has hundreds.
+    static constexpr int kMaxContacts = 100000;
+    /// Heaviest body simulated, kilograms; a heavier one is reported and simulated as this.
+    static constexpr float kMaxMass = 1e6f;
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -121,6 +126,7 @@ private:
         float writtenAngle = 0;
         float mass = -1, drag = -1, angularDrag = -1;
         bool kinematic = false, freeze = true, bullet = false;
+        bool warnedMass = false;  // a mass past kMaxMass was reported
     };
 
     bool Live(uint32_t index) const;
@@ -169,6 +175,7 @@ private:
     std::vector<RiderTouch> touchingNow_;   // scratch for TouchRiders
     uint64_t nextBuilt_ = 1;
     int riders_ = 0;
+    bool warnedContacts_ = false;  // the contact cap was reported
     int64_t destroyFrame_ = -1;  // where reading the destroy queue left off
     size_t destroyObjects_ = 0, destroyBehaviours_ = 0;
     ContactTable contacts_;

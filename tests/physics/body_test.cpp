@@ -176,12 +176,36 @@ TEST(BodyTest, AShapeTooLargeToSimulateIsNamedAndLeavesTheOthersFinite) {
     ASSERT_TRUE(w.Load(R"({"objects": [
         {"name": "Huge", "components": [{"type": "BoxCollider", "size": [3e38, 1, 3e38]}]},
         {"name": "Wide", "components": [{"type": "SphereCollider", "radius": 2e5}]},
-        {"name": "Ball", "position": [1, 0, 1], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})"));
+        {"name": "Ball", "position": [1, 0, 1], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]},
+        {"name": "Heavy", "position": [1.5, 0, 1], "components": [{"type": "Rigidbody", "mass": 1e38},
+            {"type": "BoxCollider", "size": [3e3, 1, 1]}]}]})"));
     w.Step(20, kStep);
+    EXPECT_TRUE(w.LogContains("Rigidbody on \"Heavy\": mass")) << "a mass past 1e6 kg";
+    const engine::Vec3 h = w.Find("Heavy")->transform().position();
+    EXPECT_TRUE(std::isfinite(h.x) && std::isfinite(h.z)) << h.x << " " << h.z;
     for (const char* name : {"BoxCollider on \"Huge\"", "SphereCollider on \"Wide\""})
         EXPECT_TRUE(w.LogContains(std::string(name) + " reaches past 100000 m")) << name;
     const engine::Vec3 p = w.Find("Ball")->transform().position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z)) << p.x << " " << p.z;
+}
+
+TEST(BodyTest, BodiesPiledOnOneSpotAreNamedOnceAndTheirContactsCapped) {
+    // 460 boxes on one spot touch in 105,570 pairs, past the cap.
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 460; ++i)
+        text += std::string(i ? "," : "") + R"({"name": "B)" + std::to_string(i) +
+                R"(", "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})";
+    TestWorld w;
+    ASSERT_TRUE(w.Load(text + "]}"));
+    w.Step(3, kStep);
+    int reports = 0;
+    for (const std::string& line : w.log())
+        if (line.find("physics: more than 100000 touching pairs") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+    for (int i = 0; i < 460; i += 97) {
+        const engine::Vec3 p = w.Find("B" + std::to_string(i))->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z)) << i;
+    }
 }
 
 }  // namespace
