@@ -8,6 +8,9 @@
 #include "engine/kits/nav_mesh.h"
 #include "engine/kits/nav_mesh_bake.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_shapes.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "game/boat/character_move.h"
 #include "game/boat/ship_change_canvas.h"
 #include "game/boat/ship_change_tutorlal_trigger.h"
@@ -126,6 +129,32 @@ struct SceneFacts {
     const game::ShipChangeCanvas* changerCanvas = nullptr;
     std::optional<engine::Vec3> boatStart;
 };
+
+// ---- sizes and masses the simulation can take
+
+constexpr float kMaxColliderSize = 10000;  // metres, local: past any canal
+constexpr float kMaxBodyMass = engine::PhysicsWorld::kMaxMass;
+
+void CheckBounds(Report& r, const std::string& file, Object& root) {
+    auto size = [&](const Object& o, const std::string& field, float v) {
+        if (!(v >= 0 && v <= kMaxColliderSize))
+            r.Add(file, o.Path(), field + " is " + std::to_string(v) + ", must be within 0.." +
+                                      std::to_string(static_cast<int>(kMaxColliderSize)) + " m");
+    };
+    Walk(root, [&](Object& o) {
+        if (const auto* box = o.GetComponent<engine::BoxCollider>())
+            for (int i = 0; i < 3; ++i) size(o, "BoxCollider.size[" + std::to_string(i) + "]", box->size[i]);
+        if (const auto* sphere = o.GetComponent<engine::SphereCollider>()) size(o, "SphereCollider.radius", sphere->radius);
+        if (const auto* capsule = o.GetComponent<engine::CapsuleCollider>()) {
+            size(o, "CapsuleCollider.radius", capsule->radius);
+            size(o, "CapsuleCollider.height", capsule->height);
+        }
+        if (const auto* body = o.GetComponent<engine::Rigidbody>())
+            if (!(body->mass > 0 && body->mass <= kMaxBodyMass))
+                r.Add(file, o.Path(), "Rigidbody.mass is " + std::to_string(body->mass) + ", must be above 0 and at most " +
+                                          std::to_string(static_cast<int>(kMaxBodyMass)) + " kg");
+    });
+}
 
 // ---- the scenes
 
@@ -457,6 +486,7 @@ bool BuildSceneFile(Report& r, const std::string& assetsDir, const std::string& 
         r.lines.insert(r.lines.end(), ctx.errors().begin(), ctx.errors().end());
         return false;
     }
+    for (auto& root : roots) CheckBounds(r, file, *root);
     return true;
 }
 
@@ -496,8 +526,12 @@ void CheckResourceFile(Report& r, engine::World& world, const fs::path& file, co
         return;
     }
     engine::LoadContext ctx(t->file());
-    if (!engine::Content::BuildTemplate(*t, ctx))
+    std::unique_ptr<Object> root = engine::Content::BuildTemplate(*t, ctx);
+    if (!root) {
         r.lines.insert(r.lines.end(), ctx.errors().begin(), ctx.errors().end());
+        return;
+    }
+    CheckBounds(r, t->file(), *root);
 }
 
 void CheckResourceFiles(Report& r, engine::World& world, const std::string& assetsDir) {
@@ -584,6 +618,7 @@ std::vector<std::string> CheckContent(const std::string& assetsDir) {
             continue;
         }
         CheckLevel(r, facts, *root, t->file(), n);
+        CheckBounds(r, t->file(), *root);
         CheckBakedNavMesh(r, assetsDir, *root, t->file());
     }
     return r.lines;

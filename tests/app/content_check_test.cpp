@@ -187,6 +187,12 @@ TEST(ContentCheckTest, EveryContentFileIsRead) {
          "Trash/Twice.json: layer: key appears twice in one object"},
         {"Trash/Slash.json", R"({"name": "Bottle/Cap"})", "Trash/Slash.json: Bottle/Cap: name: a name may not hold"},
         {"Trash/Huge.json", R"({"name": "Huge", "scale": 1e38})", "Trash/Huge.json: Huge: scale: scale must be within"},
+        {"Trash/Wide.json", R"({"name": "Wide", "components": [{"type": "BoxCollider", "size": [1, 1, 3e38]}]})",
+         "Trash/Wide.json: Wide: BoxCollider.size[2] is "},
+        {"Trash/Ball.json", R"({"name": "Ball", "components": [{"type": "SphereCollider", "radius": -1}]})",
+         "Trash/Ball.json: Ball: SphereCollider.radius is -1.000000, must be within 0..10000 m"},
+        {"Trash/Heavy.json", R"({"name": "Heavy", "components": [{"type": "Rigidbody", "mass": 1e38}]})",
+         "Trash/Heavy.json: Heavy: Rigidbody.mass is "},
     };
     for (const Case& c : cases) {
         TempDir dir;
