@@ -160,9 +160,6 @@ PhysicsWorld::PhysicsWorld()
     b2_->SetAllowSleeping(false);
     b2_->SetContactListener(listener_.get());
     b2_->SetContactFilter(filter_.get());
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    shared_ = b2_->CreateBody(&def);
     // Only colliders under changed transforms are looked at each step.
     Transform::SetChangeLog(&changed_);
 }
@@ -676,7 +673,26 @@ void PhysicsWorld::ClearFixtures(uint32_t index) {
     ColliderRec& r = colliders_[index];
     if (r.rider) DropRider(index);
     for (b2Fixture* f : r.fixtures) f->GetBody()->DestroyFixture(f);
+    if (r.host >= 0) {
+        Host& h = hosts_[static_cast<size_t>(r.host)];
+        h.fixtures -= std::min(h.fixtures, r.fixtures.size());
+        r.host = -1;
+    }
     r.fixtures.clear();
+}
+
+int32_t PhysicsWorld::OpenHost() {
+    auto roomy = [&](int32_t i) { return i >= 0 && hosts_[static_cast<size_t>(i)].fixtures < kFixturesPerHost; };
+    if (roomy(openHost_)) return openHost_;
+    // Emptied hosts (a level torn down) are filled again before any new body is made.
+    for (size_t i = 0; i < hosts_.size(); ++i) {
+        const auto slot = static_cast<int32_t>(i);
+        if (roomy(slot)) return openHost_ = slot;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    hosts_.push_back({b2_->CreateBody(&def), 0});
+    return openHost_ = static_cast<int32_t>(hosts_.size() - 1);
 }
 
 void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
@@ -691,7 +707,7 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
         }
         if (!r.ownBody) {
             const Mat4 flat = Flatten(world);
-            // A collider that stays put costs the broad phase nothing on the shared body.
+            // A collider that stays put costs the broad phase nothing on a shared host.
             if (!r.placed || flat == r.toFrame) {
                 pose = {};
             } else {
@@ -759,7 +775,11 @@ void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
         ++riders_;
         return;
     }
-    b2Body* body = r.body != kStatic ? bodies_[r.body].body : r.ownBody ? r.ownBody : shared_;
+    b2Body* body = r.body != kStatic ? bodies_[r.body].body : r.ownBody;
+    if (!body) {
+        r.host = OpenHost();
+        body = hosts_[static_cast<size_t>(r.host)].body;
+    }
     b2FixtureDef def;
     def.density = 1;
     def.friction = friction_;
@@ -769,6 +789,7 @@ void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
         r.fixtures.push_back(body->CreateFixture(&def));
+        if (r.host >= 0) ++hosts_[static_cast<size_t>(r.host)].fixtures;
     };
     for (const Footprint::Circle& c : f.circles) {
         b2CircleShape s;

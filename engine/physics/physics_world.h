@@ -91,10 +91,11 @@ private:
         Collider* collider = nullptr;  // null: a free slot
         uint64_t order = 0;            // enable sequence
         int32_t body = kStatic;        // slot in bodies_, or kStatic
-        // A static collider's fixtures sit on the shared static body until it first moves;
+        // A static collider's fixtures sit on a shared static body (a host) until it first moves;
         // from then on on a body of its own, which moves without rebuilding them.
         b2Body* ownBody = nullptr;
         std::vector<b2Fixture*> fixtures;
+        int32_t host = -1;  // slot in hosts_ of the static body holding its fixtures, or -1
         // A trigger riding on a body has no fixtures: its shapes, in the body's frame, are
         // tested here each step, so moving with the body costs Box2D's broad phase nothing.
         std::unique_ptr<RiderShapes> rider;
@@ -155,11 +156,22 @@ private:
     /// What b2Body::ResetMassData and GetMassData give, with the riders' shapes as fixtures.
     void MassWithRiders(const BodyRec& b, b2MassData& md) const;
     void CreateFixtures(uint32_t index, const Footprint& f);
+    /// A static body for the fixtures of a collider that has not moved, with room left.
+    int32_t OpenHost();
     void WriteBack(BodyRec& b);
     ContactSide SideOf(uint32_t index) const;
 
     std::unique_ptr<b2World> b2_;
-    b2Body* shared_ = nullptr;  // the static body of colliders that have not moved
+    // Static bodies of colliders that have not moved, each holding a bounded number of
+    // fixtures: Box2D finds a fixture to destroy by walking its body's list, so one body for
+    // all of them made tearing a level down quadratic.
+    struct Host {
+        b2Body* body = nullptr;
+        size_t fixtures = 0;
+    };
+    static constexpr size_t kFixturesPerHost = 64;
+    std::vector<Host> hosts_;
+    int32_t openHost_ = -1;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
     std::vector<ColliderRec> colliders_;
