@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace engine {
 
 using nlohmann::json;
@@ -324,29 +328,84 @@ std::unique_ptr<Object> BuildObject(const json& desc, LoadContext& ctx,
     return o;
 }
 
-Object* Resolve(const LoadContext::Pending& p, const std::vector<std::unique_ptr<Object>>& roots) {
-    if (p.scopeRoot) {
-        if (p.path.empty() || p.path == ".") return p.scopeRoot;
-        Transform* t = p.scopeRoot->transform().Find(p.path);
-        return t ? &t->gameObject() : nullptr;
+/// Finds objects by path for one resolution pass as Transform::Find does (the first child of a
+/// name wins), with the children of a parent that has many indexed by name on first use: a
+/// level of many siblings that refer to each other would otherwise resolve in quadratic time.
+class PathIndex {
+public:
+    explicit PathIndex(const std::vector<std::unique_ptr<Object>>& roots) : roots_(roots) {}
+
+    Object* Resolve(const LoadContext::Pending& p) {
+        if (p.scopeRoot) {
+            if (p.path.empty() || p.path == ".") return p.scopeRoot;
+            return Find(*p.scopeRoot, p.path);
+        }
+        const size_t slash = p.path.find('/');
+        const std::string_view path(p.path);
+        const std::string_view first = path.substr(0, slash);
+        for (Object* r : Roots(first)) {
+            if (slash == std::string::npos) return r;
+            if (Object* o = Find(*r, path.substr(slash + 1))) return o;
+        }
+        return nullptr;
     }
-    const size_t slash = p.path.find('/');
-    const std::string first = p.path.substr(0, slash);
-    for (auto& r : roots) {
-        if (r->name() != first) continue;
-        if (slash == std::string::npos) return r.get();
-        Transform* t = r->transform().Find(p.path.substr(slash + 1));
-        if (t) return &t->gameObject();
+
+private:
+    // Below this many children a scan is cheaper than a table.
+    static constexpr size_t kIndexFrom = 32;
+    using Table = std::unordered_map<std::string_view, std::vector<Object*>>;
+
+    static void Fill(Table& t, const std::vector<std::unique_ptr<Object>>& list) {
+        for (const auto& o : list) t[o->name()].push_back(o.get());
     }
-    return nullptr;
-}
+
+    const std::vector<Object*>& Roots(std::string_view name) {
+        if (!rootsIndexed_) {
+            Fill(rootsByName_, roots_);
+            rootsIndexed_ = true;
+        }
+        auto it = rootsByName_.find(name);
+        return it == rootsByName_.end() ? none_ : it->second;
+    }
+
+    Object* Child(const Object& parent, std::string_view name) {
+        const auto& list = parent.children();
+        if (list.size() < kIndexFrom) {
+            for (const auto& c : list)
+                if (c->name() == name) return c.get();
+            return nullptr;
+        }
+        auto [it, fresh] = children_.try_emplace(&parent);
+        if (fresh) Fill(it->second, list);
+        auto hit = it->second.find(name);
+        return hit == it->second.end() ? nullptr : hit->second.front();
+    }
+
+    Object* Find(Object& from, std::string_view path) {
+        Object* o = &from;
+        while (!path.empty()) {
+            const size_t slash = path.find('/');
+            o = Child(*o, path.substr(0, slash));
+            if (!o) return nullptr;
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        return o;
+    }
+
+    const std::vector<std::unique_ptr<Object>>& roots_;
+    Table rootsByName_;
+    bool rootsIndexed_ = false;
+    std::unordered_map<const Object*, Table> children_;
+    const std::vector<Object*> none_;
+};
 
 bool ResolveAll(LoadContext& ctx, const std::vector<std::unique_ptr<Object>>& roots) {
     auto pending = std::move(ctx.pending());
     ctx.pending().clear();
+    PathIndex index(roots);
     for (auto& p : pending) {
         if (!ctx.StillClaimed(p.guards)) continue;  // an override replaced this value
-        Object* o = Resolve(p, roots);
+        Object* o = index.Resolve(p);
         ctx.file = p.file;
         ctx.objectPath = p.objectPath;
         ctx.field = p.field;
