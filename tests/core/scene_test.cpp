@@ -137,6 +137,33 @@ TEST(SceneTest, TemplatesInstantiateWithOverridesAndLocalReferences) {
     EXPECT_FLOAT_EQ(made->transform().position().z, 9);
 }
 
+// Enough siblings that the loader looks them up by name through its index.
+TEST(SceneTest, ReferencesAmongManySiblingsFindTheFirstOfEachName) {
+    Assets a;
+    TestWorld w(a.dir.str());
+    std::string kids = R"({"name": "C7", "children": [{"name": "Leaf"}]})";
+    for (int i = 0; i < 40; ++i) kids += R"(, {"name": "C)" + std::to_string(i % 38) + R"("})";
+    const std::string scene = R"({"objects": [{"name": "Twin"}, {"name": "Twin", "children": [{"name": "Inner"}]},
+        {"name": "Many", "children": [)" + kids + R"(], "components": [{"type": "Counter",
+         "list": ["Many/C3", "Many/C37", "Many/C1", "Many/C7/Leaf", "Twin/Inner", "Many/C7/"]}]}]})";
+    ASSERT_TRUE(w.Load(scene));
+    const engine::Object* many = w.Find("Many");
+    ASSERT_NE(many, nullptr);
+    auto child = [&](size_t i) { return many->children()[i].get(); };
+    const auto& list = w.Get<Counter>("Many")->list;
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].get(), child(4));  // "C3" is the 5th child (after "C7")
+    EXPECT_EQ(list[1].get(), child(38));
+    EXPECT_EQ(list[2].get(), child(2));  // "C1" twice: the first
+    EXPECT_EQ(list[3].get(), child(0)->children()[0].get());  // "C7" twice: the first, with the leaf
+    EXPECT_EQ(list[4].get(), w.Find("Twin/Inner"));  // the second root of the name holds it
+    EXPECT_EQ(list[5].get(), child(0));
+
+    EXPECT_FALSE(w.Load(R"({"objects": [{"name": "Many", "children": [)" + kids +
+                        R"(], "components": [{"type": "Counter", "target": "Many/C38"}]}]})"));
+    EXPECT_TRUE(w.LogContains("no object at path \"Many/C38\""));
+}
+
 struct ErrorCase {
     const char* name;
     std::string scene;
