@@ -34,8 +34,8 @@ for t in "${targets[@]}"; do
     content)
       target=content_file_fuzz
       mapfile -t seeds < <(find assets/scenes assets/resources -name '*.json')
-      # One load may build 100,000 objects; that much under ASan stays well below this.
-      limits=(-rss_limit_mb=2048 -timeout=30)
+      # One load may build 250,000 objects; that much under ASan stays below this.
+      limits=(-rss_limit_mb=4096 -timeout=30)
       ;;
     *)
       echo "fuzz.sh: unknown target \"$t\" (save or content)" >&2

@@ -13,9 +13,10 @@ namespace engine {
 
 class Object;
 
-/// Most objects one load (a scene, or one instantiation) may create; a level has a few
-/// hundred. Templates that each hold several instances of the next multiply fast.
-constexpr int kMaxObjectsPerLoad = 100000;
+/// Most objects one load (a scene, or one instantiation) may create: a shipped level has a few
+/// hundred, a level of 100,000 floating items about 200,000 (two objects an item). Templates
+/// that each hold several instances of the next multiply fast and still stop here.
+constexpr int kMaxObjectsPerLoad = 250000;
 /// Deepest chain of objects one load may build, through children and templates together.
 constexpr int kMaxObjectNesting = 256;
 

@@ -106,7 +106,7 @@ TEST(ProgramTest, ContentFilesThatCannotBeLoadedExitWithTwoAndSayWhy) {
         {dir.str() + "/deep.json", "deep.json: objects[0].children[0]"},
         {dir.str() + "/deep.json", "nests deeper than 128 levels"},
         {"/dev/zero", "/dev/zero: not a regular file"},
-        {dir.str() + "/fan.json", "this load would create more than 100000 objects"},
+        {dir.str() + "/fan.json", "this load would create more than 250000 objects"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

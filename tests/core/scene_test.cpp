@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DeepChildren", NestedChildren(10000),
                   ".children[0].children[0]: nests deeper than 128 levels"},
         ErrorCase{"TemplateFanOut", R"({"objects": [{"template": "Fan0"}]})",
-                  "this load would create more than 100000 objects"},
+                  "this load would create more than 250000 objects"},
         ErrorCase{"NumberBeyondDoubleInATemplate", R"({"objects": [{"template": "Huge"}]})",
                   "Huge.json: position[0]: number out of range (1e400)"}),
     [](const auto& tp) { return tp.param.name; });
