@@ -321,6 +321,7 @@ bool Renderer::Recreate(bool contextLost) {
         std::fill(std::begin(s.programs), std::end(s.programs), 0u);
         s.instanceBuffer = s.emptyMorph = 0;
         s.overlay = OverlayBatcher{};
+        s.smoothing = EdgeSmoothing{};
         s.target = FrameTarget{};
         s.world = FrameTarget{};
     } else {
