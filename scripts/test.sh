@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 # Include order as .clang-format commits it (only the include lines are compared).
 python3 scripts/check_includes.py
+# Includes run down the layers and the game's floors (docs/design.md).
+python3 scripts/check_floors.py
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCS_SANITIZE=ON -DCS_BUILD_BENCH=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
 # The browser test needs the web build (scripts/web.sh) and Chromium; a fresh clone has

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Structure check: includes run down the layers and down the game's floors only.
+
+  engine/  never includes game/ or app/; engine/core/ includes no other part of engine/.
+  game/    never includes app/; a folder includes only folders on its own floor or below:
+           services, framework, level, boat, economy, ui (docs/design.md says why).
+
+An include that still runs up a floor is allowed only while it is listed in UP_DEBTS below,
+each with what removes it; a listed include that is gone must be struck off the list, so the
+list only shrinks.
+    scripts/check_floors.py
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FLOORS = ["services", "framework", "level", "boat", "economy", "ui"]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"((engine|game|app)/[^"]+)"', re.M)
+
+# "file -> included header": includes that still run up a floor.
+UP_DEBTS = {
+    "game/boat/character_move.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/boat/character_move.cpp -> game/ui/panel_manager.h": "panels are to subscribe to the hub's start and end lists",
+    "game/boat/collect_zone_check.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/boat/metal.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/boat/ship_changer.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/boat/ship_kinds.h -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
+    "game/boat/ship_manager.cpp -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
+    "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
+    "game/boat/ship_manager.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/economy/cargo_sale.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/economy/log_sell.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/economy/oil_sell.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/economy/truck_manager.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/framework/sa.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
+    "game/framework/sa.cpp -> game/ui/panel_manager.h": "panels are to subscribe to the hub's start and end lists",
+    "game/framework/sa.cpp -> game/ui/settings_toggle.h": "the settings switches are to move beside the hub's settings",
+    "game/framework/sa_hide.cpp -> game/ui/pause_script.h": "the pause panel is to subscribe to the hub's lists",
+    "game/framework/settings_data.cpp -> game/ui/text_settings_data.h": "the text settings are to move beside the hub's settings",
+    "game/level/global_settings.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
+    "game/level/level_settings.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
+    "game/level/oil_progress.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
+    "game/level/oil_progress.cpp -> game/boat/ship_manager.h": "the ship's cargo facts are to come as game events",
+    "game/level/trash_counter.cpp -> game/boat/collectable_thrash.h": "the level is to count trash by content tag",
+    "game/level/trash_counter.cpp -> game/boat/metal.h": "the level is to count trash by content tag",
+    "game/level/trash_counter.cpp -> game/boat/saw_obstacle.h": "the level is to count trash by content tag",
+    "game/services/event_script.cpp -> game/framework/sa.h": "the hub's haptics switch is to be handed to the service",
+    "game/services/sounds.cpp -> game/boat/ship_manager.h": "the ship's cargo facts are to come as game events",
+    "game/services/vibration.cpp -> game/framework/game_prefs.h": "the haptics switch is to be handed to the service",
+    "game/services/vibration.cpp -> game/level/game_manager.h": "haptics are to be asked for by the game manager",
+    "game/services/vibration.h -> game/framework/sa.h": "the hub's haptics switch is to be handed to the service",
+}
+
+
+def sources(folder):
+    return sorted(p for p in (ROOT / folder).rglob("*") if p.suffix in (".h", ".cpp"))
+
+
+def main():
+    faults, up = [], set()
+    for layer in ("engine", "game", "app"):
+        for path in sources(layer):
+            rel = path.relative_to(ROOT).as_posix()
+            for inc, top in INCLUDE.findall(path.read_text()):
+                parts, own = inc.split("/"), rel.split("/")
+                if layer == "engine" and top != "engine":
+                    faults.append(f"{rel}: engine code includes {inc}")
+                elif layer == "engine" and own[1] == "core" and parts[1] != "core":
+                    faults.append(f"{rel}: engine/core includes {inc}")
+                elif layer == "game" and top == "app":
+                    faults.append(f"{rel}: game code includes {inc}")
+                elif layer == "game" and top == "game" and len(own) > 2 and len(parts) > 2:
+                    if own[1] not in FLOORS or parts[1] not in FLOORS:
+                        faults.append(f"{rel}: game/{own[1] if own[1] not in FLOORS else parts[1]}"
+                                      " has no floor; add it to FLOORS and docs/design.md")
+                    elif FLOORS.index(parts[1]) > FLOORS.index(own[1]):
+                        up.add(f"{rel} -> {inc}")
+    for arrow in sorted(up - UP_DEBTS.keys()):
+        faults.append(f"{arrow}: runs up from game/{arrow.split('/')[1]} to a higher floor")
+    for arrow in sorted(UP_DEBTS.keys() - up):
+        faults.append(f"{arrow}: is gone; strike it off UP_DEBTS in scripts/check_floors.py")
+    for f in faults:
+        print("structure: " + f)
+    print(f"structure: {len(up)} includes still run up a game floor (listed in UP_DEBTS)"
+          if not faults else f"structure: {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
