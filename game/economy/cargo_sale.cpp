@@ -36,11 +36,11 @@ void CheckSellPoint(const engine::Behaviour& station, const char* type,
 }
 
 void PayCoins(int32_t amount) {
-    if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
-    SA::SaveData->coins = GlobalSettings::AddCoins(SA::SaveData->coins, amount);
+    SaveData& data = SA::Data();
+    data.coins = GlobalSettings::AddCoins(data.coins, amount);
     Sounds::Play(Sounds::Effect::CoinLanded);
     if (GlobalSettings* g = GlobalSettings::scr.get()) {
-        g->SetMoneyText(SA::SaveData->coins);
+        g->SetMoneyText(data.coins);
         g->coinsEarned = GlobalSettings::AddCoins(g->coinsEarned, amount);
     }
 }

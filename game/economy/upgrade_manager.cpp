@@ -31,11 +31,6 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-SaveData& Data() {
-    if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
-    return *SA::SaveData;
-}
-
 void Show(Object* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -83,7 +78,7 @@ void UpgradeManager::Start() {
 void UpgradeManager::OnEnable() { CheckUpgrades(); }
 
 void UpgradeManager::CheckUpgrades() {
-    const SaveData& d = Data();
+    const SaveData& d = SA::Data();
     if (const ShipKind* kind = CurrentKind()) {
         // The collector has one combined step, shown on the range part alone.
         if (kind->upgradeIcon >= 0) {
@@ -140,7 +135,7 @@ void UpgradeManager::RangePart(int32_t range, bool fillAtMax) {
 
 // The prices as they stand: a maxed part keeps the price of its last step.
 void UpgradeManager::Buttons() {
-    const int32_t coins = Data().coins;
+    const int32_t coins = SA::Data().coins;
     Show(capacityGreenButton, coins >= capacityPrice);
     Show(capacityGrayButton, coins < capacityPrice);
     Show(rangeGreenButton, coins >= rangePrice);
@@ -162,7 +157,7 @@ void UpgradeManager::ShowIcons(int k) {
 
 void UpgradeManager::UpgradeCapacity() {
     if (!canUpgradeCapacity) return;
-    SaveData& d = Data();
+    SaveData& d = SA::Data();
     if (const ShipKind* kind = CurrentKind()) {
         int32_t& capacity = d.*kind->capacity;
         capacity = Saturate(int64_t{capacity} + capacityIncreaseAmount);
@@ -172,7 +167,7 @@ void UpgradeManager::UpgradeCapacity() {
 
 void UpgradeManager::UpgradeRange() {
     if (!canUpgradeRange) return;
-    SaveData& d = Data();
+    SaveData& d = SA::Data();
     ShipManager* ships = CurrentShips();
     const ShipKind* kind = CurrentKind();
     if (ships && kind && d.*kind->range < kMaxLevel) kind->growRange(*ships, d);
@@ -181,7 +176,7 @@ void UpgradeManager::UpgradeRange() {
 
 void UpgradeManager::UpgradePlastic() {
     if (!canUpgradeRange) return;
-    SaveData& d = Data();
+    SaveData& d = SA::Data();
     d.capacityCollect = Saturate(int64_t{d.capacityCollect} + capacityIncreaseAmount);
     if (const ShipManager* ships = CurrentShips()) {
         if (Object* tool = ships->plasticCollector.get())
@@ -193,7 +188,7 @@ void UpgradeManager::UpgradePlastic() {
 
 // No coin test here: only the green button, shown when the coins cover the price, buys.
 void UpgradeManager::Charge(int32_t price) {
-    SaveData& d = Data();
+    SaveData& d = SA::Data();
     d.coins = Saturate(int64_t{d.coins} - price);
     Sounds::Play(Sounds::Effect::Upgrade);
     SA::Save();

@@ -68,9 +68,8 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     _isGame = false;
     onEnd->Invoke(win);
     if (win) {
-        if (!SaveData) SaveData = std::make_unique<game::SaveData>();
         // The level number saturates instead of wrapping past the 32-bit maximum.
-        if (SaveData->level < INT32_MAX) ++SaveData->level;
+        if (Data().level < INT32_MAX) ++Data().level;
         Sounds::Play(Sounds::Effect::Win);
         Feedback::Won();
         Save();
@@ -92,6 +91,11 @@ void SA::ReloadScene(int sceneIndex) {
 }
 
 void SA::LoadScene(int sceneIndex) { engine::SceneManager::LoadScene(sceneIndex); }
+
+game::SaveData& SA::Data() {
+    if (!SaveData) SaveData = std::make_unique<game::SaveData>();
+    return *SaveData;
+}
 
 void SA::Save() {
     if (Settings && !Settings->loadSettings.loadSaveData) return;

@@ -56,6 +56,9 @@ public:
     static void ReloadScene(int sceneIndex);
     /// Loads a scene by build index at the end of the frame; the start-up object stays.
     static void LoadScene(int sceneIndex);
+    /// The save record of the current world, made with its defaults on first use (it lives in
+    /// SaveData until the world goes); every reader and writer of the record goes through here.
+    static game::SaveData& Data();
     static void Save();
     static int GetLevel();
     /// Waits `time` seconds of real time, then calls `action` (if any). Start it on a host.

@@ -62,7 +62,7 @@ void SA::Hide::Load() {
         SaveData = std::make_unique<game::SaveData>();
         return;
     }
-    if (!SaveData) SaveData = std::make_unique<game::SaveData>();
+    Data();
     RemoveStaleSaveTemps(savePath());
     // No file gives the default record; a damaged file is moved aside by the reader and the
     // default record comes back; a link the game does not follow is named and left alone.
@@ -108,8 +108,7 @@ void SA::Hide::ShowPrivacyPolicy() {
         .SetMessage(r.privacyPolicyDescription)
         .SetPositiveButton("OK",
                            [] {
-                               if (!SaveData) SaveData = std::make_unique<game::SaveData>();
-                               SaveData->privacyPolicyAccepted = true;
+                               Data().privacyPolicyAccepted = true;
                                Save();
                                LoadScript::AddLoadOperation(false, "Privacy Policy");
                            })

@@ -57,8 +57,7 @@ void GlobalSettings::Update() {
         bar->fillAmount = totalTrash != 0 ? totalClearedTrash / totalTrash : 0.0f;
     CheckFinish();
     if (engine::Input::GetKeyDown("b")) {
-        if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
-        SA::SaveData->coins = AddCoins(SA::SaveData->coins, kCheatCoins);
+        SA::Data().coins = AddCoins(SA::Data().coins, kCheatCoins);
     }
 }
 

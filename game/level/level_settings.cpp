@@ -15,11 +15,6 @@
 namespace game {
 namespace {
 
-game::SaveData& Data() {
-    if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
-    return *SA::SaveData;
-}
-
 BoolList AllPresent(int count) {
     BoolList flags;
     for (int i = 0; i < count; ++i) flags.Add(true);
@@ -49,7 +44,7 @@ void LevelSettings::Start() {
         return;
     }
     const int count = static_cast<int>(trashes.size());
-    game::SaveData& data = Data();
+    game::SaveData& data = SA::Data();
     // A list of another length belongs to another level or an edited template.
     if (data.trashes.Count() != count) data.trashes = AllPresent(count);
 
@@ -80,7 +75,7 @@ void LevelSettings::trashSave() {
     if (!won) {
         if (trashes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return;
         const int count = static_cast<int>(trashes.size());
-        game::SaveData& data = Data();
+        game::SaveData& data = SA::Data();
         if (data.trashes.Count() != count) data.trashes = AllPresent(count);
         for (int i = 0; i < count; ++i) {
             const engine::Object* entry = trashes[static_cast<size_t>(i)].get();
@@ -96,7 +91,7 @@ void LevelSettings::trashSave() {
 void LevelSettings::OnLevelEnd(bool win) {
     if (!win) return;
     won = true;
-    Data().trashes = BoolList();
+    SA::Data().trashes = BoolList();
 }
 
 void LevelSettings::CountGone(engine::Object& entry) {

@@ -48,8 +48,7 @@ void DevPanel::ChangeLevel() {
                              std::to_string(SA::GetLevel()));
         return;
     }
-    if (!SA::SaveData) SA::SaveData = std::make_unique<game::SaveData>();
-    SA::SaveData->level = *level;
+    SA::Data().level = *level;
 }
 
 void DevPanel::ResetData() { SA::SaveData = std::make_unique<game::SaveData>(); }
