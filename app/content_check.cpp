@@ -15,6 +15,7 @@
 #include "game/boat/ship_change_canvas.h"
 #include "game/boat/ship_change_tutorlal_trigger.h"
 #include "game/boat/ship_changer.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_manager.h"
 #include "game/boat/ships_offered.h"
 #include "game/economy/upgrade_zone.h"
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace app {
 namespace {
@@ -48,29 +50,27 @@ constexpr int kSawLayer = 7;
 constexpr float kReach = 5.0f;
 
 /// One row per kind of trash: the behaviour that marks it, the ship that clears it and the
-/// station that buys it.
+/// station that buys it, read from the ship-kind table.
 struct TrashKind {
     const char* behaviour;
     const char* kind;
     Ships ship;
     const char* station;
 };
-constexpr std::array<TrashKind, 5> kTrashKinds{{
-    {"CollectableThrash", "plastic", Ships::Collect, "PlasticSell"},
-    {"Metal", "metal", Ships::Magnet, "MetalSell"},
-    {"OilTrash", "oil", Ships::OilPumper, "OilSell"},
-    {"SawObstacle", "logs", Ships::Saw, "LogSell"},
-    {"ShipWreck", "wrecks", Ships::Saw, "LogSell"},
-}};
+const std::vector<TrashKind>& TrashKinds() {
+    static const std::vector<TrashKind> kinds = [] {
+        std::vector<TrashKind> out;
+        for (const game::ShipKind& k : game::ShipKinds())
+            for (const game::ShipKind::Trash& t : k.trash)
+                if (t.behaviour) out.push_back({t.behaviour, t.word, k.ship, k.sellStation});
+        return out;
+    }();
+    return kinds;
+}
 
 const char* ShipName(Ships s) {
-    switch (s) {
-        case Ships::Collect: return "Collect";
-        case Ships::OilPumper: return "OilPumper";
-        case Ships::Magnet: return "Magnet";
-        case Ships::Saw: return "Saw";
-    }
-    return "?";
+    const game::ShipKind* k = game::FindShipKind(s);
+    return k ? k->name : "?";
 }
 
 /// Problems in the order found.
@@ -110,13 +110,13 @@ bool Has(const Object& o, const std::string& type) {
 
 const TrashKind* KindOf(const Object& o) {
     for (auto& b : o.behaviours())
-        for (const TrashKind& k : kTrashKinds)
+        for (const TrashKind& k : TrashKinds())
             if (b->type().name == k.behaviour) return &k;
     // A RandomTrash group of log variants is carried and sold whole: the group is the piece.
     if (Has(o, "RandomTrash") && !o.children().empty() &&
         std::all_of(o.children().begin(), o.children().end(),
                     [](const auto& c) { return Has(*c, "SawObstacle"); }))
-        for (const TrashKind& k : kTrashKinds)
+        for (const TrashKind& k : TrashKinds())
             if (std::string(k.behaviour) == "SawObstacle") return &k;
     return nullptr;
 }
@@ -239,7 +239,7 @@ LevelFacts Gather(Object& root, std::string file, int number) {
             f.kinds[k->kind] += 1;
         }
         bool place = false;
-        for (const TrashKind& k : kTrashKinds)
+        for (const TrashKind& k : TrashKinds())
             if (Has(o, k.station)) {
                 f.stations.insert(k.station);
                 place = true;
@@ -328,7 +328,7 @@ void CheckShipsAndSales(Report& r, const SceneFacts& s, const LevelFacts& f) {
                   std::string("the changer station offers the ") + ShipName(ship) +
                       " ship, which no trash of the level needs");
     for (const auto& [kind, count] : f.kinds) {
-        for (const TrashKind& k : kTrashKinds)
+        for (const TrashKind& k : TrashKinds())
             if (kind == k.kind && !f.stations.count(k.station))
                 r.Add(f.file, "",
                       std::to_string(count) + " " + kind + " cannot be sold: no active " + k.station);

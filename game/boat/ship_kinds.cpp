@@ -1,5 +1,6 @@
 #include "game/boat/ship_kinds.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/kits/sphere_brush.h"
 #include "engine/physics/collider_shapes.h"
@@ -7,6 +8,8 @@
 #include "game/framework/save_data.h"
 
 #include <array>
+#include <cstdlib>
+#include <string>
 
 namespace game {
 namespace {
@@ -127,17 +130,70 @@ void GrowSaw(ShipManager& s, SaveData& d) {
 
 // Side models in sideShips run Collect, Magnet, Saw, OilPumper.
 const std::array<ShipKind, 4> kKinds{{
-    {Ships::Collect, "Collect", &SaveData::capacityCollect, &SaveData::rangeCollect,
-     &ShipManager::currentCollect, Trucks::Garbage, 0, &ShipManager::plasticCollector, false, -1,
-     true, "PlasticSell", SizeCollector, GrowCollector},
-    {Ships::OilPumper, "OilPumper", &SaveData::capacityOil, &SaveData::rangeOil,
-     &ShipManager::currentOil, Trucks::Oil, 3, &ShipManager::vacuum, true, 0, false, "OilSell", SizeVacuum,
-     GrowVacuum},
-    {Ships::Magnet, "Magnet", &SaveData::capacityMagnet, &SaveData::rangeMagnet,
-     &ShipManager::currentMagnet, Trucks::Garbage, 1, &ShipManager::magnetMachine, false, 1, true,
-     "MetalSell", SizeMagnet, GrowMagnet},
-    {Ships::Saw, "Saw", &SaveData::capacitySaw, &SaveData::rangeSaw, &ShipManager::currentSaw,
-     Trucks::Woodchips, 2, &ShipManager::saw, true, 2, false, "LogSell", SizeSaw, GrowSaw},
+    {.ship = Ships::Collect,
+     .name = "Collect",
+     .capacity = &SaveData::capacityCollect,
+     .range = &SaveData::rangeCollect,
+     .cargo = &ShipManager::currentCollect,
+     .truck = Trucks::Garbage,
+     .sideHidden = 0,
+     .tool = &ShipManager::plasticCollector,
+     .highlightOnParent = false,
+     .upgradeIcon = -1,
+     .rangeFillAtMax = true,
+     .sellStation = "PlasticSell",
+     .sellSound = Sounds::Effect::SellPlastic,
+     .trash = {{{"CollectableThrash", "plastic"}}},
+     .sizeTool = SizeCollector,
+     .growRange = GrowCollector},
+    {.ship = Ships::OilPumper,
+     .name = "OilPumper",
+     .capacity = &SaveData::capacityOil,
+     .range = &SaveData::rangeOil,
+     .cargo = &ShipManager::currentOil,
+     .truck = Trucks::Oil,
+     .sideHidden = 3,
+     .tool = &ShipManager::vacuum,
+     .highlightOnParent = true,
+     .upgradeIcon = 0,
+     .rangeFillAtMax = false,
+     .sellStation = "OilSell",
+     .sellSound = Sounds::Effect::SellOil,
+     .trash = {{{"OilTrash", "oil"}}},
+     .sizeTool = SizeVacuum,
+     .growRange = GrowVacuum},
+    {.ship = Ships::Magnet,
+     .name = "Magnet",
+     .capacity = &SaveData::capacityMagnet,
+     .range = &SaveData::rangeMagnet,
+     .cargo = &ShipManager::currentMagnet,
+     .truck = Trucks::Garbage,
+     .sideHidden = 1,
+     .tool = &ShipManager::magnetMachine,
+     .highlightOnParent = false,
+     .upgradeIcon = 1,
+     .rangeFillAtMax = true,
+     .sellStation = "MetalSell",
+     .sellSound = Sounds::Effect::SellMetal,
+     .trash = {{{"Metal", "metal"}}},
+     .sizeTool = SizeMagnet,
+     .growRange = GrowMagnet},
+    {.ship = Ships::Saw,
+     .name = "Saw",
+     .capacity = &SaveData::capacitySaw,
+     .range = &SaveData::rangeSaw,
+     .cargo = &ShipManager::currentSaw,
+     .truck = Trucks::Woodchips,
+     .sideHidden = 2,
+     .tool = &ShipManager::saw,
+     .highlightOnParent = true,
+     .upgradeIcon = 2,
+     .rangeFillAtMax = false,
+     .sellStation = "LogSell",
+     .sellSound = Sounds::Effect::SellLogs,
+     .trash = {{{"SawObstacle", "logs"}, {"ShipWreck", "wrecks"}}},
+     .sizeTool = SizeSaw,
+     .growRange = GrowSaw},
 }};
 
 }  // namespace
@@ -148,6 +204,14 @@ const ShipKind* FindShipKind(Ships ship) {
     for (const ShipKind& k : kKinds)
         if (k.ship == ship) return &k;
     return nullptr;
+}
+
+const ShipKind& ShipKindSoldAt(std::string_view station) {
+    for (const ShipKind& k : kKinds)
+        if (station == k.sellStation) return k;
+    // Only the stations of the table call this, with their own type name.
+    engine::Log::Error("ShipKindSoldAt: no ship kind is sold at " + std::string(station));
+    std::abort();
 }
 
 int32_t BaseCapacity(const ShipKind& kind) {

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "game/boat/character_move.h"
 #include "game/boat/curve_manager.h"
+#include "game/boat/ship_kinds.h"
 #include "game/economy/truck_manager.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
@@ -73,8 +74,8 @@ engine::Task Fly(engine::Object* bagObject, engine::Vec3 station, engine::Object
     }
 }
 
-engine::Task DeliverGarbage(engine::Object* bag, engine::Vec3 station, engine::Object* sellPoint,
-                            engine::Vec3* startOut) {
+engine::Task DeliverGarbage(const ShipKind& kind, engine::Object* bag, engine::Vec3 station,
+                            engine::Object* sellPoint, engine::Vec3* startOut) {
     constexpr int32_t kCoins = 10;
     constexpr float kFill = 5;  // garbage truck load per piece, of 100
     const engine::Ref<engine::Object> piece = bag;
@@ -82,8 +83,9 @@ engine::Task DeliverGarbage(engine::Object* bag, engine::Vec3 station, engine::O
     PayCoins(kCoins);
     if (engine::Object* b = piece.get()) Feedback::CoinsLanded(b->transform().position(), kCoins);
     AddCleared(1);
+    const int truck = TruckIndex(kind);
     if (TruckManager* trucks = TruckManager::scr.get())
-        trucks->SetBlendFill(0, std::clamp(trucks->BlendFill(0) + kFill, 0.0f, 100.0f));
+        trucks->SetBlendFill(truck, std::clamp(trucks->BlendFill(truck) + kFill, 0.0f, 100.0f));
 }
 
 }  // namespace game::CargoSale

@@ -12,6 +12,10 @@ class Behaviour;
 class Object;
 }  // namespace engine
 
+namespace game {
+struct ShipKind;
+}
+
 namespace game::CargoSale {
 
 /// Seconds of one flight from the deck to the truck.
@@ -45,7 +49,7 @@ engine::Task Fly(engine::Object* bag, engine::Vec3 station, engine::Object* sell
                  engine::Vec3* startOut);
 
 /// Plastic and metal: a garbage item flies to the truck, then pays 10 coins, counts one piece
-/// cleared and adds 5 of 100 to the garbage truck's load. `startOut` receives the start.
-engine::Task DeliverGarbage(engine::Object* bag, engine::Vec3 station, engine::Object* sellPoint,
-                            engine::Vec3* startOut);
+/// cleared and adds 5 of 100 to the load of `kind`'s truck. `startOut` receives the start.
+engine::Task DeliverGarbage(const ShipKind& kind, engine::Object* bag, engine::Vec3 station,
+                            engine::Object* sellPoint, engine::Vec3* startOut);
 }  // namespace game::CargoSale

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "game/boat/saw_obstacle.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_manager.h"
 #include "game/boat/ship_wreck.h"
 #include "game/economy/cargo_sale.h"
@@ -54,14 +55,15 @@ bool LogSell::WoodLeft() {
 
 void LogSell::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
+    const ShipKind& kind = ShipKindSoldAt("LogSell");
     ShipManager* ships = ShipManager::scr.get();
     // One log alone has no bag yet: it waits for the next, unless it is the last.
-    if (!ships || !Sellable(ships->currentSaw) || !CargoSale::BoatStopped()) return;
-    if (ships->ship != ShipManager::Ships::Saw) return;
-    CargoSale::AddCleared(static_cast<float>(ships->currentSaw));
-    ships->currentSaw = 0;
-    CargoSale::CheckSellPoint(*this, "LogSell", sellPoint.get());
-    Sounds::Play(Sounds::Effect::SellLogs);
+    if (!ships || !Sellable(ships->*kind.cargo) || !CargoSale::BoatStopped()) return;
+    if (ships->ship != kind.ship) return;
+    CargoSale::AddCleared(static_cast<float>(ships->*kind.cargo));
+    ships->*kind.cargo = 0;
+    CargoSale::CheckSellPoint(*this, kind.sellStation, sellPoint.get());
+    Sounds::Play(kind.sellSound);
     StartCoroutine(SendWithTime());
 }
 

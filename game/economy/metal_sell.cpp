@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "engine/render/highlight.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
@@ -19,12 +20,13 @@ namespace {
 
 void MetalSell::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
+    const ShipKind& kind = ShipKindSoldAt("MetalSell");
     ShipManager* ships = ShipManager::scr.get();
-    if (!ships || ships->currentMagnet <= 0 || !CargoSale::BoatStopped()) return;
-    if (ships->ship != ShipManager::Ships::Magnet) return;
-    ships->currentMagnet = 0;
-    CargoSale::CheckSellPoint(*this, "MetalSell", sellPoint.get());
-    Sounds::Play(Sounds::Effect::SellMetal);
+    if (!ships || ships->*kind.cargo <= 0 || !CargoSale::BoatStopped()) return;
+    if (ships->ship != kind.ship) return;
+    ships->*kind.cargo = 0;
+    CargoSale::CheckSellPoint(*this, kind.sellStation, sellPoint.get());
+    Sounds::Play(kind.sellSound);
     StartCoroutine(SendWithTime(ships->metalTrashParent.get()));
 }
 
@@ -52,14 +54,15 @@ engine::Task MetalSell::SendWithTime(engine::Object* trashParent) {
     CargoSale::CountRemaining();
     co_await engine::WaitSeconds(CargoSale::kTruckCheckDelay);
     TruckManager* trucks = TruckManager::scr.get();
-    if (trucks && trucks->BlendFill(0) == 100.0f) trucks->ChangeTruck();
+    const int truck = TruckIndex(ShipKindSoldAt("MetalSell"));
+    if (trucks && trucks->BlendFill(truck) == 100.0f) trucks->ChangeTruck();
 }
 
 engine::Task MetalSell::GoToSellPoint(engine::Object* bagObject) {
     const engine::Ref<engine::Object> bag = bagObject;
     engine::Vec3 startPos{0, 0, 0};
-    co_await CargoSale::DeliverGarbage(bagObject, transform().position(), sellPoint.get(),
-                                       &startPos);
+    co_await CargoSale::DeliverGarbage(ShipKindSoldAt("MetalSell"), bagObject,
+                                       transform().position(), sellPoint.get(), &startPos);
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);
         b->transform().SetParent(nullptr, true);

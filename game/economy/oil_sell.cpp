@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
@@ -27,12 +28,13 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kOilTruck = 1;       // truckBlends[1]
 constexpr int32_t kCoinsPerUnit = 10;
 constexpr float kTransferTime = 1;  // seconds from bag to truck
 constexpr double kHoseDelay = 0.05;
 constexpr int kHosePoints = 5;
 const Vec3 kUp{0, 1, 0};
+
+int OilTruck() { return TruckIndex(ShipKindSoldAt("OilSell")); }
 
 int32_t CapacityOil() {
     const SaveData* s = SA::SaveData.get();
@@ -70,12 +72,13 @@ void OilSell::Update() { StartSizing(); }
 
 void OilSell::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
+    const ShipKind& kind = ShipKindSoldAt("OilSell");
     ShipManager* ships = ShipManager::scr.get();
-    if (!ships || ships->currentOil <= 0 || !CargoSale::BoatStopped()) return;
-    if (ships->ship != ShipManager::Ships::OilPumper) return;
-    oilAmount = ships->currentOil;
-    ships->currentOil = 0;
-    Sounds::Play(Sounds::Effect::SellOil);
+    if (!ships || ships->*kind.cargo <= 0 || !CargoSale::BoatStopped()) return;
+    if (ships->ship != kind.ship) return;
+    oilAmount = ships->*kind.cargo;
+    ships->*kind.cargo = 0;
+    Sounds::Play(kind.sellSound);
     StartCoroutine(SellOil());
     targetPos = ships->oilBagPieces.empty() ? engine::Ref<engine::Object>()
                                             : ships->oilBagPieces.front();
@@ -89,23 +92,23 @@ engine::Task OilSell::SellOil() {
     const int32_t amount = oilAmount;
     const float startBlend = ShipManager::OilBagFill(amount, CapacityOil());
     TruckManager* trucks = TruckManager::scr.get();
-    const float truckBlend = trucks ? trucks->BlendFill(kOilTruck) : 0.0f;
+    const float truckBlend = trucks ? trucks->BlendFill(OilTruck()) : 0.0f;
     while (elapsedTime < waitTime) {
         const float s = startBlend * (1 - engine::Clamp01(elapsedTime / waitTime));
         if (TruckManager* t = TruckManager::scr.get())
-            t->SetBlendFill(kOilTruck, startBlend + truckBlend - s);
+            t->SetBlendFill(OilTruck(), startBlend + truckBlend - s);
         if (const ShipManager* ships = ShipManager::scr.get()) SetBag(*ships, s);
         elapsedTime += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
     TruckManager* t = TruckManager::scr.get();
-    if (t) t->SetBlendFill(kOilTruck, startBlend + truckBlend);
+    if (t) t->SetBlendFill(OilTruck(), startBlend + truckBlend);
     const int64_t coins = int64_t{amount} * kCoinsPerUnit;
     const auto paid = static_cast<int32_t>(
         std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max()));
     CargoSale::PayCoins(paid);
     Feedback::CoinsLanded(transform().position(), paid);
-    if (t && t->BlendFill(kOilTruck) >= 100) t->ChangeTruck();
+    if (t && t->BlendFill(OilTruck()) >= 100) t->ChangeTruck();
     StartCoroutine(TakeDyeFromPuddle(false));
     co_await engine::NextFrame();
 }

@@ -5,6 +5,7 @@
 #include "engine/kits/off_screen_target.h"
 #include "engine/physics/collider.h"
 #include "engine/render/highlight.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
@@ -35,13 +36,14 @@ void BlinkHighlight(engine::Object* o) {
 
 void PlasticSell::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
+    const ShipKind& kind = ShipKindSoldAt("PlasticSell");
     ShipManager* ships = ShipManager::scr.get();
-    if (!ships || ships->currentCollect <= 0 || !CargoSale::BoatStopped()) return;
-    if (ships->ship != ShipManager::Ships::Collect) return;
+    if (!ships || ships->*kind.cargo <= 0 || !CargoSale::BoatStopped()) return;
+    if (ships->ship != kind.ship) return;
     TutorialStep();
-    ships->currentCollect = 0;
-    CargoSale::CheckSellPoint(*this, "PlasticSell", sellPoint.get());
-    Sounds::Play(Sounds::Effect::SellPlastic);
+    ships->*kind.cargo = 0;
+    CargoSale::CheckSellPoint(*this, kind.sellStation, sellPoint.get());
+    Sounds::Play(kind.sellSound);
     StartCoroutine(SendWithTime());
 }
 
@@ -89,8 +91,8 @@ engine::Task PlasticSell::SendWithTime() {
 engine::Task PlasticSell::GoToSellPoint(engine::Object* bagObject) {
     const engine::Ref<engine::Object> bag = bagObject;
     engine::Vec3 startPos{0, 0, 0};
-    co_await CargoSale::DeliverGarbage(bagObject, transform().position(), sellPoint.get(),
-                                       &startPos);
+    co_await CargoSale::DeliverGarbage(ShipKindSoldAt("PlasticSell"), bagObject,
+                                       transform().position(), sellPoint.get(), &startPos);
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);
         b->transform().SetPosition(startPos);

@@ -1,5 +1,6 @@
 // Ship loadout: hulls and side models, tool sizes per saved range, the truck-free paths,
 // the full-load hint and outline, the collector's tutorial step and the oil bag.
+#include "engine/core/type_info.h"
 #include "engine/kits/virtual_camera.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/render/camera.h"
@@ -324,3 +325,17 @@ TEST(ShipManagerCameraTest, PlayerViewAndMainCameraStartOnTheBoat) {
 }
 
 }  // namespace
+
+// The names in the ship-kind table are read as type names by the sales and the content check:
+// each must be a registered behaviour, and each station must lead back to its own row.
+TEST(ShipKindTableTest, StationsAndTrashNameRegisteredTypesAndStationsFindTheirRow) {
+    for (const game::ShipKind& k : game::ShipKinds()) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(game::FindShipKind(k.ship), &k);
+        EXPECT_NE(engine::Types::Find(k.sellStation), nullptr);
+        EXPECT_EQ(&game::ShipKindSoldAt(k.sellStation), &k);
+        EXPECT_NE(k.trash[0].behaviour, nullptr);
+        for (const game::ShipKind::Trash& t : k.trash)
+            if (t.behaviour) EXPECT_NE(engine::Types::Find(t.behaviour), nullptr) << t.behaviour;
+    }
+}
