@@ -83,8 +83,9 @@ Vec3 BoatPosition() { return game::CharacterMove::scr->transform().position(); }
 bool Floating(const Object* o) {
     if (!o->activeInHierarchy() || o->destroyQueued()) return false;
     if (o->GetComponentInParent<game::ShipManager>()) return false;
-    const game::ShipManager* ships = game::ShipManager::scr;
-    return !ships || !(Under(o, ships->trashParent) || Under(o, ships->metalTrashParent));
+    const game::ShipManager* ships = game::ShipManager::scr.get();
+    return !ships ||
+           !(Under(o, ships->trashParent.get()) || Under(o, ships->metalTrashParent.get()));
 }
 
 /// Trash of this ship type still floating in the canal.
@@ -242,7 +243,7 @@ void Autopilot::StartClick(const Object& widget) {
 }
 
 bool Autopilot::ClickWinButton() {
-    game::PanelManager* panels = game::PanelManager::manager;
+    game::PanelManager* panels = game::PanelManager::manager.get();
     if (!panels) return false;
     for (const auto& holder : panels->allPanels) {
         if (!holder || holder->panelType != game::PanelType::win) continue;
@@ -481,14 +482,14 @@ bool Autopilot::PickOtherShip() {
 
 // The ship-changer button opens its canvas; the canvas's button of the other type changes.
 bool Autopilot::ClickShipButton() {
-    game::GlobalSettings* gs = game::GlobalSettings::scr;
+    game::GlobalSettings* gs = game::GlobalSettings::scr.get();
     if (!gs || clock_ < nextClick_) return false;
     for (auto* changer : engine::FindObjectsOfType<game::ShipChanger>()) {
         if (changer->type != wanted_ || !Clickable(&changer->gameObject())) continue;
         StartClick(changer->gameObject());
         return true;
     }
-    Object* button = gs->shipChangerButton;
+    Object* button = gs->shipChangerButton.get();
     if (!Clickable(button)) return false;
     StartClick(*button);
     return true;
@@ -499,7 +500,7 @@ void Autopilot::Drive() {
     const bool slick = target_ && target_->GetComponent<game::OilTrash>();
     const bool log = target_ && target_->GetComponent<game::SawObstacle>();
     const bool gone = !target_ || !target_->activeInHierarchy() ||
-                      (goal_ == Goal::Collect && !slick && !log && !Floating(target_)) ||
+                      (goal_ == Goal::Collect && !slick && !log && !Floating(target_.get())) ||
                       (slick && (!aimed_ || !target_->GetComponent<game::OilTrash>()->enabled())) ||
                       (log && !target_->GetComponent<engine::Collider>()->enabled());
     if (goal_ == Goal::None || gone) {
@@ -546,7 +547,7 @@ void Autopilot::Drive() {
         lastMoveCheck_ = clock_;
         lastPos_ = boat;
         if (stuck && (goal_ == Goal::Collect || goal_ == Goal::Grind)) {
-            Blacklist(target_, 20);
+            Blacklist(target_.get(), 20);
             goal_ = Goal::None;
             return ReleaseStick();
         }
@@ -602,8 +603,9 @@ void Autopilot::Arrived() {
             }
             break;
         case Goal::Upgrade: {
-            game::GlobalSettings* gs = game::GlobalSettings::scr;
-            const bool open = gs && (Active(gs->UpgradeCanvas) || Active(gs->UpgradeCanvasPlastic));
+            game::GlobalSettings* gs = game::GlobalSettings::scr.get();
+            const bool open =
+                gs && (Active(gs->UpgradeCanvas.get()) || Active(gs->UpgradeCanvasPlastic.get()));
             if (open) {
                 if (clock_ < nextClick_) return;
                 if (ClickGreenButtons()) return;
@@ -634,7 +636,7 @@ void Autopilot::Arrived() {
             upgradeTriedCoins_ = game::SA::SaveData ? game::SA::SaveData->coins : 0;
             wantUpgrade_ = false;
         }
-        Blacklist(target_, 15);
+        Blacklist(target_.get(), 15);
         return done();
     }
     atStation_ = false;
@@ -662,7 +664,7 @@ bool Autopilot::ClickGreenButtons() {
 
 bool Autopilot::SawOnTarget() const {
     const game::ShipManager& ships = *game::ShipManager::scr;
-    const Object* saw = Active(ships.doubleSaw) ? ships.doubleSaw.get() : ships.saw.get();
+    const Object* saw = Active(ships.doubleSaw.get()) ? ships.doubleSaw.get() : ships.saw.get();
     if (!saw || !target_) return false;
     return FlatDistance(saw->transform().position(), target_->transform().position()) < kGrindReach;
 }

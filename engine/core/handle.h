@@ -55,7 +55,12 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }  // NOLINT: reads like the pointer it stands for
+    /// Conversions to the pointer are spelt out (get()), so that a stored pointer that could
+    /// dangle is never made by accident.
+    explicit operator T*() const { return get(); }
+    /// The same target (two empty or destroyed references are equal).
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
 private:
     uint32_t index_ = 0;

@@ -234,7 +234,7 @@ void Behaviour::CancelInvoke(std::string_view method) {
 
 bool Behaviour::IsInvoking(std::string_view method) const {
     for (const DelayedCall& c : WI::S().delayedCalls)
-        if (c.target.get() == this && c.method == method) return true;
+        if (c.target == this && c.method == method) return true;
     return false;
 }
 

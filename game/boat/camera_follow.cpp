@@ -6,7 +6,7 @@
 namespace game {
 
 void CameraFollow::LateUpdate() {
-    engine::Object* t = target;
+    engine::Object* t = target.get();
     if (!t) return;
     transform().SetPosition(t->transform().position() + offset);
 }

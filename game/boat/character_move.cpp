@@ -63,28 +63,28 @@ void CharacterMove::OnDestroy() {
     Sounds::SetBoatSpeed(-1);  // no boat, no engine
 }
 
-engine::FloatingJoystick* CharacterMove::joystickControl() const { return joystick; }
+engine::FloatingJoystick* CharacterMove::joystickControl() const { return joystick.get(); }
 
 void CharacterMove::SetJoystick(engine::FloatingJoystick* control) {
-    if (engine::FloatingJoystick* old = joystick; old && pressListener)
+    if (engine::FloatingJoystick* old = joystick.get(); old && pressListener)
         old->onPointerDown.RemoveListener(pressListener);
     pressListener = 0;
     joystick = control;
     if (!control) return;
     // Every press asks; the hub starts the game only once per level.
     pressListener = control->onPointerDown.AddListener([] {
-        if (PanelManager* panels = PanelManager::manager) panels->StartGame();
+        if (PanelManager* panels = PanelManager::manager.get()) panels->StartGame();
     });
 }
 
 void CharacterMove::FixedUpdate() {
-    const engine::FloatingJoystick* stick = joystick;
+    const engine::FloatingJoystick* stick = joystick.get();
     Steer(stick ? stick->Horizontal() : 0, stick ? stick->Vertical() : 0);
 }
 
 void CharacterMove::Steer(float h, float v) {
     if (!std::isfinite(h) || !std::isfinite(v)) h = v = 0;
-    engine::Rigidbody* body = rb;
+    engine::Rigidbody* body = rb.get();
     if (std::abs(h) < kDeadZone && std::abs(v) < kDeadZone) {
         if (body) body->SetVelocity(engine::Vec3(0));
         isRunning = false;

@@ -45,10 +45,10 @@ engine::Vec3 CollectZoneCheck::SlotPosition(int32_t n, int32_t range) {
 
 void CollectZoneCheck::OnTriggerEnter(engine::Collider& other) {
     engine::Object& item = other.gameObject();
-    ShipManager* ships = ShipManager::scr;
+    ShipManager* ships = ShipManager::scr.get();
     if (!ships || !item.GetComponent<CollectableThrash>()) return;
     if (item.layer() != kPlasticLayer || ships->currentCollect >= Capacity()) return;
-    engine::Object* holder = ships->trashParent;
+    engine::Object* holder = ships->trashParent.get();
     if (!holder) return;
     item.transform().SetParent(&holder->transform(), true);
     StartCoroutine(CollectTrash(&item.transform()));
@@ -63,7 +63,7 @@ engine::Task CollectZoneCheck::CollectTrash(engine::Transform* trash) {
     float elapsedTime = 0;
     const float waitTime = kFlightTime;
     const engine::Vec3 startPos = trash->localPosition();
-    ShipManager* ships = ShipManager::scr;
+    ShipManager* ships = ShipManager::scr.get();
     const int32_t n = ships ? ships->currentCollect : 0;
     const engine::Vec3 endPos = SlotPosition(n, Range());
     while (elapsedTime < waitTime) {

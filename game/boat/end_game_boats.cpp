@@ -29,7 +29,7 @@ void EndGameBoats::StartMove() {
     const int count = static_cast<int>(spots->size());
     const int index = engine::Random::Range(0, count);
     if (index < 0 || index >= count) return;
-    engine::Object* spot = (*spots)[static_cast<size_t>(index)];
+    engine::Object* spot = (*spots)[static_cast<size_t>(index)].get();
     auto* agent = GetComponent<engine::NavAgent>();
     if (!spot || !agent) return;
     agent->SetDestination(spot->transform().position());

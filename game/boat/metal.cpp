@@ -43,7 +43,7 @@ void Metal::OnCollisionEnter(engine::Collision& collision) {
 }
 
 void Metal::TryPickUp(engine::Object& other) {
-    ShipManager* ships = ShipManager::scr;
+    ShipManager* ships = ShipManager::scr.get();
     if (!ships || !other.CompareTag("Player")) return;
     if (ships->currentMagnet >= Capacity() || other.layer() != kMagnetLayer) return;
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
@@ -59,7 +59,7 @@ void Metal::TryPickUp(engine::Object& other) {
 engine::Task Metal::SendToMagnet(engine::Vec3 endPos, engine::Transform* /*magnet*/) {
     float elapsedTime = 0;
     const float waitTime = kFlightTime;
-    ShipManager* ships = ShipManager::scr;
+    ShipManager* ships = ShipManager::scr.get();
     engine::Object* holder = ships ? ships->metalTrashParent.get() : nullptr;
     if (holder) transform().SetParent(&holder->transform(), true);
     const engine::Vec3 startPos = transform().localPosition();

@@ -32,7 +32,7 @@ void ShipChangeCanvas::OnEnable() {
                              std::to_string(index + 1));
         return;
     }
-    engine::Object* p = panels[index];
+    engine::Object* p = panels[index].get();
     if (!p) return;
     p->SetActive(true);
     Arrange(*p);

@@ -12,7 +12,7 @@ namespace {
 
 // Without a boat in the scene nothing can be driving.
 bool BoatStopped() {
-    CharacterMove* move = CharacterMove::scr;
+    CharacterMove* move = CharacterMove::scr.get();
     return !move || !move->isRunning;
 }
 
@@ -20,7 +20,7 @@ bool BoatStopped() {
 
 void ShipChanger::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || !BoatStopped()) return;
-    ShipManager* ships = ShipManager::scr;
+    ShipManager* ships = ShipManager::scr.get();
     if (!ships || ships->ship == type || isChanged) return;
     isChanged = true;
     ships->ship = type;
@@ -32,7 +32,7 @@ void ShipChanger::OnTriggerStay(engine::Collider& other) {
 void ShipChanger::OnTriggerExit(engine::Collider& /*other*/) { isChanged = false; }
 
 void ShipChanger::ChangeShip() {
-    ShipManager* ships = ShipManager::scr;
+    ShipManager* ships = ShipManager::scr.get();
     if (!ships || ships->ship == type) return;
     ships->ship = type;
     ships->ChangeShip();

@@ -58,73 +58,73 @@ void FitVacuumBrush(ShipManager& s) {
 }
 
 void SizeCollector(ShipManager& s, int32_t r) {
-    SetScale(s.plasticCollector, Vec3(1 + 0.05f * F(r), 0.59f, 1 + 0.1f * F(r)));
+    SetScale(s.plasticCollector.get(), Vec3(1 + 0.05f * F(r), 0.59f, 1 + 0.1f * F(r)));
 }
 
 void SizeVacuum(ShipManager& s, int32_t r) {
-    SetScale(s.vacuum, Vec3(1 + 0.2f * F(r), 1, 1));
+    SetScale(s.vacuum.get(), Vec3(1 + 0.2f * F(r), 1, 1));
     FitVacuumBrush(s);
 }
 
 void SizeMagnet(ShipManager& s, int32_t r) {
     if (r < kBigToolRange) {
         const float g = 0.1f * F(r);
-        SetScale(s.magnet, Vec3(0.55f + g));
-        SetBox(FirstChild(s.magnet), Vec3(4 + g, 30 + g, 4 + g));
+        SetScale(s.magnet.get(), Vec3(0.55f + g));
+        SetBox(FirstChild(s.magnet.get()), Vec3(4 + g, 30 + g, 4 + g));
         return;
     }
     const float d = F(r - kBigToolRange);
-    SetScale(s.magnetRound, Vec3(1.75f + 0.1f * d));
+    SetScale(s.magnetRound.get(), Vec3(1.75f + 0.1f * d));
     // As the range step does: the piece takes the model's size, so both ways agree.
-    SetScale(s.magnetRoundPiece, Vec3(1.75f + 0.1f * d));
-    SetBox(s.magnetRoundPiece, Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
-    Show(s.magnet, false);
-    Show(s.magnetRoundPiece, true);
+    SetScale(s.magnetRoundPiece.get(), Vec3(1.75f + 0.1f * d));
+    SetBox(s.magnetRoundPiece.get(), Vec3(2 + 0.2f * d, 12 + 0.2f * d, 2.65f + 0.2f * d));
+    Show(s.magnet.get(), false);
+    Show(s.magnetRoundPiece.get(), true);
 }
 
 void SizeSaw(ShipManager& s, int32_t r) {
     if (r < kBigToolRange) {
-        SetScale(s.saw, Vec3(1.25f + 0.05f * F(r)));
+        SetScale(s.saw.get(), Vec3(1.25f + 0.05f * F(r)));
         return;
     }
-    Show(s.saw, false);
-    Show(s.doubleSaw, true);
-    SetScale(s.doubleSaw, Vec3(1.75f + 0.05f * F(r - kBigToolRange)));
+    Show(s.saw.get(), false);
+    Show(s.doubleSaw.get(), true);
+    SetScale(s.doubleSaw.get(), Vec3(1.75f + 0.05f * F(r - kBigToolRange)));
 }
 
 // NOTE: the collector's range step grows it along z only; the level start sizes x too.
 void GrowCollector(ShipManager& s, SaveData& d) {
-    GrowScale(s.plasticCollector, Vec3(0, 0, 0.1f));
+    GrowScale(s.plasticCollector.get(), Vec3(0, 0, 0.1f));
     ++d.rangeCollect;
 }
 
 void GrowVacuum(ShipManager& s, SaveData& d) {
     ++d.rangeOil;
-    GrowScale(s.vacuum, Vec3(0.2f, 0, 0));
+    GrowScale(s.vacuum.get(), Vec3(0.2f, 0, 0));
     FitVacuumBrush(s);
 }
 
 void GrowMagnet(ShipManager& s, SaveData& d) {
     if (d.rangeMagnet < kBigToolRange) {
-        GrowScale(s.magnet, Vec3(0.1f));
-        GrowBox(FirstChild(s.magnet), Vec3(0.1f));
+        GrowScale(s.magnet.get(), Vec3(0.1f));
+        GrowBox(FirstChild(s.magnet.get()), Vec3(0.1f));
     } else {
-        GrowScale(s.magnetRound, Vec3(0.1f));
-        GrowBox(s.magnetRoundPiece, Vec3(0.2f));
+        GrowScale(s.magnetRound.get(), Vec3(0.1f));
+        GrowBox(s.magnetRoundPiece.get(), Vec3(0.2f));
         if (s.magnetRoundPiece && s.magnetRound)
             s.magnetRoundPiece->transform().SetLocalScale(s.magnetRound->transform().localScale());
     }
     if (++d.rangeMagnet >= kBigToolRange) {
-        Show(s.magnet, false);
-        Show(s.magnetRoundPiece, true);
+        Show(s.magnet.get(), false);
+        Show(s.magnetRoundPiece.get(), true);
     }
 }
 
 void GrowSaw(ShipManager& s, SaveData& d) {
     GrowScale(d.rangeSaw < kBigToolRange ? s.saw.get() : s.doubleSaw.get(), Vec3(0.05f));
     if (++d.rangeSaw >= kBigToolRange) {
-        Show(s.saw, false);
-        Show(s.doubleSaw, true);
+        Show(s.saw.get(), false);
+        Show(s.doubleSaw.get(), true);
     }
 }
 

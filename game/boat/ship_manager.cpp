@@ -104,12 +104,12 @@ void ShipManager::Start() {
 }
 
 void ShipManager::ChangeShip() {
-    for (const Ref<Object>& hull : shipList) Show(hull, false);
+    for (const Ref<Object>& hull : shipList) Show(hull.get(), false);
     const ShipKind* kind = FindShipKind(ship);
     if (!kind) return;
     const size_t k = static_cast<size_t>(ship);
     if (k < shipList.size()) {
-        Show(shipList[k], true);
+        Show(shipList[k].get(), true);
     } else {
         engine::Log::Warning(gameObject().Path() + ": ShipManager.shipList has " +
                              std::to_string(shipList.size()) + " entries, needs 4");
@@ -140,9 +140,9 @@ void ShipManager::ShowSideShips(int hidden) {
                              std::to_string(sideShips.size()) + " entries, needs " +
                              std::to_string(shown));
     }
-    for (size_t i = 0; i < std::min(shown, sideShips.size()); ++i) Show(sideShips[i], true);
+    for (size_t i = 0; i < std::min(shown, sideShips.size()); ++i) Show(sideShips[i].get(), true);
     if (static_cast<size_t>(hidden) < sideShips.size())
-        Show(sideShips[static_cast<size_t>(hidden)], false);
+        Show(sideShips[static_cast<size_t>(hidden)].get(), false);
 }
 
 void ShipManager::Update() {
@@ -177,8 +177,8 @@ void ShipManager::UpdateFullLoad() {
     Object* collect = t ? t->collectTutorial.get() : nullptr;
     if (!collect || !collect->activeInHierarchy()) return;
     collect->SetActive(false);
-    Show(t->sellTutorial, true);
-    Show(t->sellArrow, true);
+    Show(t->sellTutorial.get(), true);
+    Show(t->sellArrow.get(), true);
 }
 
 float ShipManager::OilBagFill(int32_t n, int32_t c) {

@@ -67,13 +67,13 @@ void PlasticSell::TutorialStep() {
         Tutorial::Show(zone->canalBlock, true);
     }
     if (const LevelSettings* level = LevelSettings::scr.get())
-        SetTarget(level->tutorialTarget, false);
+        SetTarget(level->tutorialTarget.get(), false);
 }
 
 engine::Task PlasticSell::SendWithTime() {
     ShipManager* ships = ShipManager::scr.get();
     const engine::Ref<engine::Object> parent = ships ? ships->trashParent.get() : nullptr;
-    BlinkHighlight(parent);
+    BlinkHighlight(parent.get());
     // The child count is read again at every step: items may join the deck during the walk.
     for (int i = 0; parent && i < parent->transform().childCount(); ++i) {
         engine::Object& child = parent->transform().GetChild(i)->gameObject();

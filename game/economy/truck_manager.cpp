@@ -46,7 +46,7 @@ void TruckManager::ChangeTruck() {
 }
 
 void TruckManager::ChangeType() {
-    for (const engine::Ref<engine::Object>& truck : truckList) Show(truck, false);
+    for (const engine::Ref<engine::Object>& truck : truckList) Show(truck.get(), false);
     switch (currentTruck) {
         case Trucks::Garbage:
             Show(Truck(0), true);

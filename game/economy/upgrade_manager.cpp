@@ -71,7 +71,7 @@ engine::WorldStatic<engine::Ref<UpgradeManager>> UpgradeManager::scr;
 void UpgradeManager::Awake() { scr = this; }
 
 void UpgradeManager::Start() {
-    if (SA::GetLevel() == 0) Show(tutorialHand, true);
+    if (SA::GetLevel() == 0) Show(tutorialHand.get(), true);
     CheckUpgrades();
 }
 
@@ -99,47 +99,47 @@ void UpgradeManager::CapacityPart(int32_t capacity, int32_t base) {
     }
     if (CapacityMaxed(capacity, base, capacityIncreaseAmount)) {
         canUpgradeCapacity = false;
-        SetFill(capacityFill, 1);
-        Show(capacityMaxButton, true);
-        ShowPrice(capacityPriceText, false);
-        SetLevel(capacityLevelText, kMaxLevel, true);
+        SetFill(capacityFill.get(), 1);
+        Show(capacityMaxButton.get(), true);
+        ShowPrice(capacityPriceText.get(), false);
+        SetLevel(capacityLevelText.get(), kMaxLevel, true);
         return;
     }
     const int32_t level = CapacityLevel(capacity, base, capacityIncreaseAmount);
-    Show(capacityMaxButton, false);
-    ShowPrice(capacityPriceText, true);
-    SetLevel(capacityLevelText, level, false);
+    Show(capacityMaxButton.get(), false);
+    ShowPrice(capacityPriceText.get(), true);
+    SetLevel(capacityLevelText.get(), level, false);
     capacityPrice = Price(level);
-    SetText(capacityPriceText, capacityPrice);
-    SetFill(capacityFill, static_cast<float>(level) / kMaxLevel);
+    SetText(capacityPriceText.get(), capacityPrice);
+    SetFill(capacityFill.get(), static_cast<float>(level) / kMaxLevel);
     canUpgradeCapacity = true;
 }
 
 void UpgradeManager::RangePart(int32_t range, bool fillAtMax) {
     if (range >= kMaxLevel) {
-        Show(rangeMaxButton, true);
+        Show(rangeMaxButton.get(), true);
         canUpgradeRange = false;
-        if (fillAtMax) SetFill(rangeFill, 1);
-        ShowPrice(rangePriceText, false);
-        SetLevel(rangeLevelText, kMaxLevel, true);
+        if (fillAtMax) SetFill(rangeFill.get(), 1);
+        ShowPrice(rangePriceText.get(), false);
+        SetLevel(rangeLevelText.get(), kMaxLevel, true);
         return;
     }
-    Show(rangeMaxButton, false);
-    ShowPrice(rangePriceText, true);
-    SetLevel(rangeLevelText, range, false);
+    Show(rangeMaxButton.get(), false);
+    ShowPrice(rangePriceText.get(), true);
+    SetLevel(rangeLevelText.get(), range, false);
     rangePrice = Price(range);
-    SetText(rangePriceText, rangePrice);
-    SetFill(rangeFill, static_cast<float>(range) / kMaxLevel);
+    SetText(rangePriceText.get(), rangePrice);
+    SetFill(rangeFill.get(), static_cast<float>(range) / kMaxLevel);
     canUpgradeRange = true;
 }
 
 // The prices as they stand: a maxed part keeps the price of its last step.
 void UpgradeManager::Buttons() {
     const int32_t coins = SA::Data().coins;
-    Show(capacityGreenButton, coins >= capacityPrice);
-    Show(capacityGrayButton, coins < capacityPrice);
-    Show(rangeGreenButton, coins >= rangePrice);
-    Show(rangeGrayButton, coins < rangePrice);
+    Show(capacityGreenButton.get(), coins >= capacityPrice);
+    Show(capacityGrayButton.get(), coins < capacityPrice);
+    Show(rangeGreenButton.get(), coins >= rangePrice);
+    Show(rangeGrayButton.get(), coins < rangePrice);
 }
 
 void UpgradeManager::ShowIcons(int k) {

@@ -38,13 +38,13 @@ void UpgradeZone::OnTriggerStay(engine::Collider& other) {
     const GlobalSettings* hud = GlobalSettings::scr.get();
     canUse = false;
     if (!CollectorShip()) {
-        if (hud) Show(hud->UpgradeCanvas, true);
+        if (hud) Show(hud->UpgradeCanvas.get(), true);
         return;
     }
-    if (hud) Show(hud->UpgradeCanvasPlastic, true);
+    if (hud) Show(hud->UpgradeCanvasPlastic.get(), true);
     const Tutorial* hints = Tutorial::scr.get();
     if (!hints || !Tutorial::IsShowing(hints->upgradeTutorial)) return;
-    Show(canalBlock, false);
+    Show(canalBlock.get(), false);
     Tutorial::Show(hints->upgradeTutorial, false);
     Tutorial::Show(hints->sellArrow, false);
 }
@@ -52,8 +52,8 @@ void UpgradeZone::OnTriggerStay(engine::Collider& other) {
 void UpgradeZone::OnTriggerExit(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     if (const GlobalSettings* hud = GlobalSettings::scr.get()) {
-        Show(hud->UpgradeCanvas, false);
-        Show(hud->UpgradeCanvasPlastic, false);
+        Show(hud->UpgradeCanvas.get(), false);
+        Show(hud->UpgradeCanvasPlastic.get(), false);
     }
     canUse = true;
 }

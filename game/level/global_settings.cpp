@@ -84,11 +84,11 @@ void GlobalSettings::SetMoneyText(int32_t coins) {
 
 void GlobalSettings::RevealOnGameStart() {
     isOnce = false;
-    SetShown(levelBarParent, true);
-    SetShown(shipChangerButton, true);
+    SetShown(levelBarParent.get(), true);
+    SetShown(shipChangerButton.get(), true);
     const LevelSettings* level = LevelSettings::scr.get();
     if (level && level->shipAmount == LevelSettings::ShipAmount::one)
-        SetShown(shipChangerButton, false);
+        SetShown(shipChangerButton.get(), false);
 
     const int saved = SA::GetLevel();
     if (saved == 1) SetShown(Hint(&Tutorial::shipTutorial), true);
@@ -100,9 +100,10 @@ void GlobalSettings::CheckFinish() {
     if (isGameFinish || totalTrash == 0) return;
     if (totalClearedTrash / totalTrash != 1.0f) return;
     isGameFinish = true;
-    SetShown(shipChangerButton, false);
-    SetShown(shipChangerCanvas, false);
-    if (const LevelSettings* level = LevelSettings::scr.get()) SetShown(level->endBoats, true);
+    SetShown(shipChangerButton.get(), false);
+    SetShown(shipChangerCanvas.get(), false);
+    if (const LevelSettings* level = LevelSettings::scr.get())
+        SetShown(level->endBoats.get(), true);
     SetShown(EndCam(), true);
     SA::EndGame(true, kEndPanelDelay, false, true);
 }

@@ -33,7 +33,7 @@ struct Steering : ::testing::Test {
     void SetUp() override {
         boat_test::FreshSave();
         ASSERT_TRUE(w.Load(boat_test::BoatScene()));
-        move = CharacterMove::scr;
+        move = CharacterMove::scr.get();
         move->SetEnabled(false);
         stick = w.Find("Boat")->AddComponent<Stick>();
         w.Step(1, 0.02f);

@@ -83,7 +83,7 @@ TEST(WorldStaticTest, HandleReadsLikeARef) {
     EXPECT_TRUE(gMarker);
     EXPECT_EQ(gMarker.get(), m);
     EXPECT_EQ(&gMarker->gameObject(), w.Find("M"));
-    Marker* asPointer = gMarker;
+    Marker* asPointer = gMarker.get();
     EXPECT_EQ(asPointer, m);
     EXPECT_TRUE(gMarker == m);
     gMarker.Reset();

@@ -244,8 +244,8 @@ TEST_F(Upgrading, TheSawsCapacityTopsOutAtSeventy) {
 TEST_F(Upgrading, TheMagnetTurnsRoundAtRangeFive) {
     save->rangeMagnet = 4;
     Load("Magnet");
-    Object* magnet = ships().magnet;
-    Object* piece = ships().magnetRoundPiece;
+    Object* magnet = ships().magnet.get();
+    Object* piece = ships().magnetRoundPiece.get();
     auto* box = w.Get<engine::BoxCollider>("Boat/Crane/Magnet/Box");
     ExpectVec(magnet->transform().localScale(), Vec3(0.95f), "small magnet at 4");
     m().UpgradeRange();
@@ -267,8 +267,8 @@ TEST_F(Upgrading, TheMagnetTurnsRoundAtRangeFive) {
 TEST_F(Upgrading, TheSawDoublesAtRangeFive) {
     save->rangeSaw = 4;
     Load("Saw");
-    Object* saw = ships().saw;
-    Object* twin = ships().doubleSaw;
+    Object* saw = ships().saw.get();
+    Object* twin = ships().doubleSaw.get();
     const Vec3 single = saw->transform().localScale();
     m().UpgradeRange();
     ExpectVec(saw->transform().localScale(), single + Vec3(0.05f), "saw");
