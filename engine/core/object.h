@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -87,16 +88,24 @@ private:
 };
 
 /// `b` as a T, or null. The answer for each pair of exact type and T is looked up once by
-/// dynamic_cast and then read from the exact type's record.
+/// dynamic_cast and then read from the exact type's record. T may also be an interface beside
+/// Behaviour (a pointer handler): a "no" is read from the record like any other, and a "yes"
+/// still takes its pointer from dynamic_cast, the cast across the two bases.
 template <class T>
 T* ComponentAs(Behaviour* b) {
+    const auto as = [b] {
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            return static_cast<T*>(b);
+        else
+            return dynamic_cast<T*>(b);
+    };
     const TypeInfo& exact = b->type();
     switch (exact.Matches(TypeOf<T>())) {
-        case TypeInfo::Match::Yes: return static_cast<T*>(b);
+        case TypeInfo::Match::Yes: return as();
         case TypeInfo::Match::No: return nullptr;
         case TypeInfo::Match::Unknown: break;
     }
-    return exact.Remember(TypeOf<T>(), dynamic_cast<T*>(b) != nullptr) ? static_cast<T*>(b) : nullptr;
+    return exact.Remember(TypeOf<T>(), dynamic_cast<T*>(b) != nullptr) ? as() : nullptr;
 }
 
 template <class T>

@@ -11,7 +11,7 @@ namespace {
 template <class H>
 bool HandlesOn(const Object& o) {
     for (const auto& b : o.behaviours())
-        if (!b->destroyQueued() && b->isActiveAndEnabled() && dynamic_cast<H*>(b.get()))
+        if (!b->destroyQueued() && b->isActiveAndEnabled() && ComponentAs<H>(b.get()))
             return true;
     return false;
 }
@@ -31,12 +31,12 @@ bool Execute(Object* o, F&& call) {
     if (!o || o->destroyQueued()) return false;
     std::vector<Ref<Behaviour>> targets;
     for (const auto& b : o->behaviours())
-        if (dynamic_cast<H*>(b.get())) targets.emplace_back(b.get());
+        if (ComponentAs<H>(b.get())) targets.emplace_back(b.get());
     bool ran = false;
     for (const Ref<Behaviour>& r : targets) {
         Behaviour* b = r.get();
         if (!b || b->destroyQueued() || !b->isActiveAndEnabled()) continue;
-        call(*dynamic_cast<H*>(b));
+        call(*ComponentAs<H>(b));
         ran = true;
     }
     return ran;
