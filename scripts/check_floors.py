@@ -20,20 +20,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"((engine|game|app)/[^"]+)"', re.M)
 
 # "file -> included header": includes that still run up a floor.
 UP_DEBTS = {
-    "game/boat/character_move.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
     "game/boat/character_move.cpp -> game/ui/panel_manager.h": "panels are to subscribe to the hub's start and end lists",
-    "game/boat/collect_zone_check.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/boat/metal.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/boat/ship_changer.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
     "game/boat/ship_kinds.h -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
     "game/boat/ship_manager.cpp -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
     "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
-    "game/boat/ship_manager.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/economy/cargo_sale.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/economy/log_sell.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/economy/oil_sell.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/economy/truck_manager.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
-    "game/framework/sa.cpp -> game/ui/feedback.h": "effects are to read the step's game events",
     "game/framework/sa.cpp -> game/ui/panel_manager.h": "panels are to subscribe to the hub's start and end lists",
     "game/framework/sa.cpp -> game/ui/settings_toggle.h": "the settings switches are to move beside the hub's settings",
     "game/framework/sa_hide.cpp -> game/ui/pause_script.h": "the pause panel is to subscribe to the hub's lists",

@@ -35,7 +35,7 @@ def include_lines(text):
 def main():
     args = [a for a in sys.argv[1:] if a != "--fix"]
     fix = "--fix" in sys.argv[1:]
-    files = [pathlib.Path(a) for a in args] or sorted(
+    files = [pathlib.Path(a).resolve() for a in args] or sorted(
         p for d in FOLDERS for p in (ROOT / d).rglob("*") if p.suffix in (".h", ".cpp"))
     def formatted(path):
         return subprocess.run(

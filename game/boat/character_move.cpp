@@ -5,8 +5,8 @@
 #include "engine/core/time.h"
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 #include "game/ui/panel_manager.h"
 
 #include <cmath>
@@ -89,7 +89,7 @@ void CharacterMove::Steer(float h, float v) {
         if (body) body->SetVelocity(engine::Vec3(0));
         isRunning = false;
         Sounds::SetBoatSpeed(0);
-        Feedback::BoatSpeed(0);
+        GameEvent::BoatSpeed(0);
         return;
     }
     const float dt = engine::Time::deltaTime();
@@ -98,7 +98,7 @@ void CharacterMove::Steer(float h, float v) {
     t.SetRotation(engine::Slerp(t.rotation(), engine::LookRotation(moveDir), dt * kTurnRate));
     isRunning = true;
     Sounds::SetBoatSpeed(glm::length(moveDir));
-    Feedback::BoatSpeed(glm::length(moveDir));
+    GameEvent::BoatSpeed(glm::length(moveDir));
     if (body) body->SetVelocity(SlideAlongWalls(moveDir * moveSpeed * dt, body->WallContacts()));
 }
 

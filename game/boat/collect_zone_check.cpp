@@ -8,8 +8,8 @@
 #include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,7 +55,7 @@ void CollectZoneCheck::OnTriggerEnter(engine::Collider& other) {
     item.SetTag("Player");
     ships->currentCollect += 1;
     Sounds::Play(Sounds::Effect::CollectPlastic);
-    Feedback::Collected(item);
+    GameEvent::Collected(item);
 }
 
 engine::Task CollectZoneCheck::CollectTrash(engine::Transform* trash) {

@@ -9,8 +9,8 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void Metal::TryPickUp(engine::Object& other) {
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
     ships->currentMagnet += 1;
     Sounds::Play(Sounds::Effect::CollectMetal);
-    Feedback::Collected(gameObject());
+    GameEvent::Collected(gameObject());
     const float b = Spread(ships->currentMagnet);
     const engine::Vec3 u = engine::Random::insideUnitSphere();
     const engine::Vec3 endPos = u * 0.5f * b - engine::Vec3(0, kHangDepth, 0);

@@ -4,8 +4,8 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "game/boat/character_move.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 namespace game {
 namespace {
@@ -26,7 +26,7 @@ void ShipChanger::OnTriggerStay(engine::Collider& other) {
     ships->ship = type;
     ships->ChangeShip();
     Sounds::Play(Sounds::Effect::ShipChange);
-    Feedback::ShipChanged();
+    GameEvent::ShipChanged();
 }
 
 void ShipChanger::OnTriggerExit(engine::Collider& /*other*/) { isChanged = false; }
@@ -37,7 +37,7 @@ void ShipChanger::ChangeShip() {
     ships->ship = type;
     ships->ChangeShip();
     Sounds::Play(Sounds::Effect::ShipChange);
-    Feedback::ShipChanged();
+    GameEvent::ShipChanged();
 }
 
 CS_TYPE(ShipChanger) {

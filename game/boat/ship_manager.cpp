@@ -18,8 +18,8 @@
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <string>
@@ -169,7 +169,7 @@ void ShipManager::UpdateFullLoad() {
     if (Object* owner = HighlightOwner(*this, *kind)) {
         if (auto* h = owner->GetComponent<engine::Highlight>()) {
             h->outlineColor = full ? kFull : kNotFull;
-            Feedback::FullLoad(*h, full);
+            GameEvent::FullLoad(*h, full);
         }
     }
     if (ship != Ships::Collect || !full) return;

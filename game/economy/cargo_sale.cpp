@@ -10,8 +10,8 @@
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/level/trash_counter.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,7 +81,7 @@ engine::Task DeliverGarbage(const ShipKind& kind, engine::Object* bag, engine::V
     const engine::Ref<engine::Object> piece = bag;
     co_await Fly(bag, station, sellPoint, startOut);
     PayCoins(kCoins);
-    if (engine::Object* b = piece.get()) Feedback::CoinsLanded(b->transform().position(), kCoins);
+    if (engine::Object* b = piece.get()) GameEvent::CoinsLanded(b->transform().position(), kCoins);
     AddCleared(1);
     const int truck = TruckIndex(kind);
     if (TruckManager* trucks = TruckManager::scr.get())

@@ -9,8 +9,8 @@
 #include "game/boat/ship_wreck.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <algorithm>
 
@@ -104,7 +104,7 @@ engine::Task LogSell::GoToSellPoint(engine::Object* bagObject) {
     engine::Vec3 startPos{0, 0, 0};
     co_await CargoSale::Fly(bagObject, transform().position(), sellPoint.get(), &startPos);
     CargoSale::PayCoins(kCoins);
-    if (engine::Object* b = bag.get()) Feedback::CoinsLanded(b->transform().position(), kCoins);
+    if (engine::Object* b = bag.get()) GameEvent::CoinsLanded(b->transform().position(), kCoins);
     RaiseLoad();
     if (engine::Object* b = bag.get()) {
         b->SetActive(false);

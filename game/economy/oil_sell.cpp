@@ -15,8 +15,8 @@
 #include "game/economy/truck_manager.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +107,7 @@ engine::Task OilSell::SellOil() {
     const auto paid = static_cast<int32_t>(
         std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max()));
     CargoSale::PayCoins(paid);
-    Feedback::CoinsLanded(transform().position(), paid);
+    GameEvent::CoinsLanded(transform().position(), paid);
     if (t && t->BlendFill(OilTruck()) >= 100) t->ChangeTruck();
     StartCoroutine(TakeDyeFromPuddle(false));
     co_await engine::NextFrame();

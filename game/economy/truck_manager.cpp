@@ -5,8 +5,8 @@
 #include "engine/core/reflect.h"
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ void TruckManager::Awake() {
 
 void TruckManager::ChangeTruck() {
     Sounds::Play(Sounds::Effect::TruckLeaves);
-    Feedback::TruckLeaving(gameObject());
+    GameEvent::TruckLeaving(gameObject());
     engine::Animator* a = anim.get();
     if (!a) {
         // Without the animation nothing would bring the truck back; swap it at once.

@@ -10,9 +10,9 @@
 #include "game/framework/initialize.h"
 #include "game/framework/save_file.h"
 #include "game/services/event_script.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
 #include "game/services/vibration.h"
-#include "game/ui/feedback.h"
 #include "game/ui/panel_manager.h"
 #include "game/ui/settings_toggle.h"
 
@@ -71,7 +71,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
         // The level number saturates instead of wrapping past the 32-bit maximum.
         if (Data().level < INT32_MAX) ++Data().level;
         Sounds::Play(Sounds::Effect::Win);
-        Feedback::Won();
+        GameEvent::Won();
         Save();
     }
     if (!openPanel) return;

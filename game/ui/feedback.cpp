@@ -2,11 +2,13 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/highlight.h"
 #include "engine/render/particle_system.h"
 #include "game/boat/character_move.h"
+#include "game/services/game_events.h"
 #include "game/ui/coin_flights.h"
 
 #include <algorithm>
@@ -54,7 +56,19 @@ void SetUpPuff(ParticleSystem& p, Color colour, float size, float speed, float l
 
 namespace Feedback {
 
-void SetEnabled(bool on) { effectsOn = on; }
+void SetEnabled(bool on) {
+    if (on == effectsOn) return;
+    effectsOn = on;
+    GameEvent::SetListened(on);
+    static engine::WorldStatic<int> sceneHook{0};
+    if (!on) {
+        if (sceneHook != 0) engine::SceneManager::RemoveSceneLoaded(sceneHook);
+        sceneHook = 0;
+        return;
+    }
+    // A reader in every scene: events are only kept while someone takes them each frame.
+    sceneHook = engine::SceneManager::AddSceneLoaded([](engine::Scene&) { FeedbackPlayer::Get(); });
+}
 bool Enabled() { return effectsOn; }
 
 void Collected(engine::Object& item) {
@@ -178,10 +192,28 @@ ParticleSystem& FeedbackPlayer::Confetti(int colour) {
     return p;
 }
 
-void FeedbackPlayer::Pop(engine::Object& item) {
+void FeedbackPlayer::Pop(engine::Object& item) { Pop(item, item.transform().localScale()); }
+
+void FeedbackPlayer::Pop(engine::Object& item, Vec3 scale) {
     for (const PopEntry& e : pops_)
         if (e.item.get() == &item) return;
-    pops_.push_back({engine::Ref<engine::Object>(&item), item.transform().localScale(), 0});
+    pops_.push_back({engine::Ref<engine::Object>(&item), scale, 0});
+}
+
+void FeedbackPlayer::LateUpdate() {
+    const GameEvents e = GameEvent::Take();
+    for (const GameEvents::Collected& c : e.collected) {
+        Burst(Splash(), c.at, Feedback::kSplashParticles);
+        if (engine::Object* item = c.item.get()) Pop(*item, c.scale);
+    }
+    for (const GameEvents::CoinsLanded& c : e.coinsLanded) Feedback::CoinsLanded(c.at, c.coins);
+    for (const GameEvents::TruckLeaving& t : e.trucksLeaving)
+        if (engine::Object* truck = t.truck.get()) Feedback::TruckLeaving(*truck);
+    for (int i = 0; i < e.shipChanges; ++i) Feedback::ShipChanged();
+    if (e.won) Feedback::Won();
+    if (e.boatSpeed) Feedback::BoatSpeed(*e.boatSpeed);
+    for (const GameEvents::FullLoad& f : e.fullLoads)
+        if (engine::Highlight* outline = f.outline.get()) Feedback::FullLoad(*outline, f.full);
 }
 
 void FeedbackPlayer::Exhaust(engine::Object& truck) {

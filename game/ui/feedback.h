@@ -6,7 +6,8 @@
 // tests of game rules spend nothing on it; all of it is engine particles and tweens that
 // never touch game state or the game's random stream.
 //
-// Each call returns at once while off. Calls sit beside the matching Sounds calls.
+// Gameplay does not call these: it writes game events (game_events.h), and the player reads
+// them in its own late step and calls these. Each call returns at once while off.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -29,7 +30,8 @@ class CoinFlights;
 
 namespace Feedback {
 
-/// Turns the effects on or off for the current world. Default off.
+/// Turns the effects on or off for the current world, and with them the keeping of game
+/// events; while on, every scene loaded gets a player that reads them. Default off.
 void SetEnabled(bool on);
 bool Enabled();
 
@@ -70,6 +72,8 @@ public:
     void Awake();
     void OnDestroy();
     void Update();
+    /// Plays the game events written since the last frame's late step.
+    void LateUpdate();
 
     /// Live particles of an effect's emitter (0 before its first use).
     int SplashCount() const;
@@ -85,6 +89,8 @@ public:
     engine::ParticleSystem& Puff();
     engine::ParticleSystem& Confetti(int colour);
     void Pop(engine::Object& item);
+    /// As Pop, from the scale the piece had when it was taken.
+    void Pop(engine::Object& item, engine::Vec3 scale);
     void Exhaust(engine::Object& truck);
     void Wake(float speed);
 

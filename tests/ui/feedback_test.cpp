@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/render/highlight.h"
 #include "engine/ui/rect_transform.h"
+#include "game/services/game_events.h"
 #include "game/ui/coin_flights.h"
 
 #include "support/test_world.h"
@@ -86,6 +87,26 @@ TEST_F(FeedbackTest, EachEventEmitsItsParticles) {
     EXPECT_GE(puffs, 9);
     w_.StepSeconds(3);
     EXPECT_EQ(Player()->ExhaustCount(), 0);
+}
+
+// Gameplay writes game events; the player plays them in its late step. While the effects are
+// off nothing is kept.
+TEST_F(FeedbackTest, GameEventsArePlayedInThePlayersLateStepAndDroppedWhileOff) {
+    game::GameEvent::Collected(*w_.Find("Bottle"));
+    game::GameEvent::Won();
+    const game::GameEvents dropped = game::GameEvent::Take();
+    EXPECT_TRUE(dropped.collected.empty());
+    EXPECT_FALSE(dropped.won);
+
+    Feedback::SetEnabled(true);
+    FeedbackPlayer* f = Player();
+    game::GameEvent::Collected(*w_.Find("Bottle"));
+    game::GameEvent::Won();
+    EXPECT_EQ(f->SplashCount(), 0);
+    w_.Step();
+    EXPECT_EQ(f->SplashCount(), Feedback::kSplashParticles);
+    EXPECT_EQ(f->ConfettiCount(), Feedback::kConfettiPerColour * Feedback::kConfettiColours);
+    EXPECT_TRUE(game::GameEvent::Take().collected.empty());
 }
 
 TEST_F(FeedbackTest, ACollectedPiecePopsAndSettlesOnItsOwnScale) {
