@@ -33,7 +33,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -135,18 +137,31 @@ std::vector<Object*> Slicks() {
     return out;
 }
 
+/// How the autopilot finds what is left of each trash kind, by the behaviour that marks it.
+struct TrashFinder {
+    std::string_view behaviour;
+    std::vector<Object*> (*find)();
+};
+constexpr TrashFinder kTrashFinders[] = {
+    {"CollectableThrash", FloatingTrash<game::CollectableThrash>},
+    {"Metal", FloatingTrash<game::Metal>},
+    {"OilTrash", Slicks},
+    {"SawObstacle", LyingLogs},
+    {"ShipWreck", StandingWrecks},
+};
+
+/// What is left of the trash the ship type clears, kind by kind in its row's order.
 std::vector<Object*> TrashFor(Ships ship) {
-    switch (ship) {
-        case Ships::Collect: return FloatingTrash<game::CollectableThrash>();
-        case Ships::Magnet: return FloatingTrash<game::Metal>();
-        case Ships::OilPumper: return Slicks();
-        case Ships::Saw: {
-            std::vector<Object*> all = LyingLogs();
-            for (Object* w : StandingWrecks()) all.push_back(w);
-            return all;
-        }
+    const game::ShipKind* kind = game::FindShipKind(ship);
+    if (!kind) return {};
+    std::vector<Object*> all;
+    for (const game::ShipKind::Trash& t : kind->trash) {
+        if (!t.behaviour) continue;
+        for (const TrashFinder& f : kTrashFinders)
+            if (f.behaviour == t.behaviour)
+                for (Object* o : f.find()) all.push_back(o);
     }
-    return {};
+    return all;
 }
 
 int32_t Cargo(const game::ShipManager& s) {
