@@ -36,7 +36,6 @@ UP_DEBTS = {
     "game/level/trash_counter.cpp -> game/boat/metal.h": "the level is to count trash by content tag",
     "game/level/trash_counter.cpp -> game/boat/saw_obstacle.h": "the level is to count trash by content tag",
     "game/services/event_script.cpp -> game/framework/sa.h": "the hub's haptics switch is to be handed to the service",
-    "game/services/sounds.cpp -> game/boat/ship_manager.h": "the ship's cargo facts are to come as game events",
     "game/services/vibration.cpp -> game/framework/game_prefs.h": "the haptics switch is to be handed to the service",
     "game/services/vibration.cpp -> game/level/game_manager.h": "haptics are to be asked for by the game manager",
     "game/services/vibration.h -> game/framework/sa.h": "the hub's haptics switch is to be handed to the service",

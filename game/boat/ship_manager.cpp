@@ -165,7 +165,7 @@ void ShipManager::UpdateFullLoad() {
     if (!kind) return;
     const bool full = this->*kind->cargo >= Data().*kind->capacity;
     Show(FullText(), full);
-    Sounds::FollowShip(*this, full);
+    Sounds::FollowShip(currentOil, currentSaw, full);
     if (Object* owner = HighlightOwner(*this, *kind)) {
         if (auto* h = owner->GetComponent<engine::Highlight>()) {
             h->outlineColor = full ? kFull : kNotFull;

@@ -4,7 +4,6 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/core/world_static.h"
-#include "game/boat/ship_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,15 +67,15 @@ void SetBoatSpeed(float speed) {
     engine::Audio::SetEngineNote(48 + 52 * s, 0.06f + 0.2f * s);
 }
 
-void FollowShip(const ShipManager& ships, bool full) {
+void FollowShip(int32_t oil, int32_t logs, bool full) {
     Followed& f = gFollowed;
     if (full && !f.full) Play(Effect::FullLoad);
     f.full = full;
     const float dt = FrameSeconds();
-    if (ships.currentOil > f.oil) f.pumpLeft = kToolHold;
-    if (ships.currentSaw > f.saw) f.sawLeft = kToolHold;
-    f.oil = ships.currentOil;
-    f.saw = ships.currentSaw;
+    if (oil > f.oil) f.pumpLeft = kToolHold;
+    if (logs > f.saw) f.sawLeft = kToolHold;
+    f.oil = oil;
+    f.saw = logs;
     f.pumpLeft = std::max(0.0f, f.pumpLeft - dt);
     f.sawLeft = std::max(0.0f, f.sawLeft - dt);
     engine::Audio::SetLoop("pumping", f.pumpLeft > 0 ? 0.5f : 0.0f);

@@ -4,6 +4,7 @@
 // ambience and the music loop. Every sound is synthesised at start-up (sound_bank.cpp); all
 // of it is silent until the audio device is opened, so headless runs are unaffected.
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -11,8 +12,6 @@ struct SoundDef;
 }
 
 namespace game {
-
-class ShipManager;
 
 namespace Sounds {
 
@@ -44,8 +43,8 @@ void Play(Effect effect);
 /// negative value means there is no boat (the engine falls silent).
 void SetBoatSpeed(float speed);
 /// Each frame: plays the full-load cue when the cargo becomes full and runs the pump and saw
-/// noises while their cargo grows.
-void FollowShip(const ShipManager& ships, bool full);
+/// noises while their cargo (`oil`, `logs` on board) grows.
+void FollowShip(int32_t oil, int32_t logs, bool full);
 
 /// The name under which an effect is kept in the audio module ("collectPlastic", ...).
 const char* Name(Effect effect);

@@ -232,20 +232,20 @@ TEST_F(AudioTest, ShipCuesFollowTheCargo) {
     ASSERT_NE(ships, nullptr);
     calls.clear();
     const std::string full = "play 2 1.000000";  // "fullLoad" is the third sound
-    game::Sounds::FollowShip(*ships, false);
-    game::Sounds::FollowShip(*ships, true);
-    game::Sounds::FollowShip(*ships, true);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true);
     EXPECT_EQ(count(full), 1);
-    game::Sounds::FollowShip(*ships, false);
-    game::Sounds::FollowShip(*ships, true);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true);
     EXPECT_EQ(count(full), 2);
 
     ships->currentOil = 3;
     w.Step();
-    game::Sounds::FollowShip(*ships, false);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
     EXPECT_EQ(count("loop 12 0.500000"), 1);  // "pumping"
     w.Step(40);  // longer than the hold
-    game::Sounds::FollowShip(*ships, false);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
     EXPECT_EQ(count("loop 12 0.000000"), 1);
 }
 
