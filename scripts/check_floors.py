@@ -38,7 +38,6 @@ UP_DEBTS = {
     "game/services/event_script.cpp -> game/framework/sa.h": "the hub is to empty its own start and end lists on a scene change",
     "game/services/vibration.cpp -> game/framework/game_prefs.h": "the haptics switch is to be handed to the service",
     "game/services/vibration.cpp -> game/level/game_manager.h": "haptics are to be asked for by the game manager",
-    "game/services/vibration.h -> game/framework/sa.h": "the haptic kinds are to move down beside the service",
 }
 
 

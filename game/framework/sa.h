@@ -11,6 +11,7 @@
 #include "engine/core/world_static.h"
 #include "game/framework/save_data.h"
 #include "game/framework/settings_data.h"
+#include "game/services/haptic_types.h"
 
 #include <functional>
 #include <memory>
@@ -23,16 +24,7 @@ class TextSettingsData;
 
 class SA : public engine::Behaviour {
 public:
-    enum class HapticTypes {
-        Selection = 0,
-        Success = 1,
-        Warning = 2,
-        Failure = 3,
-        LightImpact = 4,
-        MediumImpact = 5,
-        HeavyImpact = 6,
-        None = 7
-    };
+    using HapticTypes = game::HapticTypes;
 
     // Static state of the current world; the start-up object's world lives for the whole run.
     /// Host of the hub's frame tasks.

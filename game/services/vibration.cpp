@@ -107,12 +107,12 @@ void Vibration::Initialize() {
     AndroidVibrateMethodRawClassParameters->assign(1, engine::JavaValue{});
 }
 
-void Vibration::Haptic(SA::HapticTypes type) {
+void Vibration::Haptic(HapticTypes type) {
     if (!initialized_) Initialize();
     if (!GameManager::canPlayHaptic) return;
     // Used up before the type is looked at: None still blocks the next tenth of a second.
     GameManager::canPlayHaptic = false;
-    using T = SA::HapticTypes;
+    using T = HapticTypes;
     switch (type) {
         case T::Selection:
             return AndroidVibrate(LightDuration, LightAmplitude);

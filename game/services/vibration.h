@@ -5,7 +5,7 @@
 
 #include "engine/core/world_static.h"
 #include "engine/platform/android_bridge.h"
-#include "game/framework/sa.h"
+#include "game/services/haptic_types.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ class Vibration {
 public:
     /// Plays the feedback of `type` if the game manager's gate is open, and closes the gate.
     /// Sets the class up at its first call.
-    static void Haptic(SA::HapticTypes type);
+    static void Haptic(HapticTypes type);
 
     // Set when the class is set up; live as long as the world.
     /// Every vibration call does nothing while false.
@@ -62,7 +62,7 @@ private:
     static std::string iOSSDKVersion() { return {}; }
     static void iOSInitializeHaptics() {}
     static void iOSReleaseHaptics() {}
-    static void iOSTriggerHaptics(SA::HapticTypes) {}
+    static void iOSTriggerHaptics(HapticTypes) {}
     static void InstantiateFeedbackGenerators() {}
     static void ReleaseFeedbackGenerators() {}
     static void SelectionHaptic() {}
