@@ -24,6 +24,7 @@ UP_DEBTS = {
     "game/boat/ship_kinds.h -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
     "game/boat/ship_manager.cpp -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
     "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
+    "game/framework/initialize.cpp -> game/ui/dev_panel.h": "the developer switch is to move beside the hub's settings",
     "game/framework/sa.cpp -> game/ui/panel_manager.h": "panels are to subscribe to the hub's start and end lists",
     "game/framework/sa.cpp -> game/ui/settings_toggle.h": "the settings switches are to move beside the hub's settings",
     "game/framework/sa_hide.cpp -> game/ui/pause_script.h": "the pause panel is to subscribe to the hub's lists",

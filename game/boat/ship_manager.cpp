@@ -128,10 +128,10 @@ void ShipManager::ShowSideShips(int hidden) {
         for (Ships offered : ShipsOffered(*level)) {
             const ShipKind* kind = FindShipKind(offered);
             const size_t i = kind ? static_cast<size_t>(kind->sideHidden) : sideShips.size();
-            if (i < sideShips.size()) Show(sideShips[i], true);
+            if (i < sideShips.size()) Show(sideShips[i].get(), true);
         }
         if (static_cast<size_t>(hidden) < sideShips.size())
-            Show(sideShips[static_cast<size_t>(hidden)], false);
+            Show(sideShips[static_cast<size_t>(hidden)].get(), false);
         return;
     }
     const size_t shown = static_cast<size_t>(amount) + 1;

@@ -404,7 +404,7 @@ TEST(ShippedUpgradeCanvasTest, IconsLevelsAndPricesSitWhereTheyBelong) {
         ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
         w.Step();
         ShipManager::scr->ship = c.ship;
-        Object* canvas = game::GlobalSettings::scr->UpgradeCanvas;
+        Object* canvas = game::GlobalSettings::scr->UpgradeCanvas.get();
         canvas->SetActive(true);
         w.Step();
         const UpgradeManager& m = *canvas->GetComponent<UpgradeManager>();
