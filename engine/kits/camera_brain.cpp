@@ -76,7 +76,8 @@ CameraPose CameraBrain::CurrentPose() const {
 }
 
 void CameraBrain::Apply(const CameraPose& pose) {
-    transform().SetPosition(pose.position);
+    const bool shaken = std::isfinite(shake.x) && std::isfinite(shake.y) && std::isfinite(shake.z);
+    transform().SetPosition(shaken ? pose.position + shake : pose.position);
     transform().SetRotation(pose.rotation);
     if (keepFieldOfView) return;
     if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = pose.fieldOfView;

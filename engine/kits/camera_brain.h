@@ -32,6 +32,9 @@ public:
     /// Keep the camera's own field of view: virtual cameras then place the camera but leave
     /// its lens alone (a screen-fitting field of view set on the camera wins). Default false.
     bool keepFieldOfView = false;
+    /// World metres the camera is moved off the pose it shows (a screen shake); whoever
+    /// shakes sets it each frame and puts it back to zero. Default (0, 0, 0).
+    Vec3 shake{0, 0, 0};
 
     /// The live virtual camera, or null when none is enabled and active.
     VirtualCamera* activeVirtualCamera() const { return live_.get(); }

@@ -16,6 +16,7 @@ CS_TYPE(VirtualCamera) {
     CS_FIELD(follow);
     CS_FIELD(followOffset);
     CS_FIELD(followSpace);
+    CS_FIELD(aimOffset);
     CS_FIELD(followDamping);
     CS_FIELD(lookAt);
     CS_FIELD(fieldOfView);
@@ -36,8 +37,9 @@ void VirtualCamera::OnEnable() {
 Vec3 VirtualCamera::FollowPoint() const {
     const Object* target = follow.get();
     const Transform& t = target->transform();
-    if (followSpace == FollowSpace::Target) return t.position() + t.rotation() * followOffset;
-    return t.position() + followOffset;
+    if (followSpace == FollowSpace::Target)
+        return t.position() + aimOffset + t.rotation() * followOffset;
+    return t.position() + aimOffset + followOffset;
 }
 
 CameraPose VirtualCamera::UpdatePose(float dt) {
@@ -62,7 +64,7 @@ CameraPose VirtualCamera::pose() const {
     p.position = t.position();
     p.rotation = t.rotation();
     if (const Object* target = lookAt.get()) {
-        const Vec3 dir = target->transform().position() - p.position;
+        const Vec3 dir = target->transform().position() + aimOffset - p.position;
         if (glm::length(dir) > 1e-5f) p.rotation = LookRotation(dir);
     }
     p.fieldOfView = fieldOfView;

@@ -44,6 +44,9 @@ public:
     /// game code may ease it. Default (0, 0, -10).
     Vec3 followOffset{0, 0, -10};
     FollowSpace followSpace = FollowSpace::World;
+    /// World metres added to where the follow and look-at targets stand: the point the view
+    /// centres on, e.g. ahead of a moving target. Read every frame. Default (0, 0, 0).
+    Vec3 aimOffset{0, 0, 0};
     /// Seconds for the camera to close most of the gap to its follow point; 0 = rigid.
     float followDamping = 0;
     /// Object to aim at; empty: the camera looks along its object's forward (its authored

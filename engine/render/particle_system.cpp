@@ -37,6 +37,8 @@ CS_TYPE(ParticleSystem) {
     CS_FIELD(shapeRotation);
     CS_FIELD(shapeScale);
     CS_FIELD(particleMesh);
+    CS_FIELD(particleScale);
+    CS_FIELD(startSpin);
     CS_FIELD(particleStyle);
     r.Method("Play", &ParticleSystem::Play);
     r.Method("Stop", &ParticleSystem::Stop);
@@ -150,6 +152,13 @@ void ParticleSystem::EmitOne() {
         out.position = localPos;
         out.velocity = localDir * speed;
     }
+    // Only a spinning system draws more random numbers, so the others keep their streams.
+    if (startSpin > 0 && std::isfinite(startSpin)) {
+        const Vec3 axis =
+            SafeNormal(Vec3(Random01(), Random01(), Random01()) * 2.0f - 1.0f, Vec3(0, 1, 0));
+        out.spin = axis * glm::radians(startSpin) * (0.4f + 0.6f * Random01());
+        out.rotation = glm::angleAxis(Random01() * 6.2831853f, axis);
+    }
     particles_.push_back(out);
 }
 
@@ -170,6 +179,8 @@ void ParticleSystem::Simulate(float dt) {
         for (Particle& p : particles_) {
             p.velocity += fall;
             p.position += p.velocity * dt;
+            if (const float rate = glm::length(p.spin); rate > 0)
+                p.rotation = glm::normalize(glm::angleAxis(rate * dt, p.spin / rate) * p.rotation);
         }
     }
     // Emit for the part of the step that lies inside the emission cycle.

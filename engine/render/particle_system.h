@@ -38,6 +38,8 @@ struct Particle {
     float age = 0;       ///< Seconds since emission.
     float lifetime = 1;  ///< Seconds it lives in all.
     float size = 1;      ///< Metres, at emission.
+    Quat rotation{1, 0, 0, 0};  ///< Its tumble so far (identity unless the system spins).
+    Vec3 spin{0, 0, 0};         ///< Angular velocity, radians per second about world axes.
 };
 
 class ParticleSystem : public Behaviour {
@@ -72,6 +74,10 @@ public:
 
     // Drawing.
     MeshKind particleMesh = MeshKind::Box;  ///< Drawn at 1 m scaled by size; "box" default.
+    /// Per-axis scale of each particle's mesh, times its size: (1, 0.05, 0.6) is a paper strip.
+    Vec3 particleScale{1, 1, 1};
+    /// Most degrees per second a particle tumbles, about a random axis; 0 keeps it upright.
+    float startSpin = 0;
     /// "softDisc" on a "quad" mesh draws each particle as a soft round spot (foam, smoke).
     SurfaceStyle particleStyle = SurfaceStyle::Standard;
 

@@ -106,7 +106,8 @@ void AddParticles(RenderList& out, const Frustum* view) {
             DrawItem item;
             item.mesh = mesh;
             const float s = ps.SizeOf(p);
-            item.world = glm::scale(glm::translate(space, p.position), Vec3(s));
+            item.world = glm::scale(glm::translate(space, p.position) * glm::mat4_cast(p.rotation),
+                                    ps.particleScale * s);
             if (view && !view->Intersects(Transformed(bounds, item.world))) continue;
             item.color = ps.ColorOf(p);
             item.unlit = true;

@@ -12,6 +12,7 @@
 #include "game/boat/saw_obstacle.h"
 #include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
+#include "game/ui/feedback.h"
 
 namespace game {
 namespace {
@@ -36,6 +37,7 @@ void ShipWreck::OnTriggerStay(engine::Collider& other) {
     if (broken_ || !other.gameObject().CompareTag("Player") || other.gameObject().layer() != kSawLayer)
         return;
     currentHealth -= kGrind;
+    Feedback::Grinding(gameObject(), startHealth > 0 ? currentHealth / startHealth : 0.0f);
     if (currentHealth < 0) Break();
 }
 

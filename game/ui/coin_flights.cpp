@@ -10,9 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -24,6 +26,7 @@ using engine::Vec2;
 const engine::Color kGold{1.0f, 0.78f, 0.16f, 1};
 constexpr float kCoinSize = 31;  // canvas units
 constexpr float kTextRise = 40;  // canvas units over the text's life
+constexpr float kRiseSize = 23;  // a pickup's "+1", a little smaller than the coins' text
 constexpr int kMostPieces = 40;  // coins in the air at once; more land at once
 
 Vec2 ScreenCentre(const engine::RectTransform& rt) { return rt.screenRect().center(); }
@@ -124,8 +127,10 @@ void CoinFlights::Arrive(int32_t coins) {
         punchBase_ = t->transform().localScale();
     }
     punch_ = 0;
-    if (!labels_.empty() && labels_.back().elapsed < kMergeTime && labels_.back().text) {
-        Label& l = labels_.back();
+    auto last =
+        std::find_if(labels_.rbegin(), labels_.rend(), [](const Label& l) { return !l.risen; });
+    if (last != labels_.rend() && last->elapsed < kMergeTime && last->text) {
+        Label& l = *last;
         l.amount = GlobalSettings::AddCoins(l.amount, coins);
         l.elapsed = 0;
         return;
@@ -137,6 +142,22 @@ void CoinFlights::Arrive(int32_t coins) {
     l.at = ScreenCentre(*t) - Vec2(0, t->screenRect().height * 0.9f);
     l.amount = coins;
     labels_.push_back(l);
+}
+
+void CoinFlights::Rise(Vec2 screen, int32_t amount, engine::Color colour) {
+    engine::Object* o = Piece("PlusOne", true);
+    if (!o) return;
+    if (auto* text = o->GetComponent<engine::Text>()) {
+        text->color = colour;
+        text->fontSize = kRiseSize;
+    }
+    Label l;
+    l.text = o;
+    l.at = screen;
+    l.amount = amount;
+    l.risen = true;
+    labels_.push_back(l);
+    Place(*o, screen);
 }
 
 void CoinFlights::Update() {
@@ -172,7 +193,11 @@ void CoinFlights::Update() {
                 text->text = "+" + std::to_string(l.amount);
                 text->color.a = 1 - engine::EaseValue(engine::Ease::InQuad, t);
             }
-            Place(*o, l.at + Vec2(0, kTextRise * scale * engine::EaseValue(engine::Ease::OutQuad, t)));
+            const float rise = kTextRise * scale * engine::EaseValue(engine::Ease::OutQuad, t);
+            Place(*o, l.at + Vec2(0, rise));
+            // A pickup's count pops in before it rises.
+            if (l.risen)
+                o->transform().SetLocalScale(engine::Vec3(1 + 0.4f * engine::PunchValue(t * 3)));
             if (t < 1) return false;
             engine::Destroy(o);
             return true;
@@ -195,10 +220,36 @@ std::vector<Vec2> CoinFlights::CoinPositions() const {
     return out;
 }
 
+void CoinFlights::LateUpdate() {
+    const bool flying = !flights_.empty();
+    if (!flying && !counting_) return;
+    GlobalSettings* g = GlobalSettings::scr.get();
+    if (!g || !SA::SaveData) return;
+    // Sales add to the balance and write the label as each piece reaches the truck; the
+    // label is written again after them, short of the coins still on their way.
+    const int64_t shown = std::max<int64_t>(int64_t{SA::SaveData->coins} - CoinsInAir(), 0);
+    g->SetMoneyText(static_cast<int32_t>(std::min<int64_t>(shown, INT32_MAX)));
+    counting_ = flying;
+}
+
 std::vector<int32_t> CoinFlights::TextAmounts() const {
     std::vector<int32_t> out;
-    for (const Label& l : labels_) out.push_back(l.amount);
+    for (const Label& l : labels_)
+        if (!l.risen) out.push_back(l.amount);
     return out;
+}
+
+std::vector<int32_t> CoinFlights::RiseAmounts() const {
+    std::vector<int32_t> out;
+    for (const Label& l : labels_)
+        if (l.risen) out.push_back(l.amount);
+    return out;
+}
+
+int64_t CoinFlights::CoinsInAir() const {
+    int64_t sum = 0;
+    for (const Flight& f : flights_) sum += f.coins;
+    return sum;
 }
 
 float CoinFlights::LabelScale() const {

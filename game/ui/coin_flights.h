@@ -1,7 +1,8 @@
 #pragma once
-// Coins flying from a sale to the coin label, a "+N" rising by the label, and the label
-// punching as each coin arrives. Interface pieces made on demand under the label's canvas,
-// never catching pointer input; stepped with real time so a paused game still settles them.
+// Coins flying from a sale to the coin label, a "+N" rising by the label, the label punching
+// and counting up as each coin arrives, and the "+1" of a pickup rising where it was taken.
+// Interface pieces made on demand under the label's canvas, never catching pointer input;
+// stepped with real time so a paused game still settles them.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -33,12 +34,21 @@ public:
     /// Starts a coin at `fromScreen` (pixels, origin bottom-left; off screen starts it at
     /// the screen's centre) worth `coins`.
     void Launch(engine::Vec2 fromScreen, int32_t coins);
+    /// A "+amount" in `colour` that rises from `screen` (pixels, origin bottom-left) and fades.
+    void Rise(engine::Vec2 screen, int32_t amount, engine::Color colour);
     void Update();
+    /// While coins fly, the coin label shows the balance without them, so it counts up as
+    /// each one lands.
+    void LateUpdate();
 
     /// Coins in the air and their screen centres, in launch order.
     std::vector<engine::Vec2> CoinPositions() const;
-    /// The "+N" texts showing, newest last.
+    /// The "+N" texts showing by the label, newest last.
     std::vector<int32_t> TextAmounts() const;
+    /// The risen "+N" texts of pickups showing, newest last.
+    std::vector<int32_t> RiseAmounts() const;
+    /// Coins flying now, summed.
+    int64_t CoinsInAir() const;
     /// Local scale of the punched label now (1 at rest).
     float LabelScale() const;
 
@@ -54,6 +64,7 @@ private:
         engine::Vec2 at{0, 0};
         float elapsed = 0;
         int32_t amount = 0;
+        bool risen = false;  // a pickup's, not the label's
     };
     engine::RectTransform* Target();
     engine::RectTransform* Canvas();
@@ -66,7 +77,8 @@ private:
     std::vector<engine::Ref<engine::Object>> spare_;
     engine::Ref<engine::RectTransform> punched_;
     engine::Vec3 punchBase_{1, 1, 1};
-    float punch_ = -1;  // seconds into the punch; < 0 while at rest
+    float punch_ = -1;       // seconds into the punch; < 0 while at rest
+    bool counting_ = false;  // the label shows less than the balance
 };
 
 }  // namespace game

@@ -4,12 +4,15 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/kits/camera_brain.h"
 #include "engine/render/camera.h"
 #include "engine/render/highlight.h"
 #include "engine/render/particle_system.h"
 #include "game/boat/character_move.h"
+#include "game/boat/ship_manager.h"
 #include "game/services/game_events.h"
 #include "game/ui/coin_flights.h"
+#include "game/ui/wreck_ring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,25 @@ const Color kConfetti[Feedback::kConfettiColours] = {{1.0f, 0.32f, 0.32f, 1},
 constexpr float kWakePerSpeed = 36;   // particles per second at full stick
 constexpr float kExhaustTime = 1.6f;  // the truck's drive away
 constexpr float kOutlineWidth = 3;
+constexpr float kShake = 0.35f;      // metres the camera shakes by while the saw grinds
+constexpr float kSparksPerStep = 3;  // sparks per physics step of grinding
+const Color kPlusOne{1, 1, 1, 1};
+
+float Finite(float dt) { return std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f; }
+
+engine::CameraBrain* Brain() {
+    engine::Camera* cam = engine::Camera::main();
+    return cam ? cam->GetComponent<engine::CameraBrain>() : nullptr;
+}
+
+// The screen point (pixels) of `world`, or nothing behind the camera.
+bool OnScreen(Vec3 world, engine::Vec2& out) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    out = engine::Vec2(s);
+    return s.z > 0;
+}
 
 void Burst(ParticleSystem& p, Vec3 at, int count) {
     p.transform().SetPosition(at);
@@ -76,6 +98,9 @@ void Collected(engine::Object& item) {
     if (!f) return;
     Burst(f->Splash(), item.transform().position(), kSplashParticles);
     f->Pop(item);
+    engine::Vec2 at;
+    if (f->coins() && OnScreen(item.transform().position() + Vec3(0, 2.5f, 0), at))
+        f->coins()->Rise(at, 1, kPlusOne);
 }
 
 void CoinsLanded(engine::Vec3 world, int32_t coins) {
@@ -95,6 +120,14 @@ void ShipChanged() {
     const CharacterMove* boat = CharacterMove::scr.get();
     if (!f || !boat) return;
     Burst(f->Puff(), boat->transform().position() + Vec3(0, 1.5f, 0), kPuffParticles);
+    const ShipManager* ships = ShipManager::scr.get();
+    const size_t k = ships ? static_cast<size_t>(ships->ship) : 0;
+    if (ships && k < ships->shipList.size())
+        if (engine::Object* ship = ships->shipList[k].get()) f->Bounce(*ship);
+}
+
+void Grinding(engine::Object& wreck, float health) {
+    if (FeedbackPlayer* f = FeedbackPlayer::Get()) f->Grind(wreck, health);
 }
 
 void Won() {
@@ -124,15 +157,18 @@ FeedbackPlayer* FeedbackPlayer::Get() {
     if (FeedbackPlayer* f = scr.get()) return f;
     engine::Object* o = engine::CreateObject("Feedback");
     o->AddComponent<CoinFlights>();
+    o->AddComponent<WreckRing>();
     return o->AddComponent<FeedbackPlayer>();
 }
 
 void FeedbackPlayer::Awake() {
     scr = this;
     coins_ = GetComponent<CoinFlights>();
+    ring_ = GetComponent<WreckRing>();
 }
 
 void FeedbackPlayer::OnDestroy() {
+    if (engine::CameraBrain* brain = Brain(); brain && shake_ != 0) brain->shake = Vec3(0);
     if (scr.get() == this) scr.Reset();
 }
 
@@ -186,10 +222,83 @@ ParticleSystem& FeedbackPlayer::Confetti(int colour) {
         p.startLifetime = 2.6f;
         p.gravity = 9;
         p.fadeOut = false;
-        p.particleMesh = engine::MeshKind::Quad;
+        // Paper strips that tumble as they fall.
+        p.particleMesh = engine::MeshKind::Box;
+        p.particleScale = {1, 0.06f, 0.6f};
+        p.startSpin = 540;
         p.shapeRadius = 2;
     }
     return p;
+}
+
+ParticleSystem& FeedbackPlayer::Sparks() {
+    const bool fresh = !sparks_;
+    ParticleSystem& p = Emitter(sparks_, "Sparks");
+    if (fresh) {
+        p.startColor = {1.0f, 0.8f, 0.3f, 1};
+        p.startSize = 0.35f;
+        p.endSize = 0.3f;
+        p.startSpeed = 11;
+        p.startLifetime = 0.4f;
+        p.gravity = 30;
+        p.shape = engine::ParticleShape::Cone;
+        p.shapeAngle = 55;
+        p.shapeRotation = {-90, 0, 0};
+        p.shapeRadius = 0.4f;
+        p.particleScale = {1, 0.3f, 0.3f};
+        p.startSpin = 900;
+    }
+    return p;
+}
+
+void FeedbackPlayer::Bounce(engine::Object& ship) {
+    std::erase_if(bounces_, [&](const BounceEntry& e) {
+        if (e.ship.get() != &ship) return false;
+        ship.transform().SetLocalScale(e.scale);  // a bounce restarts from rest
+        ship.transform().SetLocalPosition(e.position);
+        return true;
+    });
+    bounces_.push_back({engine::Ref<engine::Object>(&ship), ship.transform().localScale(),
+                        ship.transform().localPosition(), 0});
+}
+
+void FeedbackPlayer::Grind(engine::Object& wreck, float health) {
+    wreck_ = &wreck;
+    wreckHealth_ = std::isfinite(health) ? std::clamp(health, 0.0f, 1.0f) : 0.0f;
+    grindLeft_ = Feedback::kGrindLinger;
+    // Sparks fly from the saw's edge on the wreck's side.
+    const ShipManager* ships = ShipManager::scr.get();
+    engine::Object* saw = nullptr;
+    if (ships)
+        for (const engine::Ref<engine::Object>& s : {ships->doubleSaw, ships->saw})
+            if (s && s->activeInHierarchy()) saw = s.get();
+    const Vec3 w = wreck.transform().position();
+    const Vec3 from = saw ? saw->transform().position() : w;
+    Vec3 toward = Vec3(w.x - from.x, 0, w.z - from.z);
+    const float d = glm::length(toward);
+    toward = d > 1e-3f ? toward / d : Vec3(0);
+    Burst(Sparks(), from + toward * std::min(d, 1.2f) + Vec3(0, 0.6f, 0),
+          static_cast<int>(kSparksPerStep));
+}
+
+void FeedbackPlayer::StepGrind(float dt) {
+    engine::CameraBrain* brain = Brain();
+    engine::Object* wreck = wreck_.get();
+    if (grindLeft_ <= 0 || !wreck) {
+        if (shake_ != 0 && brain) brain->shake = Vec3(0);
+        shake_ = 0;
+        if (ring_) ring_->Hide();
+        return;
+    }
+    grindLeft_ -= dt;
+    // A jitter that fades out over the linger after the last contact.
+    const float t = static_cast<float>(engine::Time::unscaledTime());
+    shake_ = kShake * std::clamp(grindLeft_ / Feedback::kGrindLinger, 0.0f, 1.0f);
+    if (brain)
+        brain->shake = Vec3(std::sin(t * 71.0f), std::sin(t * 53.0f + 1.3f) * 0.5f,
+                            std::sin(t * 61.0f + 2.1f)) *
+                       shake_;
+    if (ring_) ring_->Show(wreck->transform().position(), wreckHealth_);
 }
 
 void FeedbackPlayer::Pop(engine::Object& item) { Pop(item, item.transform().localScale()); }
@@ -244,7 +353,7 @@ void FeedbackPlayer::Wake(float speed) {
 }
 
 void FeedbackPlayer::Update() {
-    const float dt = engine::Time::deltaTime();
+    const float dt = Finite(engine::Time::deltaTime());
     // Pops: the piece swells and settles back to its own scale.
     std::erase_if(pops_, [dt](PopEntry& e) {
         engine::Object* o = e.item.get();
@@ -254,6 +363,19 @@ void FeedbackPlayer::Update() {
         o->transform().SetLocalScale(e.scale * (1 + 0.45f * engine::PunchValue(t)));
         return t >= 1;
     });
+    // Bounces: the new ship stretches up off the water and settles. Height only, so the
+    // colliders below it keep their footprint.
+    std::erase_if(bounces_, [dt](BounceEntry& e) {
+        engine::Object* o = e.ship.get();
+        if (!o) return true;
+        e.elapsed += dt;
+        const float t = e.elapsed / Feedback::kBounceTime;
+        const float punch = t >= 1 ? 0.0f : engine::PunchValue(t);
+        o->transform().SetLocalScale({e.scale.x, e.scale.y * (1 + 0.35f * punch), e.scale.z});
+        o->transform().SetLocalPosition(e.position + Vec3(0, 0.8f * std::abs(punch), 0));
+        return t >= 1;
+    });
+    StepGrind(dt);
     // Exhaust: puffs follow the truck while it drives away.
     if (exhaustLeft_ > 0) {
         exhaustLeft_ -= dt;
@@ -276,6 +398,9 @@ int FeedbackPlayer::ConfettiCount() const {
     return n;
 }
 CoinFlights* FeedbackPlayer::coins() const { return coins_; }
+WreckRing* FeedbackPlayer::ring() const { return ring_; }
+int FeedbackPlayer::SparkCount() const { return sparks_ ? sparks_->particleCount() : 0; }
+float FeedbackPlayer::ShakeNow() const { return shake_; }
 
 CS_TYPE(FeedbackPlayer) {}
 

@@ -1,5 +1,6 @@
 // The camera rigs: the player view's eased follow offset, the sell view switched by a station
 // and the field of view held across screen shapes.
+#include "engine/kits/animator.h"
 #include "engine/kits/virtual_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -35,6 +37,32 @@ TEST(CameraRigTest, OffsetEasesByTwiceTheFrameTimeAndSnapsFromHalfASecond) {
         EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.dt;
         EXPECT_FLOAT_EQ(r.z, c.expected.z) << c.dt;
     }
+}
+
+TEST(CameraRigTest, TheLookAheadLeadsFurthestDownScreenAndReturnsWhenStopped) {
+    const struct {
+        const char* name;
+        Vec3 moveDir;
+        bool running;
+        Vec3 settled;
+    } cases[] = {
+        {"up-screen", {0, 0, 1}, true, {0, 0, 6}},
+        {"down-screen", {0, 0, -1}, true, {0, 0, -16}},
+        {"sideways, a long stick is capped", {-1.4f, 0, 0}, true, {-8, 0, 0}},
+        {"half a stick, half the lead", {0.5f, 0, 0}, true, {4, 0, 0}},
+        {"stopped", {0, 0, -1}, false, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec3 lead(3, 0, 3);
+        const Vec3 first = VirtualCameras::EaseLead(lead, c.moveDir, c.running, 1.0f / 60);
+        EXPECT_LT(glm::distance(first, c.settled), glm::distance(lead, c.settled)) << "eased";
+        EXPECT_GT(glm::distance(first, c.settled), 0.5f) << "not snapped";
+        for (int i = 0; i < 600; ++i)
+            lead = VirtualCameras::EaseLead(lead, c.moveDir, c.running, 1.0f / 60);
+        EXPECT_NEAR(glm::distance(lead, c.settled), 0, 1e-3f);
+    }
+    EXPECT_EQ(VirtualCameras::EaseLead(Vec3(1, 0, 1), Vec3(0, 0, 1), true, NAN), Vec3(1, 0, 1));
 }
 
 struct Views : ::testing::Test {
@@ -129,6 +157,47 @@ TEST(FovScalerTest, FixesTheMainCameraAtStartAndEveryFrameOnlyWhenAsked) {
 }  // namespace
 
 namespace {
+
+// Every corner of the main camera's frame meets the ground in front of the far plane, so
+// neither the sky behind the world nor the world's edge shows. Returns the corner that
+// fails, or an empty string.
+std::string FrameLeavesTheWorld(const engine::Camera& cam, float width, float height) {
+    const Vec3 eye = cam.transform().position();
+    for (float x : {0.0f, width})
+        for (float y : {0.0f, height}) {
+            const Vec3 dir = glm::normalize(cam.ScreenToWorldPoint(Vec3(x, y, 1)) - eye);
+            const float toGround = dir.y < 0 ? eye.y / -dir.y : INFINITY;
+            if (!(toGround < cam.farClipPlane))
+                return "corner (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") meets the ground at " + std::to_string(toGround) + " m";
+        }
+    return "";
+}
+
+// The cutaways as the level scene authors them, at the shapes the game is played at: the
+// sell view while a full truck drives off and back, the canal tutorial's view and the end
+// view, each followed for its whole blend and hold.
+TEST(CutawayFraming, NoCutawayShowsTheSkyOrTheWorldsEdge) {
+    const struct { float width, height; } screens[] = {{450, 800}, {450, 975}, {1080, 1920}};
+    for (const auto& screen : screens) {
+        for (const char* view : {"SellCam", "TutorialCam", "EndCam"}) {
+            SCOPED_TRACE(std::string(view) + " at " + std::to_string(screen.width / screen.height));
+            TestWorld w;
+            w.world().input().screenSize = {screen.width, screen.height};
+            ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+            w.Step(30);
+            const engine::Camera* cam = engine::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            w.Find(std::string("VirtualCameras/") + view)->SetActive(true);
+            if (std::string(view) == "SellCam") w.Get<engine::Animator>("Trucks")->Play("Leave");
+            for (int frame = 0; frame < 60 * 5; ++frame) {
+                w.Step(1, 1.0f / 60);
+                const std::string bad = FrameLeavesTheWorld(*cam, screen.width, screen.height);
+                ASSERT_EQ(bad, "") << "frame " << frame;
+            }
+        }
+    }
+}
 
 // The level scene as shipped: its virtual cameras author their own lens, and the fitted
 // field of view must still reach the main camera, in the player view and through blends.

@@ -3,10 +3,16 @@
 #include "game/ui/feedback.h"
 
 #include "engine/core/object.h"
+#include "engine/kits/camera_brain.h"
 #include "engine/render/highlight.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/boat/ship_manager.h"
+#include "game/framework/sa.h"
+#include "game/level/global_settings.h"
 #include "game/services/game_events.h"
 #include "game/ui/coin_flights.h"
+#include "game/ui/wreck_ring.h"
 
 #include "support/test_world.h"
 #include <gtest/gtest.h>
@@ -27,7 +33,11 @@ const char* kScene = R"({"objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
         {"name": "Coins", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
             "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [60, 60],
-            "anchoredPosition": [10, -10]}, {"type": "Image"}]}]}]})";
+            "anchoredPosition": [10, -10]}, {"type": "Image"}]},
+        {"name": "Money", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+    {"name": "Settings", "components": [{"type": "GlobalSettings", "money": "Canvas/Money"}]},
+    {"name": "Wreck", "position": [2, 0, 6]},
+    {"name": "Ship", "position": [0, 0.5, 0], "scale": [1, 2, 1]}]})";
 
 class FeedbackTest : public ::testing::Test {
 protected:
@@ -74,6 +84,8 @@ TEST_F(FeedbackTest, EachEventEmitsItsParticles) {
         {"wake at full stick", [](auto&) { Feedback::BoatSpeed(1); }, &FeedbackPlayer::WakeRate,
          36},
         {"wake when stopped", [](auto&) { Feedback::BoatSpeed(0); }, &FeedbackPlayer::WakeRate, 0},
+        {"grinding", [](auto& w) { Feedback::Grinding(*w.Find("Wreck"), 0.5f); },
+         &FeedbackPlayer::SparkCount, 3},
     };
     for (const EmitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +153,84 @@ TEST_F(FeedbackTest, CoinsFlyToTheLabelMergeTheirPlusTextAndPunchIt) {
     w_.StepSeconds(CoinFlights::kTextTime + 0.05);
     EXPECT_TRUE(coins->TextAmounts().empty());
     EXPECT_FLOAT_EQ(coins->LabelScale(), 1);
+}
+
+TEST_F(FeedbackTest, APickupRisesAPlusOneOfItsOwnBesideTheCoinTexts) {
+    Feedback::SetEnabled(true);
+    CoinFlights* coins = Player()->coins();
+    coins->target = w_.Get<engine::RectTransform>("Canvas/Coins");
+    Feedback::Collected(*w_.Find("Bottle"));
+    Feedback::Collected(*w_.Find("Bottle"));
+    EXPECT_EQ(coins->RiseAmounts(), (std::vector<int32_t>{1, 1})) << "one for each pickup";
+    EXPECT_TRUE(coins->TextAmounts().empty());
+    w_.StepSeconds(CoinFlights::kTextTime + 0.05);
+    EXPECT_TRUE(coins->RiseAmounts().empty());
+}
+
+// A sale adds to the balance and writes the label as each piece reaches the truck; the label
+// then counts up coin by coin as the flying coins land on it.
+TEST_F(FeedbackTest, TheCoinLabelTicksUpAsEachFlyingCoinLands) {
+    Feedback::SetEnabled(true);
+    game::SA::SaveData = std::make_unique<game::SaveData>();
+    game::SA::SaveData->coins = 100;
+    auto* settings = w_.Get<game::GlobalSettings>("Settings");
+    auto* label = w_.Get<engine::Text>("Canvas/Money");
+    CoinFlights* coins = Player()->coins();
+    coins->target = w_.Get<engine::RectTransform>("Canvas/Coins");
+    for (int i = 0; i < 3; ++i) {
+        game::SA::SaveData->coins += 10;
+        settings->SetMoneyText(game::SA::SaveData->coins);
+        Feedback::CoinsLanded({0, 0, 4}, 10);
+        w_.StepSeconds(0.2);
+    }
+    // Coins launched 0.4 s and 0.2 s ago are still flying; the first has landed.
+    EXPECT_EQ(coins->CoinsInAir(), 20);
+    EXPECT_EQ(label->text, "110");
+    w_.StepSeconds(0.2);
+    EXPECT_EQ(label->text, "120");
+    w_.StepSeconds(CoinFlights::kFlightTime);
+    EXPECT_EQ(label->text, "130");
+    // Spent while coins fly, the label never shows less than nothing.
+    Feedback::CoinsLanded({0, 0, 4}, 500);
+    w_.Step(1);
+    EXPECT_EQ(label->text, "0");
+}
+
+TEST_F(FeedbackTest, AShipChangeBouncesTheNewShipUpAndSettlesItInPlace) {
+    Feedback::SetEnabled(true);
+    engine::Object* ship = w_.Find("Ship");
+    auto* ships = w_.Find("Boat")->AddComponent<game::ShipManager>();
+    ships->shipList = {engine::Ref<engine::Object>(ship)};
+    ships->ship = game::ShipManager::Ships::Collect;
+    Feedback::ShipChanged();
+    float top = 0;
+    for (int i = 0; i < 12; ++i) {
+        w_.Step(1);
+        top = std::max(top, ship->transform().localScale().y);
+        EXPECT_FLOAT_EQ(ship->transform().localScale().x, 1) << "the footprint stays";
+    }
+    EXPECT_GT(top, 2.3f);
+    w_.StepSeconds(Feedback::kBounceTime);
+    EXPECT_FLOAT_EQ(ship->transform().localScale().y, 2);
+    EXPECT_FLOAT_EQ(ship->transform().localPosition().y, 0.5f);
+}
+
+TEST_F(FeedbackTest, GrindingShakesAndShowsTheWrecksHealthUntilTheSawStops) {
+    Feedback::SetEnabled(true);
+    auto* brain = w_.Find("Cam")->AddComponent<engine::CameraBrain>();
+    for (int i = 0; i < 10; ++i) {
+        Feedback::Grinding(*w_.Find("Wreck"), 0.8f - 0.05f * i);
+        w_.Step(1);
+    }
+    game::WreckRing* ring = Player()->ring();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->shown());
+    EXPECT_NEAR(ring->fill(), 0.35f, 1e-5f);
+    EXPECT_GT(Player()->ShakeNow(), 0.2f);
+    w_.StepSeconds(Feedback::kGrindLinger + 0.05);
+    EXPECT_FALSE(ring->shown());
+    EXPECT_EQ(Player()->ShakeNow(), 0);
+    EXPECT_EQ(brain->shake, engine::Vec3(0));
 }
 
 TEST_F(FeedbackTest, AFullLoadPulsesTheOutlineAndAnEmptyOneRestsIt) {
