@@ -61,6 +61,12 @@ void PhysicsSystem::ApplySettings(const PhysicsSettings& s) {
     world_->SetMaterial(friction, bounciness);
 }
 
+std::optional<float> PhysicsSystem::RaycastStatic(Vec2 from, Vec2 to, uint32_t layers) {
+    World* w = World::Current();
+    PhysicsSystem* p = w ? w->GetSystem<PhysicsSystem>() : nullptr;
+    return p ? p->world_->RaycastStatic(from, to, layers) : std::nullopt;
+}
+
 int PhysicsSystem::bodyCount() const { return world_->bodyCount(); }
 int PhysicsSystem::colliderCount() const { return world_->colliderCount(); }
 size_t PhysicsSystem::touchingTriggerPairs() const { return world_->touchingTriggerPairs(); }

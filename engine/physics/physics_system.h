@@ -4,10 +4,12 @@
 // transforms moved by game code are pushed in, the fixed step is simulated, bodies are
 // written back to their transforms, then trigger and collision callbacks are sent.
 
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -34,6 +36,12 @@ public:
     /// Takes the layer matrix and contact material of a settings asset; out-of-range values
     /// are clamped with a warning.
     void ApplySettings(const PhysicsSettings& settings);
+
+    /// The share (0..1) of the way from `from` to `to` (world x, z) at which the segment
+    /// first meets a solid static collider on one of `layers` (a bit per layer) in the
+    /// current world, as the last physics step left them; nothing when it meets none or no
+    /// world simulates physics.
+    static std::optional<float> RaycastStatic(Vec2 from, Vec2 to, uint32_t layers = ~0u);
 
     int bodyCount() const;                ///< Rigid bodies simulated now.
     int colliderCount() const;            ///< Colliders simulated now.

@@ -387,6 +387,30 @@ std::vector<Rigidbody::WallContact> PhysicsWorld::WallContacts(const Rigidbody& 
     return out;
 }
 
+std::optional<float> PhysicsWorld::RaycastStatic(Vec2 from, Vec2 to, uint32_t layers) const {
+    const b2Vec2 a(from.x, from.y), b(to.x, to.y);
+    if (!a.IsValid() || !b.IsValid() || (b - a).LengthSquared() < 1e-12f) return std::nullopt;
+    // Box2D reports fixtures in no order; each report clips the ray to the nearest so far.
+    struct Nearest : b2RayCastCallback {
+        const PhysicsWorld* w = nullptr;
+        uint32_t layers = 0;
+        std::optional<float> best;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+            if (f->IsSensor() || f->GetBody()->GetType() != b2_staticBody) return -1;
+            const uint32_t record = RecordOf(f);
+            if (record >= w->colliders_.size()) return -1;
+            const int layer = w->colliders_[record].layer;
+            if (layer < 0 || layer > 31 || !((layers >> layer) & 1u)) return -1;
+            best = fraction;
+            return fraction;
+        }
+    } nearest;
+    nearest.w = this;
+    nearest.layers = layers;
+    b2_->RayCast(&nearest, a, b);
+    return nearest.best;
+}
+
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
     const ColliderRec& r = colliders_[c.record_];
     const int32_t owner = r.needsOwner ? FindOwner(c) : r.body;

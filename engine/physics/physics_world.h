@@ -12,6 +12,7 @@
 #include <compare>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class b2Body;
@@ -57,6 +58,9 @@ public:
     void SetVelocity(const Rigidbody& rb, Vec3 v);
     float AngularVelocity(const Rigidbody& rb) const;
     std::vector<Rigidbody::WallContact> WallContacts(const Rigidbody& rb) const;
+    /// The share (0..1) of the way from `from` to `to` (x, z) at which the segment first
+    /// meets a solid static collider on one of `layers` (a bit per layer), or nothing.
+    std::optional<float> RaycastStatic(Vec2 from, Vec2 to, uint32_t layers) const;
     Rigidbody* AttachedBody(const Collider& c);
 
     /// Pushes what changed, steps `dt` seconds, writes bodies back, sends callbacks. What

@@ -19,6 +19,11 @@ void ShipChangeCanvas::Start() {
     if (s && s->level == 1 && tutorialHand) tutorialHand->SetActive(true);
 }
 
+void ShipChangeCanvas::ShipChanged() {
+    for (ShipChangeCanvas* c : engine::FindObjectsOfType<ShipChangeCanvas>())
+        if (engine::Object* hand = c->tutorialHand.get()) hand->SetActive(false);
+}
+
 void ShipChangeCanvas::OnEnable() {
     // ShipAmount two, three, four (1..3) show panels 0..2; one shows none.
     const LevelSettings* level = LevelSettings::scr.get();

@@ -21,6 +21,8 @@ public:
 
     /// Shows tutorialHand when the saved level is 1.
     void Start();
+    /// The player has changed ship: the hand's "TAP!" has done its job and goes.
+    static void ShipChanged();
     /// Shows the panel for the level's ship amount; never hides one. In it, only the buttons
     /// of the ship types the level offers show, in the first slots of the panel's authored
     /// order, so one panel serves every pair (or trio) of ship types.

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "game/boat/character_move.h"
+#include "game/boat/ship_change_canvas.h"
 #include "game/services/game_events.h"
 #include "game/services/sounds.h"
 
@@ -25,6 +26,7 @@ void ShipChanger::OnTriggerStay(engine::Collider& other) {
     isChanged = true;
     ships->ship = type;
     ships->ChangeShip();
+    ShipChangeCanvas::ShipChanged();
     Sounds::Play(Sounds::Effect::ShipChange);
     GameEvent::ShipChanged();
 }
@@ -36,6 +38,7 @@ void ShipChanger::ChangeShip() {
     if (!ships || ships->ship == type) return;
     ships->ship = type;
     ships->ChangeShip();
+    ShipChangeCanvas::ShipChanged();
     Sounds::Play(Sounds::Effect::ShipChange);
     GameEvent::ShipChanged();
 }

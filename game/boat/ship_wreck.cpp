@@ -12,6 +12,7 @@
 #include "game/boat/saw_obstacle.h"
 #include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
+#include "game/services/sounds.h"
 #include "game/ui/feedback.h"
 
 namespace game {
@@ -53,6 +54,7 @@ void ShipWreck::Update() {
 
 void ShipWreck::Break() {
     broken_ = true;
+    Sounds::Play(Sounds::Effect::WreckBroken);
     // The behaviour stays enabled so the log flights keep running.
     for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);

@@ -77,6 +77,21 @@ Wave Coin() {
     return Finish(w, 0.6f);
 }
 
+// A short high tick: a flying coin counted into the coin label.
+Wave CoinCounted() {
+    Wave w = Blip(1900, 2300, 0.035f, Shape::Triangle, 0.45f);
+    Synth::MixInto(w, Blip(2800, 3000, 0.02f, Shape::Sine, 0.2f), 0.01f);
+    return Finish(w, 0.45f);
+}
+
+// Timber giving way: a crunch of low noise with a falling knock under it.
+Wave WreckBroken() {
+    Wave w = Synth::Render({Shape::Noise, 0.5f, 1, 0, 0.6f, 0.01f, 0.4f, 0, 0, 1200});
+    Synth::MixInto(w, Blip(180, 60, 0.35f, Shape::Square, 0.35f));
+    Synth::LowPass(w, 3000);
+    return Finish(w, 0.7f);
+}
+
 // A diesel pulling away: low rumble falling in pitch, filtered noise over it.
 Wave TruckLeaves() {
     Wave w = Synth::Render({Shape::Saw, 1.4f, 70, 45, 0.5f, 0.1f, 0.6f, 11, 0.08f, 500});
@@ -186,6 +201,9 @@ std::vector<engine::SoundDef> Bank() {
         {"sawing", Sawing()},
         {"water", Water(), AudioBus::Effects},
         {"music", Music(), AudioBus::Music},
+        // Added after the first set, so the earlier sounds keep their places in the module.
+        {Name(Effect::CoinCounted), CoinCounted()},
+        {Name(Effect::WreckBroken), WreckBroken()},
     };
 }
 

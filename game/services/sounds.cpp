@@ -35,17 +35,21 @@ const char* Name(Effect e) {
         case Effect::SellLogs: return "sellLogs";
         case Effect::SellOil: return "sellOil";
         case Effect::CoinLanded: return "coinLanded";
+        case Effect::CoinCounted: return "coinCounted";
         case Effect::TruckLeaves: return "truckLeaves";
         case Effect::Upgrade: return "upgrade";
         case Effect::ShipChange: return "shipChange";
+        case Effect::WreckBroken: return "wreckBroken";
         case Effect::Win: return "win";
     }
     return "";
 }
 
 void Play(Effect effect) {
-    // Coins land in quick runs; a softer coin keeps a big sale from getting harsh.
-    engine::Audio::Play(Name(effect), effect == Effect::CoinLanded ? 0.5f : 1.0f);
+    // Coins land and are counted in quick runs; softer coins keep a big sale from getting
+    // harsh.
+    const bool run = effect == Effect::CoinLanded || effect == Effect::CoinCounted;
+    engine::Audio::Play(Name(effect), run ? 0.5f : 1.0f);
 }
 
 void StartAmbience() {

@@ -24,9 +24,11 @@ enum class Effect {
     SellLogs,
     SellOil,
     CoinLanded,
+    CoinCounted,
     TruckLeaves,
     Upgrade,
     ShipChange,
+    WreckBroken,
     Win,
 };
 

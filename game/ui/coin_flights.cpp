@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
+#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,7 +27,7 @@ using engine::Vec2;
 const engine::Color kGold{1.0f, 0.78f, 0.16f, 1};
 constexpr float kCoinSize = 31;  // canvas units
 constexpr float kTextRise = 40;  // canvas units over the text's life
-constexpr float kRiseSize = 23;  // a pickup's "+1", a little smaller than the coins' text
+constexpr float kRiseSize = 35;  // a pickup's "+1", bold over the water
 constexpr int kMostPieces = 40;  // coins in the air at once; more land at once
 
 Vec2 ScreenCentre(const engine::RectTransform& rt) { return rt.screenRect().center(); }
@@ -127,6 +128,7 @@ void CoinFlights::Arrive(int32_t coins) {
         punchBase_ = t->transform().localScale();
     }
     punch_ = 0;
+    Sounds::Play(Sounds::Effect::CoinCounted);
     auto last =
         std::find_if(labels_.rbegin(), labels_.rend(), [](const Label& l) { return !l.risen; });
     if (last != labels_.rend() && last->elapsed < kMergeTime && last->text) {

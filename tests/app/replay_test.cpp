@@ -74,14 +74,16 @@ TEST(ReplayProgram, RecordedKeyReachesTheGame) {
     EXPECT_GT(save["coins"].get<int>(), 0) << save.dump();
 }
 
-std::vector<float> BoatPlace(const std::string& file) {
+std::vector<float> PlaceOf(const std::string& file, const std::string& path) {
     std::ifstream in(file);
     const auto j = nlohmann::json::parse(in);
     for (auto& s : j["scenes"])
         for (auto& o : s["objects"])
-            if (o["path"] == "Boat") return o["localPosition"].get<std::vector<float>>();
+            if (o["path"] == path) return o["localPosition"].get<std::vector<float>>();
     return {};
 }
+
+std::vector<float> BoatPlace(const std::string& file) { return PlaceOf(file, "Boat"); }
 
 TEST(ReplayProgram, DumpAtTwoFramesShowsTheBoatInTwoPlaces) {
     TempDir dir;
@@ -102,8 +104,8 @@ TEST(ReplayProgram, DumpAtTwoFramesShowsTheBoatInTwoPlaces) {
 }
 
 // Level 1 from the start with the stick held from frame 61 on, `degrees` clockwise from
-// straight up; the boat's place after `frames` frames.
-std::vector<float> BoatAfterHeldStick(float degrees, int frames) {
+// straight up; the local place of `path` (the boat's by default) after `frames` frames.
+std::vector<float> AfterHeldStick(float degrees, int frames, const std::string& path = "Boat") {
     TempDir dir;
     const std::string rec = (dir.path() / "held.rec").string();
     const float a = degrees * 3.14159265f / 180;
@@ -122,7 +124,7 @@ std::vector<float> BoatAfterHeldStick(float degrees, int frames) {
     if (RunGame("--headless --data-dir " + dir.str() + " --replay " + rec + " --dump-scene " +
                 dump + " --dump-at " + at) != 0)
         return {};
-    return BoatPlace((dir.path() / ("out-" + at + ".json")).string());
+    return PlaceOf((dir.path() / ("out-" + at + ".json")).string(), path);
 }
 
 // Up-left at 42-43 degrees the boat meets the canal mouth's corner at (-13, 14) nearly
@@ -131,9 +133,31 @@ std::vector<float> BoatAfterHeldStick(float degrees, int frames) {
 TEST(ReplayProgram, BoatSteeredAtTheCanalMouthCornerSlidesOff) {
     for (float degrees : {-42.f, -42.5f, -43.f}) {
         SCOPED_TRACE(degrees);
-        const auto p = BoatAfterHeldStick(degrees, 300);
+        const auto p = AfterHeldStick(degrees, 300);
         ASSERT_EQ(p.size(), 3u);
         EXPECT_TRUE(p[2] > 16 || p[0] < -16) << p[0] << ", " << p[2];
+    }
+}
+
+// Straight down into the basin's wall at z = -24 the collector's arms and net, which reach
+// 9.75 m ahead of the boat's middle in open water, slide back along the hull instead of
+// reaching through the stone onto the grass.
+TEST(ReplayProgram, TheCollectorsArmsAndNetStayOnTheWaterSideOfAWall) {
+    const auto boat = AfterHeldStick(180, 300);
+    ASSERT_EQ(boat.size(), 3u);
+    const struct {
+        const char* path;
+        float halfLength;  // of the part, metres along the boat
+    } parts[] = {{"Boat/CollectShip/Collector/ArmLeft", 2.25f},
+                 {"Boat/CollectShip/Collector/ArmRight", 2.25f},
+                 {"Boat/CollectShip/Collector/Net", 1.8f}};
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.path);
+        const auto p = AfterHeldStick(180, 300, part.path);
+        ASSERT_EQ(p.size(), 3u);
+        // Heading straight down, the collector (7.5 m ahead of the middle) points to -z.
+        const float front = boat[2] - (7.5f + p[2] + part.halfLength);
+        EXPECT_GE(front, -24.0f);
     }
 }
 

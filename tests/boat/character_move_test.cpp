@@ -4,6 +4,7 @@
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
 #include "game/boat/camera_follow.h"
+#include "game/boat/tool_reach.h"
 
 #include "boat_scene.h"
 #include "support/test_world.h"
@@ -220,6 +221,25 @@ TEST(CameraFollowTest, KeepsTheOffsetAfterAllUpdatesAndLeavesRotation) {
     w.Step();
     EXPECT_EQ(cam.position(), Vec3(-1, 20, -10));
     EXPECT_EQ(cam.rotation(), rotation);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolReachTest, SlidesBackJustEnoughToKeepClearOfTheStone) {
+    const struct {
+        float reach, clear, most, want;
+    } cases[] = {
+        {9.75f, -1, 4.5f, 0},       // open water
+        {9.75f, 20, 4.5f, 0},       // stone further than the tool
+        {9.75f, 8, 4.5f, 2.05f},    // 0.3 m kept clear
+        {9.75f, 5.5f, 4.5f, 4.5f},  // against the wall: no further than it can
+        {9.75f, 5.5f, -1, 0},      {NAN, 5, 4.5f, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(game::ToolReach::Needed(c.reach, c.clear, c.most), c.want, 1e-5f)
+            << c.reach << " " << c.clear << " " << c.most;
 }
 
 }  // namespace

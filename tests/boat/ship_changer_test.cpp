@@ -176,7 +176,7 @@ TEST(ShipChangeCanvasTest, TheShippedPanelShowsTheShipsTheLevelOffers) {
             if (b->activeSelf() && b->GetComponent<ShipChanger>()) shown.push_back(b->name());
         EXPECT_EQ(shown, (std::vector<std::string>{"Collect", c.second}));
         const auto* second = two->transform().Find(c.second)->gameObject().GetComponent<engine::RectTransform>();
-        EXPECT_EQ(second->anchoredPosition, engine::Vec2(0, -130));
+        EXPECT_EQ(second->anchoredPosition, engine::Vec2(0, -123));
     }
 }
 

@@ -209,3 +209,44 @@ TEST(BodyTest, BodiesPiledOnOneSpotAreNamedOnceAndTheirContactsCapped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ray in the water plane meets the nearest solid static collider on the layers asked for,
+// passing through trigger volumes, moving bodies and other layers.
+TEST(BodyTest, RaycastStaticFindsTheNearestSolidStaticCollider) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [
+        {"name": "Near", "position": [10, 0, 0], "layer": 3, "components": [{"type": "BoxCollider", "size": [2, 1, 2]}]},
+        {"name": "Far", "position": [20, 0, 0], "components": [{"type": "BoxCollider", "size": [2, 1, 2]}]},
+        {"name": "Zone", "position": [5, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+        {"name": "Boat", "position": [3, 0, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})"));
+    w.Step(1, kStep);
+    using engine::PhysicsSystem;
+    using engine::Vec2;
+    const struct {
+        const char* name;
+        Vec2 from, to;
+        uint32_t layers;
+        float want;  // < 0: no hit
+    } cases[] = {
+        {"nearest of two", {0, 0}, {30, 0}, ~0u, 9.0f / 30},
+        {"its layer left out", {0, 0}, {30, 0}, 1u << 0, 19.0f / 30},
+        {"short of it", {0, 0}, {8, 0}, ~0u, -1},
+        {"beside it", {0, 5}, {30, 5}, ~0u, -1},
+        {"no length", {1, 1}, {1, 1}, ~0u, -1},
+        {"not a number", {NAN, 0}, {30, 0}, ~0u, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = PhysicsSystem::RaycastStatic(c.from, c.to, c.layers);
+        if (c.want < 0) {
+            EXPECT_FALSE(hit.has_value());
+        } else {
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_NEAR(*hit, c.want, 1e-3f);
+        }
+    }
+}
+
+}  // namespace

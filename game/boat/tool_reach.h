@@ -1,0 +1,49 @@
+#pragma once
+// Keeps a tool that reaches out past the bow on the water side of the banks: when stone is
+// nearer ahead than the tool's front, the tool's drawn parts slide back along the hull, and
+// they come out again in open water. Only the drawn parts move; the tool's own volumes keep
+// their reach over the water.
+//
+//   {"type": "ToolReach", "front": 2.25, "halfWidth": 3.45, "maxRetract": 4.5,
+//    "parts": ["Boat/CollectShip/Collector/ArmLeft", "Boat/CollectShip/Collector/Net"]}
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+#include <vector>
+
+namespace engine {
+class Object;
+}  // namespace engine
+
+namespace game {
+
+class ToolReach : public engine::Behaviour {
+public:
+    /// Drawn parts that slide back; children of this object, moved along its z axis.
+    std::vector<engine::Ref<engine::Object>> parts;
+    /// Metres from this object's origin to the tool's front edge, along the boat's heading.
+    float front = 2;
+    /// Metres either side of the boat's centre line the tool spans.
+    float halfWidth = 1;
+    /// Most metres the parts slide back. Default 4.
+    float maxRetract = 4;
+
+    /// Remembers where the parts rest.
+    void Awake();
+    /// Measures the water ahead and slides the parts.
+    void LateUpdate();
+
+    /// Metres the parts are slid back now.
+    float retract() const { return retract_; }
+    /// Metres the parts must slide back for a tool reaching `reach` metres ahead of the boat's
+    /// middle when the nearest stone ahead is `clear` metres away (negative: none).
+    static float Needed(float reach, float clear, float most);
+
+private:
+    std::vector<engine::Vec3> rest_;
+    float retract_ = 0;
+};
+
+}  // namespace game

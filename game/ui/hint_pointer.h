@@ -1,0 +1,52 @@
+#pragma once
+// A hint's pointer: an arrow that bobs over the hint's target while the target is on screen
+// and waits at the screen's edge, inside the safe area, pointing towards it while it is not.
+// On a hint object under a canvas; the arrow is made as its child and catches no input. The
+// target is the station the tutorial leads to: the level's tutorial target (its sell
+// station), then the upgrade zone once the upgrade hint shows.
+//
+//   {"type": "HintPointer", "arrowSprite": "Sprites/IndicatorArrow", "size": 88}
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+#include <string>
+
+namespace engine {
+class Object;
+}  // namespace engine
+
+namespace game {
+
+class HintPointer : public engine::Behaviour {
+public:
+    /// Sprite resource of the arrow; it points along +x at angle 0.
+    std::string arrowSprite;
+    /// Canvas units across the arrow. Default 88.
+    float size = 88;
+    /// Metres above the target's origin the arrow points at. Default 6.
+    float lift = 6;
+
+    /// Places the arrow for this frame's camera.
+    void LateUpdate();
+    void OnDisable();
+
+    /// Where the arrow goes for a target projected to `projected` (pixels, origin
+    /// bottom-left; z < 0 behind the camera) on a screen whose usable part is `safe`
+    /// (x, y, width, height in pixels), kept `margin` pixels inside it; `angle` gets the
+    /// direction it points in, degrees counter-clockwise from +x. `onScreen` tells which.
+    static engine::Vec2 Place(engine::Vec3 projected, engine::Vec4 safe, float margin, float& angle,
+                              bool& onScreen);
+
+    /// The arrow, once made.
+    engine::Object* arrow() const;
+    /// True when the last placement found the target on screen.
+    bool targetOnScreen() const { return onScreen_; }
+
+private:
+    engine::Ref<engine::Object> arrow_;
+    bool onScreen_ = false;
+};
+
+}  // namespace game
