@@ -205,8 +205,8 @@ ParticleSystem& FeedbackPlayer::Puff() {
     const bool fresh = !puff_;
     ParticleSystem& p = Emitter(puff_, "Puff");
     if (fresh) {
-        SetUpPuff(p, {1, 1, 1, 0.85f}, 1.2f, 6, 0.7f);
-        p.shapeRadius = 2.5f;
+        SetUpPuff(p, {1, 1, 1, 0.9f}, 2.4f, 8, 0.8f);
+        p.shapeRadius = 3.5f;
     }
     return p;
 }
@@ -235,8 +235,8 @@ ParticleSystem& FeedbackPlayer::Sparks() {
     const bool fresh = !sparks_;
     ParticleSystem& p = Emitter(sparks_, "Sparks");
     if (fresh) {
-        p.startColor = {1.0f, 0.8f, 0.3f, 1};
-        p.startSize = 0.35f;
+        p.startColor = {1.0f, 0.85f, 0.35f, 1};
+        p.startSize = 0.7f;
         p.endSize = 0.3f;
         p.startSpeed = 11;
         p.startLifetime = 0.4f;

@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
-#include "game/economy/upgrade_zone.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
 
@@ -25,12 +24,11 @@ constexpr float kBob = 14;       // pixels, at the canvas's scale of 1
 constexpr float kBobRate = 6;    // radians per second
 constexpr float kMargin = 0.9f;  // of the arrow's size, kept inside the safe area
 
-// The station the tutorial leads to now: the upgrade zone once the upgrade hint shows, the
-// level's tutorial target (its sell station) before.
+// The station the tutorial leads to now: the level's tutorial target (its sell station);
+// none once the upgrade hint shows, as the upgrade zone's own marker leads on from there.
 engine::Object* CurrentTarget() {
     const Tutorial* hints = Tutorial::scr.get();
-    if (hints && Tutorial::IsShowing(hints->upgradeTutorial))
-        if (UpgradeZone* zone = UpgradeZone::scr.get()) return &zone->gameObject();
+    if (hints && Tutorial::IsShowing(hints->upgradeTutorial)) return nullptr;
     const LevelSettings* level = LevelSettings::scr.get();
     return level ? level->tutorialTarget.get() : nullptr;
 }

@@ -2,8 +2,8 @@
 // A hint's pointer: an arrow that bobs over the hint's target while the target is on screen
 // and waits at the screen's edge, inside the safe area, pointing towards it while it is not.
 // On a hint object under a canvas; the arrow is made as its child and catches no input. The
-// target is the station the tutorial leads to: the level's tutorial target (its sell
-// station), then the upgrade zone once the upgrade hint shows.
+// target is the level's tutorial target (its sell station); once the upgrade hint shows,
+// the upgrade zone's own marker leads on and the arrow hides.
 //
 //   {"type": "HintPointer", "arrowSprite": "Sprites/IndicatorArrow", "size": 88}
 
