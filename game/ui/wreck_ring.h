@@ -17,7 +17,7 @@ namespace game {
 class WreckRing : public engine::Behaviour {
 public:
     /// Canvas units across the ring.
-    static constexpr float kSize = 140;
+    static constexpr float kSize = 93;
     /// Metres above the wreck's origin the ring is drawn at.
     static constexpr float kLift = 5;
 

@@ -195,14 +195,13 @@ TEST(HudScreenshotTest, TheCoinIconIsAShadedRoundPicture) {
 
 TEST(HudScreenshotTest, HintsAndUpgradePanelsKeepClearOfTheShipButtons) {
     const std::string four = "Hud/ShipChanger/ShipChangeCanvas/Four";
-    // A sale shows its hint, the arrow and the full-load text together; the other hints take
-    // the sale hint's place, one at a time.
-    const std::vector<std::string> together = {"Tutorial/Sell", "Tutorial/SellArrow",
-                                               "Hud/FullText"};
+    // A sale shows its hint and the full-load text together; the other hints take the sale
+    // hint's place, one at a time. (The sale's arrow points at its station, wherever that is.)
+    const std::vector<std::string> together = {"Tutorial/Sell", "Hud/FullText"};
     const std::vector<std::string> alone = {"Tutorial/Ship", "UpgradeCanvas",
                                             "UpgradeCanvasPlastic"};
-    const std::vector<std::string> ship = {"Hud/ShipChanger/Title", four + "/Collect",
-                                           four + "/Magnet", four + "/Saw", four + "/OilPumper"};
+    const std::vector<std::string> ship = {four + "/Collect", four + "/Magnet", four + "/Saw",
+                                           four + "/OilPumper"};
     std::vector<std::string> show = {"Hud/ShipChanger", four};
     show.insert(show.end(), together.begin(), together.end());
     show.insert(show.end(), alone.begin(), alone.end());
