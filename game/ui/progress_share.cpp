@@ -1,13 +1,13 @@
 #include "game/ui/progress_share.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace game {
 
