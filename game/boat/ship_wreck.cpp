@@ -12,8 +12,8 @@
 #include "game/boat/saw_obstacle.h"
 #include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
+#include "game/services/game_events.h"
 #include "game/services/sounds.h"
-#include "game/ui/feedback.h"
 
 namespace game {
 namespace {
@@ -38,7 +38,7 @@ void ShipWreck::OnTriggerStay(engine::Collider& other) {
     if (broken_ || !other.gameObject().CompareTag("Player") || other.gameObject().layer() != kSawLayer)
         return;
     currentHealth -= kGrind;
-    Feedback::Grinding(gameObject(), startHealth > 0 ? currentHealth / startHealth : 0.0f);
+    GameEvent::Grinding(gameObject(), startHealth > 0 ? currentHealth / startHealth : 0.0f);
     if (currentHealth < 0) Break();
 }
 

@@ -51,6 +51,9 @@ void BoatSpeed(float speed) {
     if (listened) pending.value().boatSpeed = speed;
 }
 
+void Grinding(engine::Object& wreck, float health) {
+    Keep(pending.value().grinding, {engine::Ref<engine::Object>(&wreck), health});
+}
 void FullLoad(engine::Highlight& outline, bool full) {
     Keep(pending.value().fullLoads, {engine::Ref<engine::Highlight>(&outline), full});
 }

@@ -35,6 +35,11 @@ struct GameEvents {
     struct TruckLeaving {
         engine::Ref<engine::Object> truck;
     };
+    /// The saw ground a wreck this step; `health` is the share it has left (0..1).
+    struct Grinding {
+        engine::Ref<engine::Object> wreck;
+        float health = 0;
+    };
     /// The boat's full-load outline, each frame, and whether the load is full.
     struct FullLoad {
         engine::Ref<engine::Highlight> outline;
@@ -44,6 +49,7 @@ struct GameEvents {
     std::vector<CoinsLanded> coinsLanded;
     std::vector<TruckLeaving> trucksLeaving;
     std::vector<FullLoad> fullLoads;
+    std::vector<Grinding> grinding;
     int shipChanges = 0;             ///< The ship type changed this many times.
     bool won = false;                ///< The level was won.
     std::optional<float> boatSpeed;  ///< The last stick deflection written; 0 when stopped.
@@ -58,6 +64,7 @@ bool Listened();
 void Collected(engine::Object& item);
 void CoinsLanded(engine::Vec3 at, int32_t coins);
 void TruckLeaving(engine::Object& truck);
+void Grinding(engine::Object& wreck, float health);
 void ShipChanged();
 void Won();
 /// Each physics step: the boat's stick deflection, 0 when stopped.

@@ -321,6 +321,8 @@ void FeedbackPlayer::LateUpdate() {
     for (int i = 0; i < e.shipChanges; ++i) Feedback::ShipChanged();
     if (e.won) Feedback::Won();
     if (e.boatSpeed) Feedback::BoatSpeed(*e.boatSpeed);
+    for (const GameEvents::Grinding& g : e.grinding)
+        if (engine::Object* wreck = g.wreck.get()) Feedback::Grinding(*wreck, g.health);
     for (const GameEvents::FullLoad& f : e.fullLoads)
         if (engine::Highlight* outline = f.outline.get()) Feedback::FullLoad(*outline, f.full);
 }
