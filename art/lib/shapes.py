@@ -187,6 +187,23 @@ def grid_mesh(name, parent, sx, sy, nx, ny, loc, height_fn, colour_fn, fill_fn=N
     return o
 
 
+def _outward_object(name, mesh, parent, loc):
+    """Links a hand-built mesh as an object under parent at loc, its faces turned outwards
+    (from_pydata keeps whatever winding the lists had)."""
+    o = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(o)
+    o.location = loc
+    o.parent = parent
+    bpy.context.view_layer.objects.active = o
+    o.select_set(True)
+    bpy.ops.object.mode_set(mode="EDIT")
+    bpy.ops.mesh.select_all(action="SELECT")
+    bpy.ops.mesh.normals_make_consistent(inside=False)
+    bpy.ops.object.mode_set(mode="OBJECT")
+    o.select_set(False)
+    return o
+
+
 def hull(name, parent, length, beam, height, colour, deck_colour, band_colour, sections=14):
     """A boat hull: round bilges, a raked pointed bow at -y, a flat transom at +y, a deck at
     `height` and a band along the sheer; the keel at z = 0."""
@@ -232,16 +249,7 @@ def hull(name, parent, length, beam, height, colour, deck_colour, band_colour, s
         poly.material_index = 1
     for poly in mesh.polygons[:len(faces) - 1]:
         poly.use_smooth = True
-    o = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(o)
-    o.parent = parent
-    bpy.context.view_layer.objects.active = o
-    o.select_set(True)
-    bpy.ops.object.mode_set(mode="EDIT")
-    bpy.ops.mesh.select_all(action="SELECT")
-    bpy.ops.mesh.normals_make_consistent(inside=False)
-    bpy.ops.object.mode_set(mode="OBJECT")
-    o.select_set(False)
+    o = _outward_object(name, mesh, parent, (0, 0, 0))
     mesh.use_auto_smooth = True
     mesh.auto_smooth_angle = math.radians(50)
     # A rubbing strake just below the sheer.
@@ -259,17 +267,7 @@ def prism(name, parent, width, depth, height, loc, colour, shade=0.0):
     mesh.from_pydata(verts, [], faces)
     mesh.update()
     mesh.materials.append(material(colour))
-    o = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(o)
-    o.location = loc
-    o.parent = parent
-    bpy.context.view_layer.objects.active = o
-    o.select_set(True)
-    bpy.ops.object.mode_set(mode="EDIT")
-    bpy.ops.mesh.select_all(action="SELECT")
-    bpy.ops.mesh.normals_make_consistent(inside=False)
-    bpy.ops.object.mode_set(mode="OBJECT")
-    o.select_set(False)
+    o = _outward_object(name, mesh, parent, loc)
     if shade > 0:
         noise(o, shade)
     return o
