@@ -115,9 +115,9 @@ def sphere(name, parent, radius, loc, colour, scale=(1, 1, 1), subdivisions=2, s
     return _finish(o, name, parent, colour, 0, 1, shade)
 
 
-def torus(name, parent, major, minor, loc, colour, rot=(0, 0, 0)):
-    bpy.ops.mesh.primitive_torus_add(major_radius=major, minor_radius=minor, major_segments=20,
-                                     minor_segments=8, location=loc, rotation=rot)
+def torus(name, parent, major, minor, loc, colour, rot=(0, 0, 0), around=20, across=8):
+    bpy.ops.mesh.primitive_torus_add(major_radius=major, minor_radius=minor, major_segments=around,
+                                     minor_segments=across, location=loc, rotation=rot)
     o = bpy.context.active_object
     bpy.ops.object.shade_smooth()
     return _finish(o, name, parent, colour, 0, 1)
