@@ -6,6 +6,8 @@
 //
 //   {"type": "ToolReach", "front": 2.25, "halfWidth": 3.45, "maxRetract": 4.5,
 //    "parts": ["Boat/CollectShip/Collector/ArmLeft", "Boat/CollectShip/Collector/Net"]}
+//   {"type": "ToolReach", "fitParts": true, "maxRetract": 4.5,
+//    "parts": ["Boat/SawShipHull/SawShip/Saw/Blade"]}
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -15,13 +17,14 @@
 
 namespace engine {
 class Object;
+struct MeshData;
 }  // namespace engine
 
 namespace game {
 
 class ToolReach : public engine::Behaviour {
 public:
-    /// Drawn parts that slide back; children of this object, moved along its z axis.
+    /// Drawn parts that slide back along this object's z axis; any objects below it.
     std::vector<engine::Ref<engine::Object>> parts;
     /// Metres from this object's origin to the tool's front edge, along the boat's heading.
     float front = 2;
@@ -29,6 +32,9 @@ public:
     float halfWidth = 1;
     /// Most metres the parts slide back. Default 4.
     float maxRetract = 4;
+    /// Measure the front and the span from the meshes the active parts draw, every frame,
+    /// instead of `front` and `halfWidth`: for tools that grow with upgrades. Default false.
+    bool fitParts = false;
 
     /// Remembers where the parts rest.
     void Awake();
@@ -42,7 +48,19 @@ public:
     static float Needed(float reach, float clear, float most);
 
 private:
+    // How far ahead of `middle` along `ahead`, and how far either side along `side`, the
+    // active parts' meshes reach at rest; false when no part draws anything.
+    bool FitParts(engine::Vec3 middle, engine::Vec3 ahead, engine::Vec3 side, float& reach,
+                  float& span);
+    // A mesh's box in its own space, kept per mesh.
+    struct MeshBox {
+        const engine::MeshData* mesh = nullptr;
+        engine::Vec3 min{0}, max{0};
+    };
+    const MeshBox& BoxOf(const engine::MeshData& mesh);
+
     std::vector<engine::Vec3> rest_;
+    std::vector<MeshBox> boxes_;
     float retract_ = 0;
 };
 

@@ -3,7 +3,9 @@
 #include "engine/core/reflect.h"
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/boat/camera_follow.h"
+#include "game/boat/ship_changer.h"
 #include "game/boat/tool_reach.h"
 
 #include "boat_scene.h"
@@ -11,7 +13,9 @@
 #include "ui/ui_test_util.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -240,6 +244,89 @@ TEST(ToolReachTest, SlidesBackJustEnoughToKeepClearOfTheStone) {
     for (const auto& c : cases)
         EXPECT_NEAR(game::ToolReach::Needed(c.reach, c.clear, c.most), c.want, 1e-5f)
             << c.reach << " " << c.clear << " " << c.most;
+}
+
+}  // namespace
+
+namespace {
+
+using game::ShipManager;
+using Ships = ShipManager::Ships;
+
+// The lowest world z any active, enabled mesh below `tool` reaches.
+float LowestDrawnZ(const engine::Object& tool) {
+    float lowest = INFINITY;
+    for (engine::MeshRenderer* r : tool.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::MeshData* mesh = r->enabled() ? r->meshData() : nullptr;
+        if (!mesh) continue;
+        const engine::Mat4 world = r->transform().localToWorldMatrix();
+        for (const Vec3& p : mesh->positions)
+            lowest = std::min(lowest, (world * engine::Vec4(p, 1)).z);
+    }
+    return lowest;
+}
+
+// On the shipped level 1 the boat is put nose first against the basin's bottom wall (the
+// stone edge at z = -24), head-on and at a slant, and backed off from it: whichever ship it
+// is, no drawn part of its tool reaches past the edge, and in open water every tool reaches
+// as far out as it was made to.
+TEST(ToolReachTest, EveryToolStaysOnTheWaterSideOfTheShippedBasinWall) {
+    constexpr float kEdge = -24;
+    const struct {
+        Ships ship;
+        int32_t range;  // 5 and up: the double saw, the round magnet
+        const char* tool;
+    } tools[] = {
+        {Ships::Collect, 0, "Boat/CollectShip/Collector"},
+        {Ships::OilPumper, 0, "Boat/OilShipHull/OilShip"},
+        {Ships::OilPumper, 10, "Boat/OilShipHull/OilShip"},
+        {Ships::Saw, 0, "Boat/SawShipHull/SawShip"},
+        {Ships::Saw, 10, "Boat/SawShipHull/SawShip"},
+        {Ships::Magnet, 0, "Boat/MagnetShip/Crane"},
+        {Ships::Magnet, 10, "Boat/MagnetShip/Crane"},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(std::string(t.tool) + " range " + std::to_string(t.range));
+        game::SaveData& save = boat_test::FreshSave();
+        save.rangeCollect = save.rangeOil = save.rangeSaw = save.rangeMagnet = t.range;
+        TestWorld w;
+        ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+        w.Step(5);  // the boat's start step picks the level's own ship
+        ShipManager& ships = *ShipManager::scr;
+        ships.ship = t.ship;
+        ships.ChangeShip();
+        // The boat stands still here: no dock may change its ship back.
+        for (game::ShipChanger* c : engine::FindObjectsOfType<game::ShipChanger>())
+            c->gameObject().SetActive(false);
+        CharacterMove::scr->SetEnabled(false);
+        engine::Transform& boat = CharacterMove::scr->transform();
+        const float x = boat.position().x;
+        const engine::Object* tool = w.Find(t.tool);
+        ASSERT_TRUE(tool && tool->activeInHierarchy());
+        // Far out in the basin first: the drawn tool at full reach.
+        boat.SetPosition({x, 0, kEdge + 20});
+        boat.SetRotation(glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0)));
+        w.Step(3);
+        const float open = LowestDrawnZ(*tool) - boat.position().z;
+        for (const float degrees : {0.f, 30.f}) {
+            for (const float gap : {0.2f, 1.5f, 3.f}) {
+                SCOPED_TRACE(std::to_string(degrees) + " degrees, " + std::to_string(gap) + " m");
+                const float a = glm::radians(180 + degrees);
+                boat.SetRotation(glm::angleAxis(a, Vec3(0, 1, 0)));
+                // The hull (11 m long, 5 wide) stops `gap` short of the stone.
+                const float bow = 5.5f * std::cos(glm::radians(degrees)) +
+                                  2.5f * std::sin(glm::radians(degrees));
+                boat.SetPosition({x, 0, kEdge + bow + gap});
+                w.Step(3);
+                EXPECT_GE(LowestDrawnZ(*tool), kEdge - 0.01f);
+            }
+        }
+        boat.SetRotation(glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0)));
+        boat.SetPosition({x, 0, kEdge + 20});
+        w.Step(60);
+        EXPECT_EQ(ships.ship, t.ship);
+        EXPECT_NEAR(LowestDrawnZ(*tool) - boat.position().z, open, 0.01f);
+    }
 }
 
 }  // namespace
