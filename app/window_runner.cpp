@@ -21,6 +21,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/screen.h"
+#include "game/services/sound_player.h"
 #include "game/ui/feedback.h"
 #include "game/ui/pause_script.h"
 
@@ -137,8 +138,10 @@ public:
         if (!world_) return kExitBadInput;
         startup_.world = engine::SecondsSinceLaunch();
         world_->AddSystem<engine::RenderSystem>(*renderer_);
-        // Splashes, coins and confetti only where someone sees them.
+        // Splashes, coins and confetti only where someone sees them, sounds where someone
+        // hears them (the audio starts below).
         game::Feedback::SetEnabled(true);
+        game::SoundPlayer::SetEnabled(true);
         if (!OpenFirstScene(*world_, o_)) return kExitBadInput;
         startup_.scene = engine::SecondsSinceLaunch();
         StartSound(sound_);

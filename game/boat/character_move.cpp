@@ -6,7 +6,6 @@
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 #include "game/ui/panel_manager.h"
 
 #include <cmath>
@@ -60,7 +59,7 @@ void CharacterMove::Start() {
 
 void CharacterMove::OnDestroy() {
     SetJoystick(nullptr);
-    Sounds::SetBoatSpeed(-1);  // no boat, no engine
+    GameEvent::BoatGone();
 }
 
 engine::FloatingJoystick* CharacterMove::joystickControl() const { return joystick.get(); }
@@ -88,7 +87,6 @@ void CharacterMove::Steer(float h, float v) {
     if (std::abs(h) < kDeadZone && std::abs(v) < kDeadZone) {
         if (body) body->SetVelocity(engine::Vec3(0));
         isRunning = false;
-        Sounds::SetBoatSpeed(0);
         GameEvent::BoatSpeed(0);
         return;
     }
@@ -97,7 +95,6 @@ void CharacterMove::Steer(float h, float v) {
     engine::Transform& t = transform();
     t.SetRotation(engine::Slerp(t.rotation(), engine::LookRotation(moveDir), dt * kTurnRate));
     isRunning = true;
-    Sounds::SetBoatSpeed(glm::length(moveDir));
     GameEvent::BoatSpeed(glm::length(moveDir));
     if (body) body->SetVelocity(SlideAlongWalls(moveDir * moveSpeed * dt, body->WallContacts()));
 }

@@ -9,7 +9,6 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,8 +53,7 @@ void CollectZoneCheck::OnTriggerEnter(engine::Collider& other) {
     StartCoroutine(CollectTrash(&item.transform()));
     item.SetTag("Player");
     ships->currentCollect += 1;
-    Sounds::Play(Sounds::Effect::CollectPlastic);
-    GameEvent::Collected(item);
+    GameEvent::Collected(item, GameEvents::Trash::Plastic);
 }
 
 engine::Task CollectZoneCheck::CollectTrash(engine::Transform* trash) {

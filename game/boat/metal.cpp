@@ -10,7 +10,6 @@
 #include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <algorithm>
 
@@ -48,8 +47,7 @@ void Metal::TryPickUp(engine::Object& other) {
     if (ships->currentMagnet >= Capacity() || other.layer() != kMagnetLayer) return;
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
     ships->currentMagnet += 1;
-    Sounds::Play(Sounds::Effect::CollectMetal);
-    GameEvent::Collected(gameObject());
+    GameEvent::Collected(gameObject(), GameEvents::Trash::Metal);
     const float b = Spread(ships->currentMagnet);
     const engine::Vec3 u = engine::Random::insideUnitSphere();
     const engine::Vec3 endPos = u * 0.5f * b - engine::Vec3(0, kHangDepth, 0);

@@ -6,7 +6,6 @@
 #include "game/boat/character_move.h"
 #include "game/boat/ship_change_canvas.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 namespace game {
 namespace {
@@ -27,7 +26,6 @@ void ShipChanger::OnTriggerStay(engine::Collider& other) {
     ships->ship = type;
     ships->ChangeShip();
     ShipChangeCanvas::ShipChanged();
-    Sounds::Play(Sounds::Effect::ShipChange);
     GameEvent::ShipChanged();
 }
 
@@ -39,7 +37,6 @@ void ShipChanger::ChangeShip() {
     ships->ship = type;
     ships->ChangeShip();
     ShipChangeCanvas::ShipChanged();
-    Sounds::Play(Sounds::Effect::ShipChange);
     GameEvent::ShipChanged();
 }
 

@@ -19,7 +19,6 @@
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <string>
@@ -165,7 +164,7 @@ void ShipManager::UpdateFullLoad() {
     if (!kind) return;
     const bool full = this->*kind->cargo >= Data().*kind->capacity;
     Show(FullText(), full);
-    Sounds::FollowShip(currentOil, currentSaw, full);
+    GameEvent::Load(currentOil, currentSaw, full);
     if (Object* owner = HighlightOwner(*this, *kind)) {
         if (auto* h = owner->GetComponent<engine::Highlight>()) {
             h->outlineColor = full ? kFull : kNotFull;

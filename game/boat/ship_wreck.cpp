@@ -13,7 +13,6 @@
 #include "game/boat/ship_manager.h"
 #include "game/level/global_settings.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 namespace game {
 namespace {
@@ -54,7 +53,7 @@ void ShipWreck::Update() {
 
 void ShipWreck::Break() {
     broken_ = true;
-    Sounds::Play(Sounds::Effect::WreckBroken);
+    GameEvent::WreckBroken();
     // The behaviour stays enabled so the log flights keep running.
     for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);

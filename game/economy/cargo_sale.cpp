@@ -11,7 +11,6 @@
 #include "game/level/global_settings.h"
 #include "game/level/trash_counter.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +38,7 @@ void CheckSellPoint(const engine::Behaviour& station, const char* type,
 void PayCoins(int32_t amount) {
     SaveData& data = SA::Data();
     data.coins = GlobalSettings::AddCoins(data.coins, amount);
-    Sounds::Play(Sounds::Effect::CoinLanded);
+    GameEvent::CoinsPaid();
     if (GlobalSettings* g = GlobalSettings::scr.get()) {
         g->SetMoneyText(data.coins);
         g->coinsEarned = GlobalSettings::AddCoins(g->coinsEarned, amount);

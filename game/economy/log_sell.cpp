@@ -10,7 +10,6 @@
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <algorithm>
 
@@ -63,7 +62,7 @@ void LogSell::OnTriggerStay(engine::Collider& other) {
     CargoSale::AddCleared(static_cast<float>(ships->*kind.cargo));
     ships->*kind.cargo = 0;
     CargoSale::CheckSellPoint(*this, kind.sellStation, sellPoint.get());
-    Sounds::Play(kind.sellSound);
+    GameEvent::Sold(kind.sellSound);
     StartCoroutine(SendWithTime());
 }
 

@@ -8,7 +8,7 @@
 #include "game/boat/ship_manager.h"
 #include "game/economy/cargo_sale.h"
 #include "game/economy/truck_manager.h"
-#include "game/services/sounds.h"
+#include "game/services/game_events.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ void MetalSell::OnTriggerStay(engine::Collider& other) {
     if (ships->ship != kind.ship) return;
     ships->*kind.cargo = 0;
     CargoSale::CheckSellPoint(*this, kind.sellStation, sellPoint.get());
-    Sounds::Play(kind.sellSound);
+    GameEvent::Sold(kind.sellSound);
     StartCoroutine(SendWithTime(ships->metalTrashParent.get()));
 }
 

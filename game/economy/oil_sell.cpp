@@ -16,7 +16,6 @@
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +77,7 @@ void OilSell::OnTriggerStay(engine::Collider& other) {
     if (ships->ship != kind.ship) return;
     oilAmount = ships->*kind.cargo;
     ships->*kind.cargo = 0;
-    Sounds::Play(kind.sellSound);
+    GameEvent::Sold(kind.sellSound);
     StartCoroutine(SellOil());
     targetPos = ships->oilBagPieces.empty() ? engine::Ref<engine::Object>()
                                             : ships->oilBagPieces.front();

@@ -12,7 +12,7 @@
 #include "game/economy/upgrade_zone.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
-#include "game/services/sounds.h"
+#include "game/services/game_events.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ void PlasticSell::OnTriggerStay(engine::Collider& other) {
     TutorialStep();
     ships->*kind.cargo = 0;
     CargoSale::CheckSellPoint(*this, kind.sellStation, sellPoint.get());
-    Sounds::Play(kind.sellSound);
+    GameEvent::Sold(kind.sellSound);
     StartCoroutine(SendWithTime());
 }
 

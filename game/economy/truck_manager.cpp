@@ -6,7 +6,6 @@
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 
 #include <string>
 
@@ -33,7 +32,6 @@ void TruckManager::Awake() {
 }
 
 void TruckManager::ChangeTruck() {
-    Sounds::Play(Sounds::Effect::TruckLeaves);
     GameEvent::TruckLeaving(gameObject());
     engine::Animator* a = anim.get();
     if (!a) {

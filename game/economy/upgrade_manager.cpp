@@ -12,7 +12,7 @@
 #include "game/framework/save_data.h"
 #include "game/framework/save_data_check.h"
 #include "game/level/global_settings.h"
-#include "game/services/sounds.h"
+#include "game/services/game_events.h"
 
 #include <cmath>
 #include <limits>
@@ -190,7 +190,7 @@ void UpgradeManager::UpgradePlastic() {
 void UpgradeManager::Charge(int32_t price) {
     SaveData& d = SA::Data();
     d.coins = Saturate(int64_t{d.coins} - price);
-    Sounds::Play(Sounds::Effect::Upgrade);
+    GameEvent::Upgraded();
     SA::Save();
     if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(d.coins);
     CheckUpgrades();

@@ -11,7 +11,6 @@
 #include "game/framework/save_file.h"
 #include "game/services/event_script.h"
 #include "game/services/game_events.h"
-#include "game/services/sounds.h"
 #include "game/services/vibration.h"
 #include "game/ui/panel_manager.h"
 #include "game/ui/settings_toggle.h"
@@ -70,7 +69,6 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     if (win) {
         // The level number saturates instead of wrapping past the 32-bit maximum.
         if (Data().level < INT32_MAX) ++Data().level;
-        Sounds::Play(Sounds::Effect::Win);
         GameEvent::Won();
         Save();
     }

@@ -1,8 +1,6 @@
 #include "game/services/sounds.h"
 
 #include "engine/audio/audio.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/core/world_static.h"
 
 #include <algorithm>
@@ -22,7 +20,7 @@ struct Followed {
 // Per world: a new world (a test, a new run) starts with nothing remembered.
 engine::WorldStatic<Followed> gFollowed;
 
-float FrameSeconds() { return engine::World::Current() ? engine::Time::deltaTime() : 0.0f; }
+float Seconds(float dt) { return std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f; }
 }  // namespace
 
 const char* Name(Effect e) {
@@ -57,7 +55,7 @@ void StartAmbience() {
     engine::Audio::SetLoop("music", 0.45f);
 }
 
-void SetBoatSpeed(float speed) {
+void SetBoatSpeed(float speed, float dt) {
     if (speed < 0) {
         gFollowed->speed = 0;
         engine::Audio::SetEngineNote(50, 0);
@@ -65,23 +63,23 @@ void SetBoatSpeed(float speed) {
     }
     const float target = std::isfinite(speed) ? std::min(speed, 1.0f) : 0.0f;
     // The note glides rather than jumping with the stick.
-    const float k = std::min(1.0f, FrameSeconds() * 4);
+    const float k = std::min(1.0f, Seconds(dt) * 4);
     gFollowed->speed += (target - gFollowed->speed) * k;
     const float s = gFollowed->speed;
     engine::Audio::SetEngineNote(48 + 52 * s, 0.06f + 0.2f * s);
 }
 
-void FollowShip(int32_t oil, int32_t logs, bool full) {
+void FollowShip(int32_t oil, int32_t logs, bool full, float dt) {
     Followed& f = gFollowed;
     if (full && !f.full) Play(Effect::FullLoad);
     f.full = full;
-    const float dt = FrameSeconds();
+    const float t = Seconds(dt);
     if (oil > f.oil) f.pumpLeft = kToolHold;
     if (logs > f.saw) f.sawLeft = kToolHold;
     f.oil = oil;
     f.saw = logs;
-    f.pumpLeft = std::max(0.0f, f.pumpLeft - dt);
-    f.sawLeft = std::max(0.0f, f.sawLeft - dt);
+    f.pumpLeft = std::max(0.0f, f.pumpLeft - t);
+    f.sawLeft = std::max(0.0f, f.sawLeft - t);
     engine::Audio::SetLoop("pumping", f.pumpLeft > 0 ? 0.5f : 0.0f);
     engine::Audio::SetLoop("sawing", f.sawLeft > 0 ? 0.5f : 0.0f);
 }

@@ -81,7 +81,7 @@ namespace Feedback {
 void SetEnabled(bool on) {
     if (on == effectsOn) return;
     effectsOn = on;
-    GameEvent::SetListened(on);
+    GameEvent::SetListened(EventReader::Effects, on);
     static engine::WorldStatic<int> sceneHook{0};
     if (!on) {
         if (sceneHook != 0) engine::SceneManager::RemoveSceneLoaded(sceneHook);
@@ -310,7 +310,7 @@ void FeedbackPlayer::Pop(engine::Object& item, Vec3 scale) {
 }
 
 void FeedbackPlayer::LateUpdate() {
-    const GameEvents e = GameEvent::Take();
+    const GameEvents e = GameEvent::Take(EventReader::Effects);
     for (const GameEvents::Collected& c : e.collected) {
         Burst(Splash(), c.at, Feedback::kSplashParticles);
         if (engine::Object* item = c.item.get()) Pop(*item, c.scale);
@@ -320,7 +320,12 @@ void FeedbackPlayer::LateUpdate() {
         if (engine::Object* truck = t.truck.get()) Feedback::TruckLeaving(*truck);
     for (int i = 0; i < e.shipChanges; ++i) Feedback::ShipChanged();
     if (e.won) Feedback::Won();
-    if (e.boatSpeed) Feedback::BoatSpeed(*e.boatSpeed);
+    // The wake follows the last stick deflection; the boat's going leaves it as it was.
+    for (auto b = e.boatSpeeds.rbegin(); b != e.boatSpeeds.rend(); ++b)
+        if (b->speed >= 0) {
+            Feedback::BoatSpeed(b->speed);
+            break;
+        }
     for (const GameEvents::Grinding& g : e.grinding)
         if (engine::Object* wreck = g.wreck.get()) Feedback::Grinding(*wreck, g.health);
     for (const GameEvents::FullLoad& f : e.fullLoads)

@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio_start.h"
 #include "game/boat/ship_manager.h"
+#include "game/services/game_events.h"
+#include "game/services/sound_player.h"
 #include "game/services/sounds.h"
 
 #include "support/test_world.h"
@@ -232,21 +234,81 @@ TEST_F(AudioTest, ShipCuesFollowTheCargo) {
     ASSERT_NE(ships, nullptr);
     calls.clear();
     const std::string full = "play 2 1.000000";  // "fullLoad" is the third sound
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true);
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true);
+    constexpr float kDt = 0.02f;
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false, kDt);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true, kDt);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true, kDt);
     EXPECT_EQ(count(full), 1);
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false, kDt);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, true, kDt);
     EXPECT_EQ(count(full), 2);
 
     ships->currentOil = 3;
-    w.Step();
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false, kDt);
     EXPECT_EQ(count("loop 12 0.500000"), 1);  // "pumping"
-    w.Step(40);  // longer than the hold
-    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false);
+    game::Sounds::FollowShip(ships->currentOil, ships->currentSaw, false, 0.8f);  // past the hold
     EXPECT_EQ(count("loop 12 0.000000"), 1);
+}
+
+// Gameplay writes game events; the sound player plays each one's cue in its late step, and
+// nothing is kept for it while the sounds are off.
+TEST_F(AudioTest, ThePlayerPlaysTheCueOfEachGameEvent) {
+    testing_support::TestWorld w;
+    game::Sounds::Synthesise();
+    ASSERT_TRUE(engine::Audio::Open(std::make_unique<FakeDevice>(&calls)));
+    ASSERT_TRUE(w.Load(R"({"name": "S", "objects": [{"name": "Piece"}]})"));
+    engine::Object& piece = *w.Find("Piece");
+    using E = game::Sounds::Effect;
+    using Trash = game::GameEvents::Trash;
+    namespace Ev = game::GameEvent;
+    struct Case {
+        void (*write)(engine::Object&);
+        E cue;
+    } cases[] = {
+        {[](engine::Object& o) { Ev::Collected(o, Trash::Plastic); }, E::CollectPlastic},
+        {[](engine::Object& o) { Ev::Collected(o, Trash::Metal); }, E::CollectMetal},
+        {[](engine::Object&) { Ev::Sold(E::SellOil); }, E::SellOil},
+        {[](engine::Object&) { Ev::CoinsPaid(); }, E::CoinLanded},
+        {[](engine::Object& o) { Ev::TruckLeaving(o); }, E::TruckLeaves},
+        {[](engine::Object&) { Ev::Upgraded(); }, E::Upgrade},
+        {[](engine::Object&) { Ev::ShipChanged(); }, E::ShipChange},
+        {[](engine::Object&) { Ev::WreckBroken(); }, E::WreckBroken},
+        {[](engine::Object&) { Ev::Won(); }, E::Win},
+        {[](engine::Object&) { Ev::Load(0, 0, true); }, E::FullLoad},
+    };
+    auto plays = [&](E cue) {
+        int id = -1;
+        const auto bank = game::Sounds::Bank();
+        for (size_t i = 0; i < bank.size(); ++i)
+            if (bank[i].name == game::Sounds::Name(cue)) id = static_cast<int>(i);
+        const std::string play = "play " + std::to_string(id) + " ";
+        int n = 0;
+        for (const std::string& c : calls) n += c.rfind(play, 0) == 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        c.write(piece);
+        w.Step();
+        EXPECT_EQ(plays(c.cue), 0) << game::Sounds::Name(c.cue) << " while off";
+    }
+    game::SoundPlayer::SetEnabled(true);
+    ASSERT_NE(game::SoundPlayer::Get(), nullptr);
+    for (const Case& c : cases) {
+        calls.clear();
+        c.write(piece);
+        EXPECT_EQ(plays(c.cue), 0) << game::Sounds::Name(c.cue) << " before the late step";
+        w.Step();
+        EXPECT_EQ(plays(c.cue), 1) << game::Sounds::Name(c.cue);
+    }
+    // The engine note follows the boat's steps and falls silent when the boat goes.
+    calls.clear();
+    Ev::BoatSpeed(1);
+    Ev::BoatGone();
+    w.Step();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0], "tone 50 0.000000");
+    EXPECT_EQ(calls[1], "tone 50 0.000000");
 }
 
 }  // namespace

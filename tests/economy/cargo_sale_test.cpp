@@ -13,6 +13,7 @@
 #include "game/economy/log_sell.h"
 #include "game/economy/metal_sell.h"
 #include "game/economy/plastic_sell.h"
+#include "game/services/sound_player.h"
 #include "game/services/sounds.h"
 #include "game/ui/station_markers.h"
 
@@ -434,7 +435,9 @@ TEST_F(Selling, ASalePlaysItsCueAndACoinForEachLanding) {
     engine::Audio::AddSound(game::Sounds::Name(game::Sounds::Effect::CoinLanded), blip);   // id 1
     std::vector<int> played;
     ASSERT_TRUE(engine::Audio::Open(std::make_unique<CountingDevice>(&played)));
+    game::SoundPlayer::SetEnabled(true);
     Load("Collect");
+    ASSERT_NE(game::SoundPlayer::Get(), nullptr);
     const auto items = Cargo("Boat/Deck", 3);
     ships().currentCollect = 3;
     w.Get<game::PlasticSell>("PlasticStation")->OnTriggerStay(boat());

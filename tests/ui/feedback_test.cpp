@@ -104,21 +104,21 @@ TEST_F(FeedbackTest, EachEventEmitsItsParticles) {
 // Gameplay writes game events; the player plays them in its late step. While the effects are
 // off nothing is kept.
 TEST_F(FeedbackTest, GameEventsArePlayedInThePlayersLateStepAndDroppedWhileOff) {
-    game::GameEvent::Collected(*w_.Find("Bottle"));
+    game::GameEvent::Collected(*w_.Find("Bottle"), game::GameEvents::Trash::Plastic);
     game::GameEvent::Won();
-    const game::GameEvents dropped = game::GameEvent::Take();
+    const game::GameEvents dropped = game::GameEvent::Take(game::EventReader::Effects);
     EXPECT_TRUE(dropped.collected.empty());
     EXPECT_FALSE(dropped.won);
 
     Feedback::SetEnabled(true);
     FeedbackPlayer* f = Player();
-    game::GameEvent::Collected(*w_.Find("Bottle"));
+    game::GameEvent::Collected(*w_.Find("Bottle"), game::GameEvents::Trash::Plastic);
     game::GameEvent::Won();
     EXPECT_EQ(f->SplashCount(), 0);
     w_.Step();
     EXPECT_EQ(f->SplashCount(), Feedback::kSplashParticles);
     EXPECT_EQ(f->ConfettiCount(), Feedback::kConfettiPerColour * Feedback::kConfettiColours);
-    EXPECT_TRUE(game::GameEvent::Take().collected.empty());
+    EXPECT_TRUE(game::GameEvent::Take(game::EventReader::Effects).collected.empty());
 }
 
 TEST_F(FeedbackTest, ACollectedPiecePopsAndSettlesOnItsOwnScale) {
