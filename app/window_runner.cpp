@@ -1,4 +1,4 @@
-// The windowed game: SDL window, GL renderer, mouse as touch, frame pacing, screenshots. On
+// The windowed game: the window, the GL renderer, mouse as touch, frame pacing, screenshots. On
 // the web the browser's animation frame drives the same per-frame step.
 
 #include "app/autopilot.h"
@@ -6,7 +6,6 @@
 #include "app/frame_input.h"
 #include "app/run_setup.h"
 #include "app/runner.h"
-#include "app/web_page.h"
 #include "engine/audio/audio_start.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
@@ -14,12 +13,13 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/launch_clock.h"
+#include "engine/platform/page_events.h"
 #include "engine/platform/quit_signals.h"
+#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/render_system.h"
-#include "engine/render/window.h"
 #include "engine/ui/screen.h"
 #include "game/services/sound_player.h"
 #include "game/ui/feedback.h"
@@ -153,7 +153,7 @@ public:
         lastFrame_ = replayEnds ? input_.replayFrames() : o_.frames;
         last_ = Clock::now();
         started_ = true;
-        SetPageHooks({.hidden = [this] { PageHidden(); },
+        engine::SetPageHooks({.hidden = [this] { PageHidden(); },
                       .shown = [this] { PageShown(); },
                       .contextLost = [this] { contextLost_ = true; },
                       .contextRestored = [this] { ContextRestored(); }});
@@ -238,7 +238,7 @@ public:
     /// window goes with the run, so a browser canvas keeps showing the last frame. Returns
     /// the exit code (`startCode` for a run that did not start).
     int Finish(int startCode) {
-        SetPageHooks({});
+        engine::SetPageHooks({});
         if (started_) {
             exitCode_ = std::max(exitCode_, UntilLevelOutcome(o_, frame_, reached_));
             exitCode_ = std::max(exitCode_, FinishRun(*world_, o_));

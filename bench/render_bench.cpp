@@ -2,9 +2,9 @@
 // Needs a display (xvfb-run -a -s "-screen 0 1280x1024x24"); skipped without one.
 
 #include "engine/core/log.h"
+#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_scenes.h"
-#include "engine/render/window.h"
 
 #include <benchmark/benchmark.h>
 

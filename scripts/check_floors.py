@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Structure check: includes run down the layers and down the game's floors only.
 
-  engine/  never includes game/ or app/; engine/core/ includes no other part of engine/.
+  engine/  never includes game/ or app/; engine/core/ includes no other part of engine/;
+           SDL is included only by engine/platform/ (the window, its events, the data folder)
+           and engine/audio/ (the mixer), so engine/render/ only draws.
   game/    never includes app/; a folder includes only folders on its own floor or below:
            services, framework, level, boat, economy, ui (docs/design.md says why).
 
@@ -17,6 +19,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FLOORS = ["services", "framework", "level", "boat", "economy", "ui"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((engine|game|app)/[^"]+)"', re.M)
+SDL_INCLUDE = re.compile(r'^\s*#\s*include\s+<(SDL[^>]*)>', re.M)
+SDL_FOLDERS = ("engine/platform/", "engine/audio/")
 
 # "file -> included header": includes that still run up a floor.
 UP_DEBTS = {
@@ -51,7 +55,12 @@ def main():
     for layer in ("engine", "game", "app"):
         for path in sources(layer):
             rel = path.relative_to(ROOT).as_posix()
-            for inc, top in INCLUDE.findall(path.read_text()):
+            text = path.read_text()
+            if not rel.startswith(SDL_FOLDERS):
+                for inc in SDL_INCLUDE.findall(text):
+                    faults.append(f"{rel}: includes <{inc}>; only engine/platform/ and "
+                                  "engine/audio/ use SDL")
+            for inc, top in INCLUDE.findall(text):
                 parts, own = inc.split("/"), rel.split("/")
                 if layer == "engine" and top != "engine":
                     faults.append(f"{rel}: engine code includes {inc}")

@@ -21,7 +21,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/core/object.h"
-#include "engine/render/window.h"
+#include "engine/platform/window.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

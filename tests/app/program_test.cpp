@@ -24,7 +24,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "engine/render/window.h"
+#include "engine/platform/window.h"
 
 #include "support/test_world.h"
 

@@ -1,6 +1,6 @@
 // Recording and replaying runs, scene dumps at chosen frames, and an honest start without a
 // display: the canalsweep program end to end.
-#include "engine/render/window.h"
+#include "engine/platform/window.h"
 
 #include "support/test_world.h"
 #include <gtest/gtest.h>

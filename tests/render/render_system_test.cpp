@@ -5,9 +5,9 @@
 
 #include "engine/core/object.h"
 #include "engine/kits/scene_systems.h"
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/window.h"
 #include "engine/ui/camera_view.h"
 #include "engine/ui/font_shaper.h"
 

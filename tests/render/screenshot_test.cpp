@@ -2,11 +2,11 @@
 // Needs a display: run under xvfb-run; skipped when there is none.
 
 #include "engine/core/log.h"
+#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_scenes.h"
-#include "engine/render/window.h"
 #include "engine/ui/font.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -2,9 +2,9 @@
 // towards the coin label from one frame to the next. Needs a display: run under xvfb-run.
 #include "engine/core/object.h"
 #include "engine/kits/scene_systems.h"
+#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/window.h"
 #include "engine/ui/camera_view.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/coin_flights.h"

@@ -1,4 +1,4 @@
-#include "app/web_page.h"
+#include "engine/platform/page_events.h"
 
 #include "engine/ui/screen.h"
 
@@ -9,7 +9,7 @@
 #include <emscripten/html5.h>
 #endif
 
-namespace app {
+namespace engine {
 namespace {
 
 PageHooks& Hooks() {
@@ -17,11 +17,11 @@ PageHooks& Hooks() {
     return hooks;
 }
 
+#if defined(__EMSCRIPTEN__)
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
-#if defined(__EMSCRIPTEN__)
 EM_BOOL OnContextLost(int, const void*, void*) {
     Call(Hooks().contextLost);
     return EM_TRUE;  // preventDefault: without it the browser never restores the context
@@ -51,15 +51,15 @@ void SetPageHooks(PageHooks hooks) {
 #endif
 }
 
-}  // namespace app
+}  // namespace engine
 
 #if defined(__EMSCRIPTEN__)
-// Called by the page's script (index.html).
+// Called by the page's script.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void canalsweep_page_hidden() { app::Call(app::Hooks().hidden); }
-EMSCRIPTEN_KEEPALIVE void canalsweep_page_shown() { app::Call(app::Hooks().shown); }
+EMSCRIPTEN_KEEPALIVE void engine_page_hidden() { engine::Call(engine::Hooks().hidden); }
+EMSCRIPTEN_KEEPALIVE void engine_page_shown() { engine::Call(engine::Hooks().shown); }
 // The safe area in drawable pixels, origin bottom-left; the page sends it on every change.
-EMSCRIPTEN_KEEPALIVE void canalsweep_set_safe_area(int x, int y, int width, int height) {
+EMSCRIPTEN_KEEPALIVE void engine_set_safe_area(int x, int y, int width, int height) {
     if (x < 0 || y < 0 || width < 1 || height < 1) return;
     engine::Screen::SetSafeArea({static_cast<float>(x), static_cast<float>(y),
                                  static_cast<float>(width), static_cast<float>(height)});

@@ -1,4 +1,4 @@
-#include "engine/render/pointer_ids.h"
+#include "engine/platform/pointer_ids.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #pragma once
-// What the browser page tells a windowed run between frames: the page was hidden (another
-// tab, the home screen, or the page being left) or shown again, and the canvas's WebGL
-// context was lost or restored. Only the browser build receives these; elsewhere they never
-// fire.
+// The browser page's own life, which a desktop window does not have: the page was hidden
+// (another tab, the home screen, or the page being left) or shown again, the canvas's WebGL
+// context was lost or restored, and the safe area (the part of the canvas clear of notches
+// and bars) changed. Only the browser build receives these; elsewhere they never fire.
 
 #include <functional>
 
-namespace app {
+namespace engine {
 
 /// Each hook may be empty. Called on the main thread, outside any frame.
 struct PageHooks {
@@ -19,7 +19,8 @@ struct PageHooks {
     std::function<void()> contextRestored;
 };
 
-/// Routes the page's events to `hooks` until the next call; empty hooks drop them.
+/// Routes the page's events to `hooks` until the next call; empty hooks drop them. A new
+/// safe area goes straight to Screen::SetSafeArea.
 void SetPageHooks(PageHooks hooks);
 
-}  // namespace app
+}  // namespace engine
