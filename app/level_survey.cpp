@@ -6,12 +6,16 @@
 #include "game/boat/object_pool.h"
 #include "game/boat/oil_trash.h"
 #include "game/boat/ship_changer.h"
+#include "game/boat/ship_kinds.h"
 #include "game/boat/ship_wreck.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -19,26 +23,37 @@ namespace {
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
-using Ships = game::ShipManager::Ships;
 
-/// One row per kind: the behaviour that marks a piece, the ship and the station.
+/// The behaviour that marks a piece of each kind, in TrashKindId order. Everything else about
+/// a kind (its word, ship and station) is read from the ship-kind row that clears it.
+constexpr std::array<const char*, kTrashKindCount> kKindBehaviours{
+    "CollectableThrash", "Metal", "OilTrash", "SawObstacle", "ShipWreck"};
+
 struct KindRow {
-    TrashKindId kind;
-    const char* name;
-    const char* behaviour;
-    Ships ship;
-    const char* station;
+    const game::ShipKind* ship = nullptr;
+    const char* word = nullptr;
 };
-constexpr std::array<KindRow, kTrashKindCount> kKinds{{
-    {TrashKindId::Plastic, "plastic", "CollectableThrash", Ships::Collect, "PlasticSell"},
-    {TrashKindId::Metal, "metal", "Metal", Ships::Magnet, "MetalSell"},
-    {TrashKindId::Oil, "oil", "OilTrash", Ships::OilPumper, "OilSell"},
-    {TrashKindId::Log, "logs", "SawObstacle", Ships::Saw, "LogSell"},
-    {TrashKindId::Wreck, "wrecks", "ShipWreck", Ships::Saw, "LogSell"},
-}};
-constexpr std::array<const char*, 4> kSellStations{"PlasticSell", "MetalSell", "OilSell", "LogSell"};
 
-const KindRow& Row(TrashKindId kind) { return kKinds[static_cast<size_t>(kind)]; }
+std::array<KindRow, kTrashKindCount> JoinShipKinds() {
+    std::array<KindRow, kTrashKindCount> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (const game::ShipKind& ship : game::ShipKinds())
+            for (const game::ShipKind::Trash& t : ship.trash)
+                if (t.behaviour && std::string_view(t.behaviour) == kKindBehaviours[i])
+                    rows[i] = {&ship, t.word};
+    return rows;
+}
+
+// Every kind's behaviour is one of the ship-kind rows' trash (a test holds it), so the row
+// is always found; a value outside the enumeration is refused instead of read past the end.
+const KindRow& Row(TrashKindId kind) {
+    static const std::array<KindRow, kTrashKindCount> rows = JoinShipKinds();
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= rows.size() || !rows[index].ship)
+        throw std::out_of_range("level survey: no ship-kind row clears trash kind " +
+                                std::to_string(index));
+    return rows[index];
+}
 
 bool HasType(const Object& o, const char* type) {
     return std::any_of(o.behaviours().begin(), o.behaviours().end(),
@@ -52,8 +67,8 @@ bool ActiveInTree(const Object& o) {
 }
 
 std::optional<TrashKindId> PieceKind(const Object& o) {
-    for (const KindRow& k : kKinds)
-        if (HasType(o, k.behaviour)) return k.kind;
+    for (std::size_t i = 0; i < kKindBehaviours.size(); ++i)
+        if (HasType(o, kKindBehaviours[i])) return static_cast<TrashKindId>(i);
     // A group of log variants is carried and counted as one log.
     if (HasType(o, "RandomTrash") && !o.children().empty() &&
         std::all_of(o.children().begin(), o.children().end(),
@@ -108,8 +123,8 @@ struct Walker {
             s.trash.push_back(p);
             return false;
         }
-        for (const char* station : kSellStations)
-            if (HasType(o, station)) {
+        for (const game::ShipKind& ship : game::ShipKinds())
+            if (const char* station = ship.sellStation; HasType(o, station)) {
                 s.stations.push_back(Place(o, station, {12, 12}));
                 return false;
             }
@@ -150,9 +165,9 @@ struct Walker {
 
 }  // namespace
 
-const char* TrashKindName(TrashKindId kind) { return Row(kind).name; }
-game::ShipManager::Ships ShipFor(TrashKindId kind) { return Row(kind).ship; }
-const char* StationFor(TrashKindId kind) { return Row(kind).station; }
+const char* TrashKindName(TrashKindId kind) { return Row(kind).word; }
+game::ShipManager::Ships ShipFor(TrashKindId kind) { return Row(kind).ship->ship; }
+const char* StationFor(TrashKindId kind) { return Row(kind).ship->sellStation; }
 
 float LevelSurvey::Weight(TrashKindId kind) const {
     float w = 0;
