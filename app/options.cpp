@@ -150,6 +150,17 @@ const OptionRow kOptions[] = {
      .help = "headless: write a CSV line of figures per level played\n"
              "(frames, game seconds, coins, upgrades, ship changes, sales)",
      .text = &Options::levelLog},
+    {.name = "--shadows",
+     .value = "S",
+     .help = "auto (a shadow map where the GPU is quick, else blob shadows), map or blobs",
+     .apply =
+         [](Options& o, auto& v, auto& why) {
+             if (v == "auto") o.shadows = engine::ShadowMode::Auto;
+             else if (v == "map") o.shadows = engine::ShadowMode::Map;
+             else if (v == "blobs") o.shadows = engine::ShadowMode::Blobs;
+             else return Expected("auto, map or blobs", v, why);
+             return true;
+         }},
     {.name = "--log-level",
      .value = "L",
      .help = "debug, info, warning or error",

@@ -1,6 +1,8 @@
 #pragma once
 // Command-line options of the canalsweep program.
 
+#include "engine/render/shadow_mode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ struct Options {
     std::string screenshot;     ///< PNG of the last frame.
     int width = 450, height = 800;
     bool stats = false;
+    engine::ShadowMode shadows = engine::ShadowMode::Auto;  ///< --shadows.
     bool autoplay = false;
     bool offline = false;       ///< Internet reported as not reachable.
     int untilLevel = -1;

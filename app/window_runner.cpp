@@ -132,6 +132,7 @@ public:
         }
         startup_.window = engine::SecondsSinceLaunch();
         renderer_ = std::make_unique<engine::Renderer>();
+        renderer_->SetShadowMode(o_.shadows);
         if (!renderer_->Init()) return 1;
         startup_.renderer = engine::SecondsSinceLaunch();
         world_ = MakeWorld(o_);

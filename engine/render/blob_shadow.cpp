@@ -39,7 +39,7 @@ float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 
 }  // namespace
 
-void AddBlobShadows(RenderList& out) {
+void AddBlobShadows(RenderList& out, bool spots) {
     const MeshData* quad = nullptr;
     ComponentList<BlobShadow>::ForEachActive([&](BlobShadow& s) {
         if (!quad) quad = UnitQuad();
@@ -69,7 +69,7 @@ void AddBlobShadows(RenderList& out) {
         spot.color = Color{0.02f, 0.05f, 0.12f, alpha};
         spot.unlit = true;
         spot.style = SurfaceStyle::SoftDisc;
-        out.items.push_back(spot);
+        if (spots) out.items.push_back(spot);
         if (!s.foam || std::abs(p.y - surface) > 1) return;
         DrawItem ring = spot;
         const Vec3 r{p.x, surface + kLift, p.z};

@@ -34,7 +34,8 @@ public:
 /// World height above the surface at which a shadow has faded out, metres.
 inline constexpr float kBlobShadowFadeHeight = 16;
 
-/// Appends one spot (and a foam ring where due) per enabled shadow on an active object.
-void AddBlobShadows(RenderList& out);
+/// Appends one spot (and a foam ring where due) per enabled shadow on an active object; only
+/// the foam rings without `spots` (a shadow map draws the real shadows then).
+void AddBlobShadows(RenderList& out, bool spots = true);
 
 }  // namespace engine

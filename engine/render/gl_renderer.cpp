@@ -8,8 +8,10 @@
 #include "engine/render/gl_overlay.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/gl_shader_sources.h"
+#include "engine/render/gl_shadow_map.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/slot_pool.h"
+#include "engine/render/sun_shadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +84,20 @@ struct MeshSlot {
 struct WorldUniforms {
     GLint viewProj = -1, viewport = -1, outline = -1, morphTargets = -1, morphVertices = -1,
           morph = -1, unlit = -1, toLight = -1, lightColour = -1, ambient = -1, masked = -1,
-          mask = -1, maskRect = -1, groundAmbient = -1, eye = -1, time = -1;
+          mask = -1, maskRect = -1, groundAmbient = -1, eye = -1, time = -1, shadowMap = -1,
+          sunViewProj = -1, shadowTexel = -1;
 };
+
+// Texels across the sun's shadow map (fewer where textures cannot be that large).
+constexpr int kShadowMapSize = 2048;
+// Texture units: 0 morph targets, 1 coverage mask, 2 the sun's shadow map.
+constexpr int kShadowUnit = 2;
+
+// Opaque lit meshes throw shadows; water, see-through styles, unlit marks and painted-away
+// surfaces do not.
+bool Casts(const BatchKey& k) {
+    return k.pass == kPassStandard && !k.unlit && k.maskGeneration == 0;
+}
 
 // Keeps instance offsets and counts within GLsizei.
 constexpr std::size_t kMaxInstancesPerFrame = std::size_t{1} << 22;
@@ -101,6 +115,10 @@ struct Renderer::Impl {
     int pass = -1;    // in use, -1 before the first draw of a frame
     GLuint instanceBuffer = 0;
     GLuint emptyMorph = 0;
+    GLuint casterProgram = 0;  // depth only, into the shadow map
+    WorldUniforms casterUniforms;
+    ShadowMap shadow;  // valid while the sun's shadow map is drawn
+    ShadowMode shadowMode = ShadowMode::Auto;
     FrameTarget target;  // the frame: the world at full scale, and always the interface
     FrameTarget world;   // the world alone while it is drawn below full scale
     EdgeSmoothing smoothing;  // where the frame has one sample per pixel
@@ -149,8 +167,9 @@ struct Renderer::Impl {
         glUseProgram(programs[p]);
     }
 
+    // Outlines and shadow casters are extra draws of instances counted once already.
     void DrawBatch(const GpuMesh& mesh, bool unlit, bool outline, std::size_t first,
-                   std::size_t count) {
+                   std::size_t count, bool again = false) {
         if (count == 0) return;
         glBindVertexArray(mesh.vao);
         PointInstanceAttributes(instanceBuffer, first);
@@ -164,7 +183,7 @@ struct Renderer::Impl {
         ++current.drawCalls;
         current.triangles +=
             static_cast<std::int64_t>(mesh.indexCount / 3) * static_cast<std::int64_t>(count);
-        if (!outline) current.instances += static_cast<int>(count);
+        if (!outline && !again) current.instances += static_cast<int>(count);
     }
 
     void ClearQueues() {
@@ -187,6 +206,21 @@ std::vector<BatchKey> SortedKeys(
     }
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+WorldUniforms UniformsOf(GLuint p) {
+    // A program drops the uniforms it has no use for; those read as -1 and are ignored.
+    const auto At = [p](const char* name) { return glGetUniformLocation(p, name); };
+    return {At("uViewProj"),      At("uViewport"),      At("uOutline"),    At("uMorphTargets"),
+            At("uMorphVertices"), At("uMorph"),         At("uUnlit"),      At("uToLight"),
+            At("uLightColour"),   At("uAmbient"),       At("uMasked"),     At("uMask"),
+            At("uMaskRect"),      At("uGroundAmbient"), At("uEye"),        At("uTime"),
+            At("uShadowMap"),     At("uSunViewProj"),   At("uShadowTexel")};
+}
+
+std::string RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 int ChooseSamples() {
@@ -249,28 +283,53 @@ bool Renderer::Init() {
     if (impl_->ready) return true;
     Impl& s = *impl_;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    if (WantsShadowMap(s.shadowMode, RendererName())) {
+        // Without a depth texture or its pass the blob shadows stand in; the game looks the
+        // same otherwise.
+        s.casterProgram = BuildProgram("shadow casters", kWorldVertexShader,
+                                       kShadowCasterFragmentShader);
+        if (!s.casterProgram || !s.shadow.Create(std::min(kShadowMapSize, s.maxTextureSize))) {
+            Log::Warning("render: no shadow map on this GPU; blob shadows instead");
+            if (s.casterProgram) glDeleteProgram(s.casterProgram);
+            s.casterProgram = 0;
+            s.shadow.Destroy();
+        }
+        s.casterUniforms = UniformsOf(s.casterProgram);
+    }
+    const std::string shadowDefine =
+        std::string("#define SHADOW_MAP ") + (s.shadow.IsValid() ? "1" : "0") + "\n";
     bool built = true;
     for (int p = 0; p < kPassCount; ++p) {
-        const std::string fragment =
-            "#define WORLD_PASS " + std::to_string(p) + "\n" + kWorldFragmentShader;
+        const std::string fragment = shadowDefine + "#define WORLD_PASS " + std::to_string(p) +
+                                     "\n" + kWorldFragmentShader;
         s.programs[p] = BuildProgram("world", kWorldVertexShader, fragment);
         built = built && s.programs[p] != 0;
+    }
+    if (!built && s.shadow.IsValid()) {
+        // A shader that cannot read the map still leaves the blob shadows.
+        Log::Warning("render: the lit shaders do not build with the shadow map; "
+                     "blob shadows instead");
+        for (GLuint& p : s.programs) {
+            if (p) glDeleteProgram(p);
+            p = 0;
+        }
+        glDeleteProgram(s.casterProgram);
+        s.casterProgram = 0;
+        s.shadow.Destroy();
+        built = true;
+        for (int p = 0; p < kPassCount; ++p) {
+            const std::string fragment = "#define SHADOW_MAP 0\n#define WORLD_PASS " +
+                                         std::to_string(p) + "\n" + kWorldFragmentShader;
+            s.programs[p] = BuildProgram("world", kWorldVertexShader, fragment);
+            built = built && s.programs[p] != 0;
+        }
     }
     if (!built || !s.overlay.Init()) {
         Log::Error("render: renderer not ready, shaders failed");
         Shutdown();
         return false;
     }
-    for (int k = 0; k < kPassCount; ++k) {
-        // Each pass drops the uniforms it has no use for; those read as -1 and are ignored.
-        const GLuint p = s.programs[k];
-        const auto At = [p](const char* name) { return glGetUniformLocation(p, name); };
-        s.passUniforms[k] = {
-            At("uViewProj"),      At("uViewport"),      At("uOutline"), At("uMorphTargets"),
-            At("uMorphVertices"), At("uMorph"),         At("uUnlit"),   At("uToLight"),
-            At("uLightColour"),   At("uAmbient"),       At("uMasked"),  At("uMask"),
-            At("uMaskRect"),      At("uGroundAmbient"), At("uEye"),     At("uTime")};
-    }
+    for (int k = 0; k < kPassCount; ++k) s.passUniforms[k] = UniformsOf(s.programs[k]);
     s.samples = ChooseSamples();
     s.target.SetSamples(s.samples);
     s.world.SetSamples(s.samples);
@@ -300,7 +359,9 @@ void Renderer::Shutdown() {
     }
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
-    s.instanceBuffer = s.emptyMorph = 0;
+    if (s.casterProgram) glDeleteProgram(s.casterProgram);
+    s.instanceBuffer = s.emptyMorph = s.casterProgram = 0;
+    s.shadow.Destroy();
     s.overlay.Destroy();
     s.smoothing.Destroy();
     s.target.Destroy();
@@ -319,7 +380,8 @@ bool Renderer::Recreate(bool contextLost) {
         s.meshes.ForEach([](MeshSlot& m) { m.gpu = GpuMesh{}; });
         s.textures.ForEach([](Texture& t) { t.name = 0; });
         std::fill(std::begin(s.programs), std::end(s.programs), 0u);
-        s.instanceBuffer = s.emptyMorph = 0;
+        s.instanceBuffer = s.emptyMorph = s.casterProgram = 0;
+        s.shadow = ShadowMap{};
         s.overlay = OverlayBatcher{};
         s.smoothing = EdgeSmoothing{};
         s.target = FrameTarget{};
@@ -331,6 +393,9 @@ bool Renderer::Recreate(bool contextLost) {
             if (p) glDeleteProgram(p);
         if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
         if (s.emptyMorph) glDeleteTextures(1, &s.emptyMorph);
+        if (s.casterProgram) glDeleteProgram(s.casterProgram);
+        s.casterProgram = 0;
+        s.shadow.Destroy();
         s.overlay.Destroy();
         s.smoothing.Destroy();
         s.target.Destroy();
@@ -352,6 +417,10 @@ bool Renderer::Recreate(bool contextLost) {
 }
 
 bool Renderer::IsReady() const { return impl_->ready; }
+
+void Renderer::SetShadowMode(ShadowMode mode) { impl_->shadowMode = mode; }
+
+bool Renderer::HasShadowMap() const { return impl_->ready && impl_->shadow.IsValid(); }
 
 MeshId Renderer::Upload(const MeshData& mesh) {
     Impl& s = *impl_;
@@ -568,6 +637,45 @@ void Renderer::DrawWorld() {
                      static_cast<GLsizeiptr>(s.stream.size() * sizeof(InstanceData)),
                      s.stream.data(), GL_STREAM_DRAW);
     }
+    // Zero puts every point on the map's centre, in front of the cleared depth: all in sun.
+    glm::mat4 sunViewProj(0);
+    if (s.shadow.IsValid()) {
+        // The casters, from the sun, into the shadow map; the opaque batches lead the stream.
+        SunShadowReach reach;
+        reach.resolution = s.shadow.size();
+        const bool fitted = FitSunShadow(s.projection * s.view, s.light.direction, reach,
+                                         sunViewProj);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        s.shadow.BeginCasters();
+        if (fitted) {
+            glUseProgram(s.casterProgram);
+            s.u = s.casterUniforms;
+            glUniformMatrix4fv(s.u.viewProj, 1, GL_FALSE, &sunViewProj[0][0]);
+            glUniform1i(s.u.morph, 0);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDisable(GL_BLEND);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CCW);
+            // Pushed away from the sun by the slope, so lit faces do not shade themselves.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            std::size_t at = 0;
+            for (const BatchKey& k : opaqueKeys) {
+                const std::size_t count = s.opaque[k].size();
+                const GpuMesh* m = Casts(k) ? s.Mesh(k) : nullptr;
+                if (m) s.DrawBatch(*m, false, false, at, count, true);
+                at += count;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        FrameTarget& drawn = s.scaled ? s.world : s.target;
+        drawn.Bind();
+        glViewport(0, 0, drawn.Size().x, drawn.Size().y);
+    }
     {
         // Shared state. Outline widths are pixels of the frame, whatever the world's scale.
         glm::ivec2 size = s.target.Size();
@@ -589,6 +697,14 @@ void Renderer::DrawWorld() {
             glUniform3fv(u.groundAmbient, 1, &s.light.groundAmbient[0]);
             glUniform3fv(u.eye, 1, &s.eye[0]);
             glUniform1f(u.time, s.time);
+            glUniform1i(u.shadowMap, kShadowUnit);
+            glUniformMatrix4fv(u.sunViewProj, 1, GL_FALSE, &sunViewProj[0][0]);
+            if (s.shadow.IsValid())
+                glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(s.shadow.size()));
+        }
+        if (s.shadow.IsValid()) {
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, s.shadow.texture());
         }
         s.pass = -1;
         glActiveTexture(GL_TEXTURE0);
@@ -643,6 +759,12 @@ void Renderer::DrawWorld() {
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    if (s.shadow.IsValid()) {
+        // Next frame draws into the map again; it must not be bound for reading then.
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     s.ClearQueues();
 }
 

@@ -9,6 +9,7 @@
 // NOTE: uses only what OpenGL ES 3.0 also has; shaders are written for both dialects.
 
 #include "engine/render/mesh_data.h"
+#include "engine/render/shadow_mode.h"
 #include "engine/render/surface_style.h"
 
 #include <glm/glm.hpp>
@@ -84,7 +85,7 @@ enum class TextureFormat { Rgba8, Alpha8 };
 
 /// Counts of the last finished frame.
 struct RenderStats {
-    int drawCalls = 0;           ///< Draw commands issued (world, outline, overlay).
+    int drawCalls = 0;  ///< Draw commands issued (shadow casters, world, outline, overlay).
     std::int64_t triangles = 0;  ///< Triangles drawn, instances included.
     int instances = 0;           ///< Mesh instances submitted and drawn.
     int rejected = 0;            ///< Submits dropped for an invalid mesh handle.
@@ -100,9 +101,15 @@ public:
 
     // Lifetime.
 
-    /// Compiles the shaders; needs the window's GL context to be current. Logs and returns
-    /// false on failure.
+    /// Compiles the shaders and, where the shadow mode and the GPU call for one, makes the
+    /// sun's shadow map; needs the window's GL context to be current. Logs and returns false
+    /// on failure (a refused shadow map only falls back to blob shadows, logged).
     bool Init();
+    /// How shadows are cast, read by the next Init or Recreate. Default Auto.
+    void SetShadowMode(ShadowMode mode);
+    /// True while the sun's shadow map is drawn: opaque lit meshes cast shadows on everything
+    /// lit, and blob shadows' spots are not needed.
+    bool HasShadowMap() const;
     /// Frees every GL object; called by the destructor too. The context must still be current.
     void Shutdown();
     bool IsReady() const;

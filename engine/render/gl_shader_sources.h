@@ -86,7 +86,8 @@ void main() {
 }
 )";
 
-// Built once per pass with WORLD_PASS defined: 0 standard, 1 water, 2 see-through styles.
+// Built once per pass with WORLD_PASS defined: 0 standard, 1 water, 2 see-through styles;
+// SHADOW_MAP 1 where the sun's shadow map is drawn, 0 where blob shadows stand in for it.
 inline constexpr const char* kWorldFragmentShader = R"(
 precision highp float;
 in vec3 vNormal;
@@ -106,12 +107,35 @@ uniform vec4 uMaskRect;
 uniform sampler2D uMask;
 out vec4 fragColour;
 
-// Sky light from above, bounce from the ground below, and a sun wrapped past the terminator
-// so low-poly faces turned away still read their colour.
-vec3 Light(vec3 n) {
+#if SHADOW_MAP
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uSunViewProj;
+uniform float uShadowTexel;
+
+// Share of the sun that reaches this point: four taps of the sun's depth map around it, each
+// filtered over four texels by the comparing sampler, so edges are soft.
+float Sun() {
+    vec3 c = (uSunViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
+    if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+    c.z -= 0.0006;
+    float o = 0.75 * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(c.xy + vec2(-o, -o), c.z)) +
+                texture(uShadowMap, vec3(c.xy + vec2(o, -o), c.z)) +
+                texture(uShadowMap, vec3(c.xy + vec2(-o, o), c.z)) +
+                texture(uShadowMap, vec3(c.xy + vec2(o, o), c.z));
+    return lit * 0.25;
+}
+#else
+float Sun() { return 1.0; }
+#endif
+
+// Sky light from above, bounce from the ground below, and a sun (times the share of it that
+// gets through) wrapped past the terminator so low-poly faces turned away still read their
+// colour.
+vec3 Light(vec3 n, float sun) {
     vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     float wrap = max((dot(n, uToLight) + 0.35) / 1.35, 0.0);
-    return hemi + uLightColour * wrap;
+    return hemi + uLightColour * wrap * sun;
 }
 
 // Arithmetic hash (no sine): cheap on software rasterisers.
@@ -150,17 +174,19 @@ vec3 WaveNormal(vec2 p, float t) {
 vec4 Water() {
     vec3 n = WaveNormal(vWorld.xz, uTime);
     vec3 v = normalize(uEye - vWorld);
+    float sun = Sun();
     float facing = max(dot(n, v), 0.0);
     float fresnel = pow(1.0 - facing, 3.0);
-    vec3 deep = vColour.rgb * Light(n);
-    vec3 sky = uAmbient * 1.6 + vec3(0.1, 0.14, 0.18);
+    vec3 deep = vColour.rgb * Light(n, sun);
+    // The sky's reflection dims in a shadow too, or shaded water would hardly change.
+    vec3 sky = (uAmbient * 1.6 + vec3(0.1, 0.14, 0.18)) * (0.7 + 0.3 * sun);
     vec3 colour = mix(deep, sky, clamp(0.15 + fresnel * 0.7, 0.0, 1.0));
     // Crests catch a little more light than troughs.
     float crest = sin(dot(vWorld.xz, vec2(0.31, 0.12)) + uTime * 1.1) *
                   sin(dot(vWorld.xz, vec2(-0.17, 0.37)) - uTime * 0.9);
     colour += vec3(0.05, 0.07, 0.08) * crest;
     float glint = pow(max(dot(reflect(-uToLight, n), v), 0.0), 240.0);
-    colour += uLightColour * glint * 0.9;
+    colour += uLightColour * glint * 0.9 * sun;
     return vec4(colour, vColour.a);
 }
 
@@ -200,8 +226,14 @@ void main() {
     }
     vec3 colour = vColour.rgb;
     if (vStyle == 5) colour *= GroundTint(vWorld.xz);
-    fragColour = vec4(colour * Light(normalize(vNormal)), vColour.a);
+    fragColour = vec4(colour * Light(normalize(vNormal), Sun()), vColour.a);
 }
+)";
+
+// The casters' pass into the shadow map writes depth only.
+inline constexpr const char* kShadowCasterFragmentShader = R"(
+precision highp float;
+void main() {}
 )";
 
 inline constexpr const char* kOverlayVertexShader = R"(

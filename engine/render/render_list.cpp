@@ -135,7 +135,7 @@ void CullFrom(RenderList& out, size_t first, const Frustum& view) {
 
 }  // namespace
 
-void BuildRenderList(RenderList& out) {
+void BuildRenderList(RenderList& out, bool blobSpots) {
     out.Clear();
     AddCamera(out);
     // Without a camera nothing is drawn; the list then holds everything (tools, tests).
@@ -144,7 +144,7 @@ void BuildRenderList(RenderList& out) {
     AddRenderers(out, view);
     AddParticles(out, view);
     const size_t shadows = out.items.size();
-    AddBlobShadows(out);
+    AddBlobShadows(out, blobSpots);
     if (view) CullFrom(out, shadows, *view);
     out.time = static_cast<float>(Time::unscaledTime());
 }

@@ -50,8 +50,9 @@ struct RenderList {
 
 /// Fills `out` from the main camera, every enabled mesh renderer on an active object (with
 /// the outline of its highlight), every live particle of enabled particle systems and the
-/// blob shadows. With a camera, only what its view can reach: the rest is culled by
-/// bounding sphere.
-void BuildRenderList(RenderList& out);
+/// blob shadows (only their foam rings without `blobSpots`, where a shadow map draws the
+/// shadows). With a camera, only what its view can reach: the rest is culled by bounding
+/// sphere.
+void BuildRenderList(RenderList& out, bool blobSpots = true);
 
 }  // namespace engine

@@ -42,7 +42,7 @@ int RunGame(const std::string& args) {
 
 TEST(ProgramTest, BadOptionsExitWithTwo) {
     for (const char* bad : {"--bogus", "--frames", "--frames -3", "--dt 0", "--dt x",
-                            "--size 10", "--log-level loud", "save", "save show",
+                            "--size 10", "--log-level loud", "--shadows soft", "save", "save show",
                             "--dump-at 5", "--dump-at 0 --dump-scene x.json",
                             "--dump-at 1,,2 --dump-scene x.json", "--time-scale -1",
                             "--time-scale nan", "--autoplay --replay x.rec",

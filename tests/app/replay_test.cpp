@@ -181,7 +181,7 @@ TEST(ReplayProgram, HelpListsEveryOptionAndSubCommand) {
     const std::string text = ReadAll(out);
     for (const char* word : {"--headless", "--frames", "--dt", "--data-dir", "--assets", "--seed",
                              "--scene", "--dump-scene", "--screenshot", "--size", "--safe-area",
-                             "--stats", "--autoplay", "--until-level", "--log-level", "--record",
+                             "--stats", "--autoplay", "--until-level", "--log-level", "--shadows", "--record",
                              "--replay", "--dump-at", "--time-scale", "--dev", "save show",
                              "save set"})
         EXPECT_NE(text.find(word), std::string::npos) << word;

@@ -1,5 +1,5 @@
-// Blob shadows and foam rings in the render list: where they lie, when they fade and when
-// a floating object gets its ring.
+// Blob shadows and foam rings in the render list: where they lie, when they fade, when a
+// floating object gets its ring, and that only the rings stay where a shadow map draws.
 #include "engine/render/blob_shadow.h"
 
 #include "engine/render/render_list.h"
@@ -49,6 +49,14 @@ TEST(BlobShadowTest, SpotsLieOnTheSurfaceFadeWithHeightAndRingOnlyWhileFloating)
         }
         EXPECT_EQ(spots, c.spots);
         EXPECT_EQ(rings, c.rings);
+        // Under a shadow map the spots go and the rings stay.
+        engine::BuildRenderList(list, false);
+        int ringsOnly = 0;
+        for (const engine::DrawItem& item : list.items) {
+            EXPECT_NE(item.style, SurfaceStyle::SoftDisc);
+            ringsOnly += item.style == SurfaceStyle::FoamRing;
+        }
+        EXPECT_EQ(ringsOnly, c.rings);
     }
 }
 

@@ -338,4 +338,53 @@ TEST_F(ScreenshotTest, TurnedEdgesBlendIntoTheBackground) {
     EXPECT_GT(between, 100);
 }
 
+// With the shadow map a box throws its shadow on the ground on the side away from the sun;
+// with blob shadows only, the renderer itself casts none (the spots are scene objects).
+TEST_F(ScreenshotTest, ABoxShadowsTheGroundAwayFromTheSunOnlyWithTheShadowMap) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0, 10, 0), glm::vec3(0), glm::vec3(0, 0, -1));
+    const glm::mat4 projection = glm::ortho(-3.0f, 3.0f, -3.0f, 3.0f, 0.1f, 20.0f);
+    const auto pixel = [&](glm::vec3 world) {
+        const glm::vec4 c = projection * view * glm::vec4(world, 1);
+        return glm::ivec2((c.x * 0.5f + 0.5f) * kSize, (0.5f - c.y * 0.5f) * kSize);
+    };
+    struct Case {
+        ShadowMode mode;
+        bool shadow;
+    };
+    for (const Case c : {Case{ShadowMode::Map, true}, Case{ShadowMode::Blobs, false}}) {
+        renderer_.Shutdown();
+        renderer_.SetShadowMode(c.mode);
+        ASSERT_TRUE(renderer_.Init());
+        // Software GL may still refuse a depth texture; then there is nothing to see here.
+        if (c.mode == ShadowMode::Map && !renderer_.HasShadowMap()) GTEST_SKIP() << "no shadow map";
+        EXPECT_EQ(renderer_.HasShadowMap(), c.shadow);
+        scene_ = BuildMarkerScene(renderer_, 1.0f);
+        for (bool rebuilt : {false, true}) {
+            if (rebuilt) ASSERT_TRUE(renderer_.Recreate(false));
+            renderer_.BeginFrame(kSize, kSize, {0, 0, 1, 1});
+            renderer_.SetCamera(view, projection, {0, 10, 0});
+            const glm::mat4 ground =
+                glm::scale(glm::translate(glm::mat4(1), {0, -0.05f, 0}), glm::vec3(10, 0.1f, 10));
+            renderer_.Submit(scene_.box, {{1, 1, 1, 1}, false}, ground);
+            renderer_.Submit(scene_.box, {{1, 1, 1, 1}, false},
+                             glm::translate(glm::mat4(1), {0, 0.5f, 0}));
+            renderer_.DrawWorld();
+            Capture();
+            // The sun travels towards -x/-z: the box's top throws its shadow that way.
+            const glm::ivec2 shade = pixel({-0.7f, 0, -0.75f}), sun = pixel({0.8f, 0, 0.8f});
+            const Rgb dark = At(shade.x, shade.y), lit = At(sun.x, sun.y);
+            if (c.shadow) {
+                EXPECT_LT(dark.g, lit.g * 7 / 10) << "rebuilt " << rebuilt;
+                // One batch of two boxes: once into the map, once into the frame.
+                EXPECT_EQ(renderer_.LastFrameStats().drawCalls, 2);
+            } else {
+                EXPECT_TRUE(Near(dark, lit)) << "rebuilt " << rebuilt;
+                EXPECT_EQ(renderer_.LastFrameStats().drawCalls, 1);
+            }
+        }
+    }
+    renderer_.Shutdown();
+    renderer_.SetShadowMode(ShadowMode::Auto);
+}
+
 }  // namespace engine
