@@ -6,7 +6,8 @@
 //      touch events, the player's own path) moves the boat.
 //   3. Coins gained on level 2 survive the tab being hidden and then killed, and leaving the
 //      page the moment after.
-//   4. A lost WebGL context is rebuilt and play goes on.
+//   4. A lost WebGL context is rebuilt and play goes on, with blob shadows and with the
+//      shadow map (software WebGL picks the blobs itself; ?shadows=map asks for the map).
 //   5. With the server gone, the page loads from its offline copy and plays.
 //   6. Without WebGL 2 the page says what is missing.
 // Screenshots go to build/web-test/ (look at them).
@@ -163,6 +164,24 @@ try {
   check(restoredColours > 20 && framesAfter > framesBefore + 30 && page.glWarnings === warningsBefore,
         `a lost context is rebuilt (${restoredColours} colours, ${framesAfter - framesBefore} frames, ` +
         `${page.glWarnings - warningsBefore} WebGL warnings after the restore)`);
+  // 4b. The same with the sun's shadow map drawn: no warning while it draws, none after.
+  const warningsBeforeMap = page.glWarnings;
+  await page.call("Page.navigate", { url: server.base + "?autoplay&shadows=map" });
+  await waitFor(running, 120);
+  await sleep(4000);
+  const mapColours = await shot("shadow-map.png");
+  const mapFrames = await page.evaluate("canalsweepFrames.count");
+  await page.evaluate(`window.loseContext = document.getElementById("canvas").getContext("webgl2")
+                       .getExtension("WEBGL_lose_context"); loseContext.loseContext(); true`);
+  await sleep(1000);
+  await page.evaluate("loseContext.restoreContext(); true");
+  await sleep(4000);
+  const mapRestored = await shot("shadow-map-restored.png");
+  const mapFramesAfter = await page.evaluate("canalsweepFrames.count");
+  check(mapColours > 20 && mapRestored > 20 && mapFramesAfter > mapFrames + 30 &&
+        page.glWarnings === warningsBeforeMap,
+        `the shadow map draws and survives a lost context (${mapColours}/${mapRestored} colours, ` +
+        `${mapFramesAfter - mapFrames} frames, ${page.glWarnings - warningsBeforeMap} WebGL warnings)`);
   p = await problems();
   check(p.length === 0, `no page error on the later visits (${p.join("; ")})`);
 
