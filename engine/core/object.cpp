@@ -138,11 +138,18 @@ Transform* Transform::parent() const {
     return object_->parent_ ? &object_->parent_->transform_ : nullptr;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+const Mat4& Transform::localToWorldMatrix() const {
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    const Mat4* above = p ? &p->localToWorldMatrix() : nullptr;
+    const uint64_t aboveId = p ? p->worldId_ : 0;
+    if (worldId_ != 0 && worldOfVersion_ == version_ && worldOfParent_ == aboveId) return world_;
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1), localScale_);
+    world_ = above ? *above * local : local;
+    worldId_ = ++lastWorldId_;
+    worldOfVersion_ = version_;
+    worldOfParent_ = aboveId;
+    return world_;
 }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

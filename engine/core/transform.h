@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under an optional parent.
-// World values are derived from the parent chain on demand.
+// World values are derived from the parent chain on demand; the world matrix is kept until
+// this placement, the parent or the parent's own world matrix changes.
 
 #include "engine/core/math.h"
 
@@ -45,7 +46,7 @@ public:
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -114,6 +115,9 @@ private:
         }
     }
     static inline uint64_t lastStamp_ = 0;
+    // Ids of computed world matrices, from one program-wide counter: a child compares the id
+    // it was built from with its parent's, so no change above it goes unseen.
+    static inline uint64_t lastWorldId_ = 0;
     static inline std::vector<Transform*>* changeLog_ = nullptr;
     static inline bool logPaused_ = false;
     static inline std::vector<Transform*>* moveLog_ = nullptr;
@@ -124,6 +128,10 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    mutable Mat4 world_{1};
+    mutable uint64_t worldId_ = 0;             // 0: not computed yet
+    mutable uint64_t worldOfVersion_ = 0;      // version_ it was computed at
+    mutable uint64_t worldOfParent_ = 0;       // the parent's worldId_ then, 0 at the root
 };
 
 }  // namespace engine

@@ -182,24 +182,30 @@ void World::Shutdown() {
     WorldState& s = *state_;
     if (s.shuttingDown) return;
     s.shuttingDown = true;
-    std::vector<Ref<Behaviour>> all;
+    // Quit steps run in creation order. The tree mostly lists behaviours in that order
+    // already, so the sort is skipped when it has nothing to do.
+    struct Quitting {
+        uint64_t order;
+        Ref<Behaviour> ref;
+    };
+    std::vector<Quitting> all;
+    std::vector<Object*> stack;
     for (auto& scene : scenes_) {
         for (auto& root : scene->roots_) {
-            std::vector<Object*> stack{root.get()};
+            stack.assign(1, root.get());
             while (!stack.empty()) {
                 Object* o = stack.back();
                 stack.pop_back();
-                for (auto& b : o->behaviours_) all.emplace_back(b.get());
+                for (auto& b : o->behaviours_) all.push_back({b->order_, Ref<Behaviour>(b.get())});
                 for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
                     stack.push_back(it->get());
             }
         }
     }
-    std::sort(all.begin(), all.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-        return a->order_ < b->order_;
-    });
-    for (auto& r : all) {
-        Behaviour* b = r.get();
+    auto earlier = [](const Quitting& a, const Quitting& b) { return a.order < b.order; };
+    if (!std::is_sorted(all.begin(), all.end(), earlier)) std::sort(all.begin(), all.end(), earlier);
+    for (auto& q : all) {
+        Behaviour* b = q.ref.get();
         if (b && b->awoken_ && b->gameObject().activeInHierarchy())
             CallStep(b, Step::OnApplicationQuit);
     }
