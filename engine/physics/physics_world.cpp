@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/footprint.h"
+#include "engine/physics/new_pairs.h"
 #include "engine/physics/rigidbody.h"
 
 #include <box2d/box2d.h>
@@ -447,6 +448,7 @@ void PhysicsWorld::Step(float dt, const DestroyQueue& destroyed) {
         if (b.rb) SyncBody(b);
     SyncDirty();
     TouchRiders();
+    PairNewProxies(*b2_);
     b2_->Step(dt, kVelocityIterations, kPositionIterations);
     // The bodies' own moves leave the colliders on them where they are.
     Transform::PauseChangeLog(true);

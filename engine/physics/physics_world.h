@@ -1,7 +1,7 @@
 #pragma once
 // The Box2D side of the physics system: one b2World, a slot per simulated collider and rigid
 // body, and the push / step / write-back / dispatch cycle. Private to the physics module;
-// only physics_world.cpp includes Box2D.
+// only physics_world.cpp and new_pairs.cpp include Box2D.
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
