@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
@@ -201,6 +202,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
     c.record_ = index;
     ++liveColliders_;
+    ++members_;
     MarkDirty(index);
 }
 
@@ -215,7 +217,18 @@ void PhysicsWorld::MarkDirty(uint32_t index) {
     dirty_.push_back(index);
 }
 
-void PhysicsWorld::MarkSubtree(const Object& root, bool owner, bool keepAttached) {
+const PhysicsWorld::Subtree& PhysicsWorld::SubtreeOf(const Object& root) {
+    const uint64_t hierarchy = HierarchyVersion();
+    if (hierarchy != subtreesHierarchy_ || members_ != subtreesMembers_) {
+        subtrees_.clear();
+        subtreesHierarchy_ = hierarchy;
+        subtreesMembers_ = members_;
+    }
+    auto [it, made] = subtrees_.try_emplace(&root);
+    Subtree& s = it->second;
+    if (!made) return s;
+    for (const auto& b : root.behaviours())
+        if (const Rigidbody* rb = ComponentAs<Rigidbody>(b.get()); rb && rb->world_ == this) s.body = true;
     std::vector<const Object*>& stack = walk_;
     stack.assign(1, &root);
     while (!stack.empty()) {
@@ -223,12 +236,18 @@ void PhysicsWorld::MarkSubtree(const Object& root, bool owner, bool keepAttached
         stack.pop_back();
         for (const auto& b : o->behaviours()) {
             const Collider* c = ComponentAs<Collider>(b.get());
-            if (!c || c->world_ != this) continue;
-            if (keepAttached && o != &root && colliders_[c->record_].body != kStatic) continue;
-            if (owner) colliders_[c->record_].needsOwner = true;
-            MarkDirty(c->record_);
+            if (c && c->world_ == this) s.colliders.emplace_back(c->record_, o == &root);
         }
         for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    return s;
+}
+
+void PhysicsWorld::MarkSubtree(const Subtree& s, bool owner, bool keepAttached) {
+    for (const auto& [index, atRoot] : s.colliders) {
+        if (keepAttached && !atRoot && colliders_[index].body != kStatic) continue;
+        if (owner) colliders_[index].needsOwner = true;
+        MarkDirty(index);
     }
 }
 
@@ -238,6 +257,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     ColliderRec& r = colliders_[index];
     r.removing = true;  // the ends its fixtures report now are covered by Drop
     Detach(index);
+    ++members_;
     c.world_ = nullptr;
     colliders_[index] = ColliderRec{};
     freeColliders_.push_back(index);
@@ -286,8 +306,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     ApplySettings(b);
     ApplyMass(b);
     ++liveBodies_;
+    ++members_;
     // Colliders at and below it may move onto it.
-    MarkSubtree(rb.gameObject(), true);
+    MarkSubtree(SubtreeOf(rb.gameObject()), true);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -313,6 +334,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     freeBodies_.push_back(index);
     rb.world_ = nullptr;
     --liveBodies_;
+    ++members_;
     for (uint32_t c : attached) MarkDirty(c);
 }
 
@@ -471,12 +493,8 @@ void PhysicsWorld::TakeTransformChanges() {
         // A body moved by game code carries the colliders below it along: only a change of
         // its shape (SyncBody) or of something further down touches their outlines. Its
         // own object's colliders are looked at, as its layer may be what changed.
-        const Object& o = t->gameObject();
-        bool body = false;
-        for (const auto& b : o.behaviours())
-            if (const Rigidbody* rb = ComponentAs<Rigidbody>(b.get()); rb && rb->world_ == this)
-                body = true;
-        MarkSubtree(o, false, body);
+        const Subtree& s = SubtreeOf(t->gameObject());
+        MarkSubtree(s, false, s.body);
     }
 }
 

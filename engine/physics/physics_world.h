@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class b2Body;
@@ -136,9 +138,18 @@ private:
 
     bool Live(uint32_t index) const;
     void MarkDirty(uint32_t index);
+    /// What is at and below an object: the slots of the colliders in this world (with
+    /// whether each sits on the object itself) and whether the object carries a body of
+    /// this world. Kept while the hierarchy and this world's colliders and bodies stay as
+    /// they are, so an object moved every step is not searched every step.
+    struct Subtree {
+        std::vector<std::pair<uint32_t, bool>> colliders;
+        bool body = false;
+    };
+    const Subtree& SubtreeOf(const Object& o);
     /// Marks the colliders on `o` and below it; `owner`: they look for their body again;
     /// `keepAttached`: leaves out those below `o` that sit on a body.
-    void MarkSubtree(const Object& o, bool owner, bool keepAttached = false);
+    void MarkSubtree(const Subtree& s, bool owner, bool keepAttached = false);
     void TakeTransformChanges();
     void SyncDirty();
     void RemoveDestroyQueued(const DestroyQueue& q);
@@ -186,7 +197,11 @@ private:
     std::vector<uint32_t> syncing_;  // dirty_ taken for one step
     std::vector<Transform*> changed_;      // the transform change log
     std::vector<Transform*> changedTaken_;
-    std::vector<const Object*> walk_;  // scratch for MarkSubtree
+    std::vector<const Object*> walk_;  // scratch for SubtreeOf
+    std::unordered_map<const Object*, Subtree> subtrees_;
+    uint64_t subtreesHierarchy_ = 0;  // HierarchyVersion() they were listed at
+    uint64_t members_ = 1;            // rises as colliders and bodies join or leave
+    uint64_t subtreesMembers_ = 0;    // members_ they were listed at
     std::vector<RiderTouch> riderTouches_;  // sorted
     std::vector<RiderTouch> touchingNow_;   // scratch for TouchRiders
     uint64_t nextBuilt_ = 1;
