@@ -94,7 +94,7 @@ struct Near {
 
 }  // namespace
 
-void PairNewProxies(b2World& world) {
+void PairNewProxies(b2World& world, int fewest) {
     if (!(world.*Get(NewContacts{}))) return;
     b2ContactManager& manager = world.*Get(ContactManager{});
     b2BroadPhase& broad = manager.m_broadPhase;
@@ -102,6 +102,10 @@ void PairNewProxies(b2World& world) {
     int32* const moves = broad.*Get(MoveBuffer{});
     int32& moveCount = broad.*Get(MoveCount{});
     if (moveCount == 0) return;
+    int resting = 0;
+    for (int32 m = 0; m < moveCount && resting < fewest; ++m)
+        if (moves[m] != b2BroadPhase::e_nullProxy && !Dynamic(BodyOf(tree, moves[m]))) ++resting;
+    if (resting < fewest) return;
 
     // Every proxy that is not dynamic and overlaps a dynamic body's proxy, with that proxy;
     // sorted by the first. Found from the dynamic side: a query visits a leaf exactly when

@@ -13,7 +13,8 @@ class b2World;
 namespace engine {
 
 /// Makes the contacts the next b2World::Step would make for the proxies it is due to pair,
-/// and leaves it nothing to pair. Does nothing when the step would not pair.
-void PairNewProxies(b2World& world);
+/// and leaves it nothing to pair. Does nothing when the step would not pair, or when fewer
+/// than `fewest` static or kinematic proxies wait: Box2D pairs a few just as cheaply.
+void PairNewProxies(b2World& world, int fewest = 32);
 
 }  // namespace engine

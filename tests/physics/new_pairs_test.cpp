@@ -98,12 +98,15 @@ std::string State(b2World& w) {
 }
 
 TEST(NewPairsTest, ContactsAndMotionMatchBox2dsOwnPairing) {
+    // Pairing everything here, and only many at once as the physics world does.
+  for (const int fewest : {1, 32}) {
+    SCOPED_TRACE(fewest);
     Scene theirs, ours;
     size_t mostContacts = 0;
     for (int step = 0; step < 40; ++step) {
         theirs.Between(step);
         ours.Between(step);
-        engine::PairNewProxies(*ours.world);
+        engine::PairNewProxies(*ours.world, fewest);
         theirs.world->Step(1.0f / 50, 8, 3);
         ours.world->Step(1.0f / 50, 8, 3);
         ASSERT_EQ(State(*theirs.world), State(*ours.world)) << "after step " << step;
@@ -111,6 +114,7 @@ TEST(NewPairsTest, ContactsAndMotionMatchBox2dsOwnPairing) {
     }
     // The scene does collide: the comparison is not of two empty lists.
     EXPECT_GT(mostContacts, 20u);
+  }
 }
 
 TEST(NewPairsTest, LeavesAStepThatWouldNotPairAlone) {
@@ -119,7 +123,7 @@ TEST(NewPairsTest, LeavesAStepThatWouldNotPairAlone) {
     Scene theirs, ours;
     for (Scene* s : {&theirs, &ours}) s->Circle(s->Body(b2_staticBody, {3, 3}), {0, 0}, 0.5f);
     for (int step = 0; step < 3; ++step) {
-        engine::PairNewProxies(*ours.world);
+        engine::PairNewProxies(*ours.world, 1);
         theirs.world->Step(1.0f / 50, 8, 3);
         ours.world->Step(1.0f / 50, 8, 3);
     }
@@ -128,7 +132,7 @@ TEST(NewPairsTest, LeavesAStepThatWouldNotPairAlone) {
         s->world->GetBodyList()->SetType(b2_dynamicBody);  // the lone circle, made last
     }
     for (int step = 0; step < 5; ++step) {
-        engine::PairNewProxies(*ours.world);
+        engine::PairNewProxies(*ours.world, 1);
         theirs.world->Step(1.0f / 50, 8, 3);
         ours.world->Step(1.0f / 50, 8, 3);
         ASSERT_EQ(State(*theirs.world), State(*ours.world)) << "after step " << step;
