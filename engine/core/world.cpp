@@ -203,7 +203,25 @@ void World::Shutdown() {
         }
     }
     auto earlier = [](const Quitting& a, const Quitting& b) { return a.order < b.order; };
-    if (!std::is_sorted(all.begin(), all.end(), earlier)) std::sort(all.begin(), all.end(), earlier);
+    if (!all.empty() && !std::is_sorted(all.begin(), all.end(), earlier)) {
+        // Orders are unique; those of a level's behaviours lie close together, so each is
+        // placed at its order's slot in one pass. Widely spread orders are sorted.
+        const auto [lo, hi] = std::minmax_element(all.begin(), all.end(), earlier);
+        const uint64_t span = hi->order - lo->order;
+        if (all.size() < UINT32_MAX && span < 4 * static_cast<uint64_t>(all.size())) {
+            constexpr uint32_t kEmpty = UINT32_MAX;
+            std::vector<uint32_t> at(static_cast<size_t>(span) + 1, kEmpty);
+            const uint64_t first = lo->order;
+            for (size_t i = 0; i < all.size(); ++i) at[static_cast<size_t>(all[i].order - first)] = static_cast<uint32_t>(i);
+            std::vector<Quitting> placed;
+            placed.reserve(all.size());
+            for (uint32_t i : at)
+                if (i != kEmpty) placed.push_back(all[i]);
+            all.swap(placed);
+        } else {
+            std::sort(all.begin(), all.end(), earlier);
+        }
+    }
     for (auto& q : all) {
         Behaviour* b = q.ref.get();
         if (b && b->awoken_ && b->gameObject().activeInHierarchy())
