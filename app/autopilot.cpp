@@ -408,8 +408,9 @@ bool Autopilot::PickStation(Goal goal) {
     const game::ShipKind* kind = game::FindShipKind(ship);
     std::vector<Object*> stations;
     if (goal == Goal::Sell && kind)
-        for (engine::Behaviour* b : engine::FindBehaviours([](engine::Behaviour*) { return true; }))
-            if (b->type().name == kind->sellStation) stations.push_back(&b->gameObject());
+        for (engine::Behaviour* b : engine::FindBehavioursByType(
+                 [kind](engine::Behaviour* x) { return x->type().name == kind->sellStation; }))
+            stations.push_back(&b->gameObject());
     if (goal == Goal::Upgrade)
         for (auto* s : engine::FindObjectsOfType<game::UpgradeZone>())
             stations.push_back(&s->gameObject());

@@ -38,6 +38,8 @@ void WI::RegisterBehaviour(Behaviour* b) {
     WorldState& s = S();
     b->order_ = s.nextOrder++;
     const TypeInfo& t = b->type();
+    if (t.id >= s.byType.size()) s.byType.resize(t.id + 1);
+    s.byType[t.id].emplace_back(b);
     if (t.Defines(Step::FixedUpdate)) s.fixedUpdate.emplace_back(b);
     if (t.Defines(Step::Update)) s.update.emplace_back(b);
     if (t.Defines(Step::LateUpdate)) s.lateUpdate.emplace_back(b);

@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -192,11 +193,17 @@ Object* FindObject(std::string_view path);
 /// Every behaviour of type T on active objects of the loaded scenes.
 template <class T>
 std::vector<T*> FindObjectsOfType();
+/// Every behaviour on active objects that `match` accepts, in the order a depth-first walk
+/// of the loaded scenes meets them (scene, sibling order, then place on the object).
 std::vector<Behaviour*> FindBehaviours(bool (*match)(Behaviour*));
+/// The same for a `match` that depends only on the behaviour's exact type: read from the
+/// world's lists of behaviours by type rather than by walking the scenes, same order.
+std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*)>& match);
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (Behaviour* b : FindBehaviours([](Behaviour* x) { return ComponentAs<T>(x) != nullptr; }))
+    for (Behaviour* b :
+         FindBehavioursByType([](Behaviour* x) { return ComponentAs<T>(x) != nullptr; }))
         out.push_back(static_cast<T*>(b));
     return out;
 }

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
+#include <unordered_map>
 
 namespace engine {
 
@@ -339,6 +341,103 @@ std::vector<Behaviour*> FindBehaviours(bool (*match)(Behaviour*)) {
                 return false;
             });
     return out;
+}
+
+namespace {
+
+/// Where a walk of the loaded scenes meets each behaviour, as a key that sorts in walk order:
+/// the scene's index, then each ancestor's sibling index plus one from the root down, then a
+/// zero (an object's behaviours come before its children) and the behaviour's place on its
+/// object. Siblings are numbered by one pass over each parent's children, so a parent of many
+/// items costs once a look-up.
+class WalkOrder {
+public:
+    /// False when the object hangs from no loaded scene (the walk would not meet it).
+    bool Key(Behaviour* b, std::vector<size_t>& key) {
+        key.clear();
+        const Object* o = &b->gameObject();
+        for (; o->parentObject(); o = o->parentObject()) {
+            const size_t i = IndexOf(*o);
+            if (i == kNone) return false;
+            key.push_back(i + 1);
+        }
+        const auto& scenes = WI::W().scenes();
+        const Scene* scene = o->scene();
+        size_t sceneIndex = 0;
+        while (sceneIndex < scenes.size() && scenes[sceneIndex].get() != scene) ++sceneIndex;
+        if (!scene || sceneIndex == scenes.size()) return false;
+        const size_t rootIndex = IndexOf(*o);
+        if (rootIndex == kNone) return false;
+        key.push_back(rootIndex + 1);
+        key.push_back(sceneIndex);
+        std::reverse(key.begin(), key.end());
+        const auto& own = b->gameObject().behaviours();
+        size_t at = 0;
+        while (at < own.size() && own[at].get() != b) ++at;
+        key.push_back(0);
+        key.push_back(at);
+        return true;
+    }
+
+private:
+    static constexpr size_t kNone = SIZE_MAX;
+    // kNone for an object its parent does not list (one being moved or torn down).
+    size_t IndexOf(const Object& o) {
+        if (auto it = index_.find(&o); it != index_.end()) return it->second;
+        const auto& list = o.parentObject() ? o.parentObject()->children() : o.scene()->roots();
+        for (size_t i = 0; i < list.size(); ++i) index_.emplace(list[i].get(), i);
+        const auto it = index_.find(&o);
+        return it == index_.end() ? kNone : it->second;
+    }
+    std::unordered_map<const Object*, size_t> index_;
+};
+
+}  // namespace
+
+std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*)>& match) {
+    WorldState& s = WI::S();
+    std::vector<Behaviour*> found;
+    for (std::vector<Ref<Behaviour>>& list : s.byType) {
+        size_t dead = 0;
+        bool checked = false, matches = false;
+        for (const Ref<Behaviour>& r : list) {
+            Behaviour* b = r.get();
+            if (!b) {
+                ++dead;
+                continue;
+            }
+            // Every entry of a list has the same exact type: one answer serves them all.
+            if (!checked) {
+                checked = true;
+                matches = match(b);
+            }
+            if (!matches) break;
+            if (!b->destroyQueued() && b->gameObject().activeInHierarchy()) found.push_back(b);
+        }
+        if (dead * 4 > list.size())
+            std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+    }
+    if (found.size() < 2) {
+        WalkOrder order;
+        std::vector<size_t> key;
+        if (!found.empty() && !order.Key(found.front(), key)) found.clear();
+        return found;
+    }
+    struct Keyed {
+        std::vector<size_t> key;
+        Behaviour* b;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(found.size());
+    WalkOrder order;
+    for (Behaviour* b : found) {
+        Keyed k{{}, b};
+        if (order.Key(b, k.key)) keyed.push_back(std::move(k));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    found.clear();
+    for (const Keyed& k : keyed) found.push_back(k.b);
+    return found;
 }
 
 }  // namespace engine

@@ -36,4 +36,58 @@ TEST(ComponentLookupTest, FindsByTypeIncludingBases) {
     EXPECT_EQ(o->GetComponent<Saw>(), nullptr);
 }
 
+// Look-ups over the whole world read lists by type; they must meet behaviours exactly as a
+// walk of the scenes does, however the objects were made, moved and reordered.
+TEST(ComponentLookupTest, FindObjectsOfTypeKeepsWalkOrder) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": []})"));
+    using engine::CreateObject;
+    engine::Object* late = CreateObject("Late");  // moved under a root made after it
+    Saw* lateSaw = late->AddComponent<Saw>();
+    engine::Object* a = CreateObject("A");
+    engine::Object* b = CreateObject("B");
+    a->AddComponent<Other>();
+    a->AddComponent<Other>();
+    Net* aNet = a->AddComponent<Net>();  // third on A, still before A's children
+    late->transform().SetParent(&a->transform());
+    engine::Object* child = CreateObject("Child");
+    child->transform().SetParent(&a->transform());
+    Tool* childTool = child->AddComponent<Tool>();
+    child->transform().SetSiblingIndex(0);
+    Saw* bSaw = b->AddComponent<Saw>();
+    engine::Object* hidden = CreateObject("Hidden");
+    hidden->AddComponent<Net>();
+    hidden->transform().SetParent(&b->transform());
+    hidden->SetActive(false);
+    engine::Object* gone = CreateObject("Gone");
+    engine::Destroy(gone->AddComponent<Tool>());
+    // Many siblings, the one with a tool made first but moved to the end.
+    engine::Object* crowd = CreateObject("Crowd");
+    engine::Object* last = CreateObject("Last");
+    Net* lastNet = last->AddComponent<Net>();
+    last->transform().SetParent(&crowd->transform());
+    for (int i = 0; i < 40; ++i) CreateObject("Item")->transform().SetParent(&crowd->transform());
+    last->transform().SetSiblingIndex(40);
+    Saw* moved = b->AddComponent<Saw>();
+    engine::Object* kept = CreateObject("Kept");  // the persistent scene comes first
+    Tool* keptTool = kept->AddComponent<Tool>();
+    engine::DontDestroyOnLoad(kept);
+
+    const std::vector<Tool*> expected{keptTool, aNet, childTool, lateSaw, bSaw, moved, lastNet};
+    EXPECT_EQ(engine::FindObjectsOfType<Tool>(), expected);
+    std::vector<engine::Behaviour*> walked = engine::FindBehaviours(
+        [](engine::Behaviour* x) { return engine::ComponentAs<Tool>(x) != nullptr; });
+    EXPECT_EQ(walked, std::vector<engine::Behaviour*>(expected.begin(), expected.end()));
+    EXPECT_EQ(engine::FindObjectsOfType<Saw>(), (std::vector<Saw*>{lateSaw, bSaw, moved}));
+    EXPECT_EQ(engine::FindObjectOfType<Net>(), aNet);
+
+    // Gone at the end of the frame; a destroyed object leaves its list without a trace.
+    engine::Destroy(a);
+    w.Step();
+    EXPECT_EQ(engine::FindObjectsOfType<Tool>(), (std::vector<Tool*>{keptTool, bSaw, moved, lastNet}));
+    hidden->SetActive(true);
+    EXPECT_EQ(engine::FindObjectsOfType<Net>().front(), engine::ComponentAs<Net>(
+        hidden->behaviours().front().get()));
+}
+
 }  // namespace
