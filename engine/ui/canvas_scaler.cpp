@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -23,6 +24,22 @@ bool Positive(float v) { return std::isfinite(v) && v > 0; }
 }  // namespace
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
+    const std::array<uint32_t, 8> input{static_cast<uint32_t>(uiScaleMode),
+                                        std::bit_cast<uint32_t>(referenceResolution.x),
+                                        std::bit_cast<uint32_t>(referenceResolution.y),
+                                        static_cast<uint32_t>(screenMatchMode),
+                                        std::bit_cast<uint32_t>(matchWidthOrHeight),
+                                        std::bit_cast<uint32_t>(scaleFactor),
+                                        std::bit_cast<uint32_t>(screen.x),
+                                        std::bit_cast<uint32_t>(screen.y)};
+    if (remembered_ && input == lastInput_) return lastFactor_;
+    lastFactor_ = Compute(screen);
+    lastInput_ = input;
+    remembered_ = true;
+    return lastFactor_;
+}
+
+float CanvasScaler::Compute(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return Positive(scaleFactor) ? scaleFactor : 1;
     const Vec2 ref = referenceResolution;
     if (!Positive(ref.x) || !Positive(ref.y) || !Positive(screen.x) || !Positive(screen.y))

@@ -6,6 +6,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 
+#include <array>
+#include <cstdint>
+
 namespace engine {
 
 class CanvasScaler : public Behaviour {
@@ -24,6 +27,14 @@ public:
 
     /// Canvas units to pixels for a screen of this size; 1 when any size is not positive.
     float ComputeScaleFactor(Vec2 screenSize) const;
+
+private:
+    float Compute(Vec2 screenSize) const;
+    // The interface asks many times a frame with the same screen and fields: the last answer
+    // is kept with the bits of everything it came from.
+    mutable std::array<uint32_t, 8> lastInput_{};
+    mutable float lastFactor_ = 0;
+    mutable bool remembered_ = false;
 };
 
 }  // namespace engine

@@ -84,26 +84,26 @@ void PlaceChild(const RectFrame& parent, const RectTransform& rt, const Object& 
     out.scale = parent.scale;
 }
 
+namespace {
+
+/// The frame of `o`, given the frame `topFrame` of its ancestor `top` (null: the object
+/// above the root, an empty rectangle at the screen origin).
+RectFrame FrameBelow(const Object& o, const Object* top, const RectFrame& topFrame) {
+    if (&o == top) return topFrame;
+    const Object* parent = o.parentObject();
+    if (!parent) return ChildFrame(topFrame, o);
+    return ChildFrame(FrameBelow(*parent, top, topFrame), o);
+}
+
+}  // namespace
+
 RectFrame FrameOf(const Object& object) {
-    std::vector<const Object*> chain;
-    size_t top = 0;
-    bool inCanvas = false;
-    for (const Object* o = &object; o; o = o->parentObject()) {
-        chain.push_back(o);
-        if (o->GetComponent<Canvas>()) {
-            top = chain.size() - 1;
-            inCanvas = true;
-        }
-    }
-    if (!inCanvas) top = chain.size() - 1;
-    RectFrame f;
-    size_t i = top + 1;
-    if (inCanvas) {
-        f = RootFrame(*chain[top]->GetComponent<Canvas>());
-        --i;
-    }
-    while (i-- > 0) f = ChildFrame(f, *chain[i]);
-    return f;
+    // Asked several times a frame for each widget: no list of the chain on the heap.
+    const Canvas* outermost = nullptr;
+    for (const Object* o = &object; o; o = o->parentObject())
+        if (const Canvas* c = o->GetComponent<Canvas>()) outermost = c;
+    if (!outermost) return FrameBelow(object, nullptr, RectFrame{});
+    return FrameBelow(object, &outermost->gameObject(), RootFrame(*outermost));
 }
 
 }  // namespace engine::ui_detail

@@ -18,7 +18,8 @@ struct UISystem::Impl {
     uint64_t canvasSet = 1;  // rises as canvases come and go
     ui_detail::WidgetTree tree;
     std::vector<ui_detail::Widget> widgets;
-    bool widgetsStale = true;
+    // Hit tests lay out only what they test; stale once game code may have moved widgets.
+    bool hitsStale = true;
     ui_detail::PointerDispatcher pointers;
     UIDrawList drawList;
     ui_detail::DrawCache drawCache;  // widgets whose key is unchanged keep their vertices
@@ -35,7 +36,16 @@ struct UISystem::Impl {
             ui_detail::CollectTree(canvases, canvasSet, tree);
         }
         ui_detail::LayOut(tree, widgets);
-        widgetsStale = false;
+    }
+
+    /// The tree for hit tests, with its placements forgotten.
+    void PrepareHits() {
+        if (!tree.Holds(canvasSet)) {
+            std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+            ui_detail::CollectTree(canvases, canvasSet, tree);
+        }
+        ui_detail::ForgetHitPlacements(tree);
+        hitsStale = false;
     }
 
     void RebuildDrawList() {
@@ -64,18 +74,18 @@ void UISystem::AddCanvas(Canvas* canvas) {
     auto& list = impl_->canvases;
     if (std::find(list.begin(), list.end(), canvas) == list.end()) list.emplace_back(canvas);
     ++impl_->canvasSet;
-    impl_->widgetsStale = true;
+    impl_->hitsStale = true;
 }
 
 void UISystem::RemoveCanvas(Canvas* canvas) {
     std::erase_if(impl_->canvases, [canvas](const Ref<Canvas>& c) { return c.get() == canvas; });
     ++impl_->canvasSet;
-    impl_->widgetsStale = true;
+    impl_->hitsStale = true;
 }
 
 Object* UISystem::Raycast(Vec2 screen) {
-    impl_->Collect();
-    return ui_detail::RaycastWidgets(impl_->widgets, screen);
+    impl_->PrepareHits();
+    return ui_detail::RaycastTree(impl_->tree, screen);
 }
 
 bool UISystem::IsPointerOverUI(int pointerId) {
@@ -102,10 +112,10 @@ void UISystem::BeginFrame() {
     const InputState& input = Input::State();
     if (!input.pointers.empty()) {
         // The scene may have changed since the last frame's layout.
-        impl_->widgetsStale = true;
+        impl_->hitsStale = true;
         auto raycast = [this](Vec2 at) {
-            if (impl_->widgetsStale) impl_->Collect();
-            return ui_detail::RaycastWidgets(impl_->widgets, at);
+            if (impl_->hitsStale) impl_->PrepareHits();
+            return ui_detail::RaycastTree(impl_->tree, at);
         };
         auto onPress = [this](Object* pressed) {
             InputField* f = impl_->focused.get();
@@ -113,9 +123,12 @@ void UISystem::BeginFrame() {
             for (Object* o = pressed; o; o = o->parentObject())
                 if (o == &f->gameObject()) return;
             f->DeactivateInputField();
+            // Its end-of-edit listeners may move widgets before the press is tested.
+            impl_->hitsStale = true;
         };
+        // A handler that ran may have moved widgets: the next test lays out afresh.
         impl_->pointers.Process(input.pointers, dragThreshold, raycast, onPress,
-                                impl_->widgetsStale);
+                                impl_->hitsStale);
     }
     InputField* f = impl_->focused.get();
     if (f && !f->isActiveAndEnabled()) SetFocus(nullptr);

@@ -88,6 +88,7 @@ void CollectTree(const std::vector<Ref<Canvas>>& canvases, uint64_t canvasSetVer
     out.hierarchy = HierarchyVersion();
     out.canvasSet = canvasSetVersion;
     out.built = true;
+    ForgetHitPlacements(out);
 }
 
 void LayOut(WidgetTree& tree, std::vector<Widget>& out) {
@@ -151,6 +152,51 @@ Object* RaycastWidgets(const std::vector<Widget>& widgets, Vec2 screen) {
         Affine inv;
         if (!it->frame.toScreen.Invert(inv)) continue;
         if (it->frame.rect.Contains(inv.Apply(screen))) return &it->graphic->gameObject();
+    }
+    return nullptr;
+}
+
+void ForgetHitPlacements(WidgetTree& tree) {
+    tree.hitPlaced.resize(tree.nodes.size());
+    tree.hitReady.assign(tree.nodes.size(), 0);
+}
+
+namespace {
+
+/// A node's frame and raycast blocking, as LayOut works them out (alpha is not needed).
+const WidgetTree::Placed& PlaceForHit(WidgetTree& tree, uint32_t index) {
+    WidgetTree::Placed& p = tree.hitPlaced[index];
+    if (tree.hitReady[index]) return p;
+    const WidgetTree::Node& n = tree.nodes[index];
+    if (n.parent < 0) {
+        p.frame = RootFrame(*n.canvas);
+        p.blocks = true;
+    } else {
+        const WidgetTree::Placed& up = PlaceForHit(tree, static_cast<uint32_t>(n.parent));
+        if (n.rect)
+            PlaceChild(up.frame, *n.rect, *n.object, p.frame);
+        else
+            p.frame = up.frame;
+        p.blocks = up.blocks;
+    }
+    p.alpha = 1;
+    for (uint32_t g = n.firstGroup; g < n.firstGroup + n.groupCount; ++g)
+        p.blocks = p.blocks && tree.groups[g]->blocksRaycasts;
+    tree.hitReady[index] = 1;
+    return p;
+}
+
+}  // namespace
+
+Object* RaycastTree(WidgetTree& tree, Vec2 screen) {
+    if (tree.hitReady.size() != tree.nodes.size()) ForgetHitPlacements(tree);
+    for (auto it = tree.graphics.rbegin(); it != tree.graphics.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
+        const WidgetTree::Placed& p = PlaceForHit(tree, it->node);
+        if (!p.blocks) continue;
+        Affine inv;
+        if (!p.frame.toScreen.Invert(inv)) continue;
+        if (p.frame.rect.Contains(inv.Apply(screen))) return &it->graphic->gameObject();
     }
     return nullptr;
 }

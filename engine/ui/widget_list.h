@@ -72,6 +72,9 @@ struct WidgetTree {
         bool blocks;
     };
     std::vector<Placed> placed;  // LayOut's scratch, one per node
+    // Hit tests' own placements, worked out node by node as a test first needs them.
+    std::vector<Placed> hitPlaced;
+    std::vector<uint8_t> hitReady;
 
     /// True while nothing it was built from has changed.
     bool Holds(uint64_t canvasSetVersion) const;
@@ -87,6 +90,11 @@ void LayOut(WidgetTree& tree, std::vector<Widget>& out);
 void CollectWidgets(const std::vector<Ref<Canvas>>& canvases, std::vector<Widget>& out);
 /// The object of the top-most widget catching input at `screen`, or null.
 Object* RaycastWidgets(const std::vector<Widget>& widgets, Vec2 screen);
+/// Forgets the tree's hit-test placements: rect fields may have changed since.
+void ForgetHitPlacements(WidgetTree& tree);
+/// The same answer as RaycastWidgets over LayOut's widgets, laying out only the graphics
+/// that catch input (and their parents), each once until ForgetHitPlacements.
+Object* RaycastTree(WidgetTree& tree, Vec2 screen);
 /// Meshes of the widgets in screen pixels.
 void BuildDrawList(const std::vector<Widget>& widgets, UIDrawList& out);
 
