@@ -66,6 +66,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyQueued_ = false;
+    bool listed_ = false;  // in the step lists of the steps its type defines
 };
 
 /// The TypeInfo of T, with the steps T defines filled in. Registration (CS_TYPE) adds the

@@ -26,6 +26,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    WI::Relist(this);
     HierarchyChanged();
     if (!object_->activeInHierarchy() || !awoken_) return;
     if (on)
@@ -40,9 +41,51 @@ void WI::RegisterBehaviour(Behaviour* b) {
     const TypeInfo& t = b->type();
     if (t.id >= s.byType.size()) s.byType.resize(t.id + 1);
     s.byType[t.id].emplace_back(b);
-    if (t.Defines(Step::FixedUpdate)) s.fixedUpdate.emplace_back(b);
-    if (t.Defines(Step::Update)) s.update.emplace_back(b);
-    if (t.Defines(Step::LateUpdate)) s.lateUpdate.emplace_back(b);
+    Relist(b);
+}
+
+namespace {
+void Place(StepList& list, Behaviour* b, uint64_t order, bool on) {
+    auto& e = list.entries;
+    const auto at = std::lower_bound(e.begin(), e.end(), order,
+                                     [](const StepList::Entry& x, uint64_t o) { return x.order < o; });
+    const bool there = at != e.end() && at->order == order;
+    if (on) {
+        if (there) {
+            if (!at->behaviour && list.gaps > 0) --list.gaps;
+            at->behaviour = b;
+            return;
+        }
+        if (at != e.end()) ++list.moves;
+        e.insert(at, {order, Ref<Behaviour>(b)});
+        return;
+    }
+    if (!there) return;
+    at->behaviour = nullptr;
+    ++list.gaps;
+    WorldInternal::CloseGaps(list);
+}
+}  // namespace
+
+void WI::Relist(Behaviour* b) {
+    const bool on = b->enabled_ && b->object_->activeInHierarchy_ && !b->destroyQueued_;
+    if (on == b->listed_) return;
+    const TypeInfo& t = b->type();
+    const bool fixed = t.Defines(Step::FixedUpdate), update = t.Defines(Step::Update),
+               late = t.Defines(Step::LateUpdate);
+    if (!fixed && !update && !late) return;
+    b->listed_ = on;
+    WorldState& s = S();
+    if (fixed) Place(s.fixedUpdate, b, b->order_, on);
+    if (update) Place(s.update, b, b->order_, on);
+    if (late) Place(s.lateUpdate, b, b->order_, on);
+}
+
+void WI::CloseGaps(StepList& list) {
+    if (list.passes > 0 || list.gaps * 4 <= list.entries.size()) return;
+    std::erase_if(list.entries, [](const StepList::Entry& x) { return !x.behaviour; });
+    list.gaps = 0;
+    ++list.moves;
 }
 
 void WI::Propagate(Object* o, bool parentActive, std::vector<Object*>& changed) {
@@ -50,6 +93,7 @@ void WI::Propagate(Object* o, bool parentActive, std::vector<Object*>& changed) 
     const bool now = parentActive && o->activeSelf_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
+        for (auto& b : o->behaviours_) Relist(b.get());
         changed.push_back(o);
     }
     for (auto& c : o->children_) Propagate(c.get(), now, changed);
@@ -125,6 +169,7 @@ void WI::TearDown(Object* o) {
         x->destroyQueued_ = true;
         if (x->activeInHierarchy_) {
             x->activeInHierarchy_ = false;
+            for (auto& b : x->behaviours_) Relist(b.get());
             active.push_back(x);
         }
     }
@@ -133,6 +178,7 @@ void WI::TearDown(Object* o) {
     for (Object* x : all) {
         for (auto& b : x->behaviours_) {
             b->destroyQueued_ = true;
+            Relist(b.get());
             if (b->awoken_) {
                 b->awoken_ = false;
                 Call(b.get(), Step::OnDestroy);
@@ -193,6 +239,7 @@ void Destroy(Behaviour* behaviour) { WI::QueueDestroy(behaviour); }
 void WI::QueueDestroy(Behaviour* b) {
     if (!b || b->destroyQueued_) return;
     b->destroyQueued_ = true;
+    Relist(b);
     HierarchyChanged();
     S().destroyBehaviours.emplace_back(b);
 }
@@ -206,7 +253,10 @@ void WI::AttachChild(Object& parent, std::unique_ptr<Object> child) {
 void WI::MarkDestroyQueued(Object* o) {
     HierarchyChanged();
     o->destroyQueued_ = true;
-    for (auto& b : o->behaviours_) b->destroyQueued_ = true;
+    for (auto& b : o->behaviours_) {
+        b->destroyQueued_ = true;
+        Relist(b.get());
+    }
     for (auto& c : o->children_) MarkDestroyQueued(c.get());
 }
 

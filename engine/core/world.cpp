@@ -25,21 +25,36 @@ void CallStep(Behaviour* b, Step s) {
     if (auto fn = b->type().steps[static_cast<int>(s)]) fn(b);
 }
 
-/// Calls a step on every started, active and enabled behaviour of a list, in creation order.
-void RunStepList(std::vector<Ref<Behaviour>>& list, Step step) {
-    // Behaviours created during the pass get the step from the next pass on.
-    const size_t count = list.size();
-    size_t dead = 0;
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i].get();
-        if (!b) {
-            ++dead;
-            continue;
+/// Calls a step on every active and enabled behaviour of a list, in creation order. One that
+/// a call turns on later in the order is called in the same pass, one turned off is not.
+void RunStepList(StepList& list, Step step, uint64_t createdBefore) {
+    ++list.passes;
+    auto& e = list.entries;
+    size_t i = 0;
+    uint64_t moves = list.moves, last = 0;
+    bool begun = false;
+    for (;;) {
+        if (list.moves != moves) {
+            // Entries shifted under the pass: find the place after the last one met.
+            moves = list.moves;
+            i = !begun ? 0
+                       : static_cast<size_t>(
+                             std::upper_bound(e.begin(), e.end(), last,
+                                              [](uint64_t o, const StepList::Entry& x) {
+                                                  return o < x.order;
+                                              }) -
+                             e.begin());
         }
-        if (!b->isActiveAndEnabled()) continue;
-        CallStep(b, step);
+        // Behaviours created during the pass get the step from the next pass on.
+        if (i >= e.size() || e[i].order >= createdBefore) break;
+        last = e[i].order;
+        begun = true;
+        Behaviour* b = e[i].behaviour.get();
+        ++i;
+        if (b) CallStep(b, step);
     }
-    if (dead * 4 > list.size()) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+    --list.passes;
+    WI::CloseGaps(list);
 }
 
 /// Adds the wall time since the last lap to a step of the profile, when there is one.
@@ -140,7 +155,7 @@ void World::Frame(float realDt) {
         while (s.fixedAccumulator >= t.fixedDeltaTime && steps < t.maxPhysicsStepsPerFrame) {
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
-            RunStepList(s.fixedUpdate, Step::FixedUpdate);
+            RunStepList(s.fixedUpdate, Step::FixedUpdate, s.nextOrder);
             ForEachSystem([&](System& sys) { sys.PhysicsStep(t.fixedDeltaTime); });
             t.fixedTime += t.fixedDeltaTime;
             s.fixedAccumulator -= t.fixedDeltaTime;
@@ -154,7 +169,7 @@ void World::Frame(float realDt) {
     }
     lap(FrameStep::Physics);
     // 4. Frame updates.
-    RunStepList(s.update, Step::Update);
+    RunStepList(s.update, Step::Update, s.nextOrder);
     lap(FrameStep::Update);
     // 5. Frame tasks and delayed calls.
     WI::RunTasks();
@@ -164,7 +179,7 @@ void World::Frame(float realDt) {
     ForEachSystem([&](System& sys) { sys.Animate(t.deltaTime); });
     lap(FrameStep::Animate);
     // 7. After all updates.
-    RunStepList(s.lateUpdate, Step::LateUpdate);
+    RunStepList(s.lateUpdate, Step::LateUpdate, s.nextOrder);
     ForEachSystem([](System& sys) { sys.AfterLateUpdate(); });
     lap(FrameStep::LateUpdate);
     // 8. Render, destruction, scene change.

@@ -52,9 +52,23 @@ struct PendingLoad {
     std::unique_ptr<Scene> staged;       // built, not yet activated
 };
 
+/// The behaviours that define one step and are enabled on an active object, in creation
+/// order: a frame calls these and never looks at the rest. Kept as activity changes; one
+/// that stops leaves a gap in place (its ref emptied), closed once enough gather and no pass
+/// runs, so a pass can go on through changes its own calls make.
+struct StepList {
+    struct Entry {
+        uint64_t order = 0;  // the behaviour's creation sequence
+        Ref<Behaviour> behaviour;  // empty: a gap
+    };
+    std::vector<Entry> entries;
+    size_t gaps = 0;
+    uint64_t moves = 0;  // rises when entries shift (an insertion before the end, a close)
+    int passes = 0;      // passes under way
+};
+
 struct WorldState {
-    // Behaviours that define a step, in creation order; empty refs are compacted lazily.
-    std::vector<Ref<Behaviour>> fixedUpdate, update, lateUpdate;
+    StepList fixedUpdate, update, lateUpdate;
     std::vector<Ref<Behaviour>> pendingStart;
     uint64_t nextOrder = 1;
     // Every behaviour made in this world by exact type id, in creation order, so look-ups by
@@ -93,6 +107,11 @@ struct WorldInternal {
     static void MakeCurrent(World* w);
     static World& W();
     static void RegisterBehaviour(Behaviour* b);
+    /// Puts a behaviour in or takes it out of the step lists after its enabled flag, its
+    /// object's activity or its destroy mark changed.
+    static void Relist(Behaviour* b);
+    /// Closes the gaps of a step list when no pass runs over it.
+    static void CloseGaps(StepList& list);
     /// Runs Awake and OnEnable for the behaviours of objects that just became active.
     static void Activate(const std::vector<Object*>& objects);
     static void Deactivate(const std::vector<Object*>& objects);

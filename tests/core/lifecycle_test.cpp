@@ -6,6 +6,8 @@
 #include "support/test_world.h"
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::vector<std::string> gCalls;
@@ -108,6 +110,60 @@ TEST_F(LifecycleTest, QuitStepsRunBeforeTearDown) {
     w.world().Shutdown();
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.Quit", "B.Quit", "A.OnDisable", "A.OnDestroy",
                                                  "B.OnDisable", "B.OnDestroy"}));
+}
+
+// Steps a test scripts from inside a frame's pass.
+struct Switcher : engine::Behaviour {
+    std::string id;
+    std::function<void()> during;
+    void Update() {
+        gCalls.push_back(id);
+        if (auto f = std::exchange(during, nullptr)) f();
+    }
+};
+CS_TYPE(Switcher) {}
+
+// Only behaviours enabled on active objects are visited; changes made by a call take effect
+// in the same pass for what comes later in creation order, and not for what came before.
+TEST_F(LifecycleTest, ChangesDuringAPassReachOnlyWhatComesLater) {
+    ASSERT_TRUE(w.Load(R"({"objects": []})"));
+    auto make = [](const std::string& id, engine::Object* under = nullptr) {
+        engine::Object* o = engine::CreateObject(id);
+        if (under) o->transform().SetParent(&under->transform());
+        auto* s = o->AddComponent<Switcher>();
+        s->id = id;
+        return s;
+    };
+    Switcher* s1 = make("S1");
+    Switcher* s2 = make("S2");
+    Switcher* s3 = make("S3");
+    Switcher* s4 = make("S4");
+    std::vector<Switcher*> fillers;
+    for (int i = 0; i < 12; ++i) fillers.push_back(make("F"));
+    Switcher* s5 = make("S5");
+    engine::Object* parent = engine::CreateObject("P");
+    make("S6", parent);
+    s1->SetEnabled(false);
+    s5->SetEnabled(false);
+    s2->during = [&] {
+        s4->SetEnabled(false);
+        s1->SetEnabled(true);  // before S2: from the next pass on
+        s5->SetEnabled(true);  // after S2: this pass
+        for (Switcher* f : fillers) f->SetEnabled(false);
+        engine::Destroy(&s3->gameObject());
+        parent->SetActive(false);
+        make("New");
+    };
+    w.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"S2", "S5"}));
+    w.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"S1", "S2", "S5", "New"}));
+    // Back on, in creation order among the rest.
+    s4->SetEnabled(true);
+    fillers[3]->SetEnabled(true);
+    parent->SetActive(true);
+    w.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"S1", "S2", "S4", "F", "S5", "S6", "New"}));
 }
 
 TEST_F(LifecycleTest, TransformsKeepWorldPlacementWhenAskedTo) {
