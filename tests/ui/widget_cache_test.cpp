@@ -80,6 +80,48 @@ TEST_F(WidgetCacheTest, ChangesReachHitTestsAndTheDrawList) {
     EXPECT_EQ(Hit(360, 640), nullptr);
 }
 
+// Hit tests lay out only the widgets that catch input: over a stack of turned, scaled,
+// grouped and nested widgets they answer as a full layout of every widget does.
+TEST_F(WidgetCacheTest, HitTestsAnswerAsAFullLayout) {
+    LoadOrFail(ui_test::CanvasScene(R"(
+        {"name": "Back", "components": [{"type": "RectTransform", "sizeDelta": [600, 900]},
+                                        {"type": "Image"}],
+         "children": [{"name": "Turned", "rotation": [0, 0, 30], "scale": [1.5, 0.5, 1],
+                       "components": [{"type": "RectTransform", "sizeDelta": [300, 200],
+                                       "anchoredPosition": [-100, 150]}, {"type": "Image"}]}]},
+        {"name": "Glass", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
+                                         {"type": "Image", "raycastTarget": false}]},
+        {"name": "Group", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                                          "anchorMax": [0.5, 0.5]},
+                                         {"type": "CanvasGroup", "blocksRaycasts": false}],
+         "children": [{"name": "Hidden", "components": [{"type": "RectTransform",
+                        "sizeDelta": [200, 200]}, {"type": "Image"}]}]},
+        {"name": "Inner", "components": [{"type": "RectTransform", "sizeDelta": [250, 250],
+                                          "anchoredPosition": [150, -250]},
+                                         {"type": "Canvas"}],
+         "children": [{"name": "Button", "components": [{"type": "RectTransform",
+                        "anchorMin": [0, 0], "anchorMax": [1, 0.5]}, {"type": "Image"}]}]})"));
+    tw.Step();
+    std::vector<engine::Ref<engine::Canvas>> canvases{tw.Get<engine::Canvas>("Canvas")};
+    auto expectSame = [&] {
+        std::vector<engine::ui_detail::Widget> widgets;
+        engine::ui_detail::CollectWidgets(canvases, widgets);
+        int hits = 0;
+        for (float y = 0; y <= 1280; y += 20)
+            for (float x = 0; x <= 720; x += 20) {
+                Object* want = engine::ui_detail::RaycastWidgets(widgets, {x, y});
+                hits += want != nullptr;
+                ASSERT_EQ(Hit(x, y), want) << x << ", " << y;
+            }
+        EXPECT_GT(hits, 0);
+    };
+    expectSame();
+    // Moved by plain fields between tests.
+    tw.Find("Canvas/Back/Turned")->GetComponent<engine::RectTransform>()->anchoredPosition = {50, -50};
+    tw.Find("Canvas/Inner")->GetComponent<engine::RectTransform>()->sizeDelta = {400, 100};
+    expectSame();
+}
+
 }  // namespace
 
 namespace {
