@@ -40,7 +40,12 @@ void WI::RegisterBehaviour(Behaviour* b) {
     b->order_ = s.nextOrder++;
     const TypeInfo& t = b->type();
     if (t.id >= s.byType.size()) s.byType.resize(t.id + 1);
-    s.byType[t.id].emplace_back(b);
+    WorldState::TypeList& list = s.byType[t.id];
+    list.type = &t;
+    // Before the list grows, drop what has gone since: it stays within twice what lives.
+    if (list.live.size() == list.live.capacity())
+        std::erase_if(list.live, [](const Ref<Behaviour>& r) { return !r; });
+    list.live.emplace_back(b);
     Relist(b);
 }
 

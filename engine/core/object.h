@@ -199,11 +199,14 @@ std::vector<Behaviour*> FindBehaviours(bool (*match)(Behaviour*));
 /// The same for a `match` that depends only on the behaviour's exact type: read from the
 /// world's lists of behaviours by type rather than by walking the scenes, same order.
 std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*)>& match);
+/// The same for behaviours that convert to `target`; `converts` answers for a type whose
+/// answer is not yet remembered (ComponentAs<T> != null).
+std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*));
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (Behaviour* b :
-         FindBehavioursByType([](Behaviour* x) { return ComponentAs<T>(x) != nullptr; }))
+    for (Behaviour* b : FindBehavioursByType(
+             TypeOf<T>(), [](Behaviour* x) { return ComponentAs<T>(x) != nullptr; }))
         out.push_back(static_cast<T*>(b));
     return out;
 }

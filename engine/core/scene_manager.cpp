@@ -381,41 +381,60 @@ public:
 
 private:
     static constexpr size_t kNone = SIZE_MAX;
-    // kNone for an object its parent does not list (one being moved or torn down).
+    static constexpr int kScans = 8;
+    using List = std::vector<std::unique_ptr<Object>>;
+    struct Owner {
+        const List* list;
+        int asks;
+    };
+    // kNone for an object its parent does not list (one being moved or torn down). A few
+    // asks of one parent are cheaper scanned; a parent asked often (many items of one kind
+    // under it) has all its children numbered once.
     size_t IndexOf(const Object& o) {
-        if (auto it = index_.find(&o); it != index_.end()) return it->second;
-        const auto& list = o.parentObject() ? o.parentObject()->children() : o.scene()->roots();
-        for (size_t i = 0; i < list.size(); ++i) index_.emplace(list[i].get(), i);
+        const List& list = o.parentObject() ? o.parentObject()->children() : o.scene()->roots();
+        auto owner = std::find_if(owners_.begin(), owners_.end(),
+                                  [&](const Owner& x) { return x.list == &list; });
+        if (owner == owners_.end()) owner = owners_.insert(owners_.end(), {&list, 0});
+        if (owner->asks < kScans) {
+            ++owner->asks;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].get() == &o) return i;
+            return kNone;
+        }
+        if (owner->asks == kScans) {
+            ++owner->asks;
+            for (size_t i = 0; i < list.size(); ++i) index_.emplace(list[i].get(), i);
+        }
         const auto it = index_.find(&o);
         return it == index_.end() ? kNone : it->second;
     }
+    std::vector<Owner> owners_;
     std::unordered_map<const Object*, size_t> index_;
 };
 
 }  // namespace
 
-std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*)>& match) {
+namespace {
+
+/// One live behaviour of a list, or null.
+Behaviour* Sample(const WorldState::TypeList& list) {
+    for (const Ref<Behaviour>& r : list.live)
+        if (Behaviour* b = r.get()) return b;
+    return nullptr;
+}
+
+/// Live behaviours on active objects from the lists `take` accepts, in walk order. Every
+/// entry of a list has the same exact type: one answer serves them all.
+template <class Take>
+std::vector<Behaviour*> Collect(Take&& take) {
     WorldState& s = WI::S();
     std::vector<Behaviour*> found;
-    for (std::vector<Ref<Behaviour>>& list : s.byType) {
-        size_t dead = 0;
-        bool checked = false, matches = false;
-        for (const Ref<Behaviour>& r : list) {
+    for (WorldState::TypeList& list : s.byType) {
+        if (list.live.empty() || !take(list)) continue;
+        for (const Ref<Behaviour>& r : list.live) {
             Behaviour* b = r.get();
-            if (!b) {
-                ++dead;
-                continue;
-            }
-            // Every entry of a list has the same exact type: one answer serves them all.
-            if (!checked) {
-                checked = true;
-                matches = match(b);
-            }
-            if (!matches) break;
-            if (!b->destroyQueued() && b->gameObject().activeInHierarchy()) found.push_back(b);
+            if (b && !b->destroyQueued() && b->gameObject().activeInHierarchy()) found.push_back(b);
         }
-        if (dead * 4 > list.size())
-            std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
     }
     if (found.size() < 2) {
         WalkOrder order;
@@ -434,10 +453,31 @@ std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*
         Keyed k{{}, b};
         if (order.Key(b, k.key)) keyed.push_back(std::move(k));
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
     found.clear();
     for (const Keyed& k : keyed) found.push_back(k.b);
     return found;
+}
+
+}  // namespace
+
+std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*)>& match) {
+    return Collect([&](const WorldState::TypeList& list) {
+        Behaviour* sample = Sample(list);
+        return sample && match(sample);
+    });
+}
+
+std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*)) {
+    return Collect([&](const WorldState::TypeList& list) {
+        switch (list.type->Matches(target)) {
+            case TypeInfo::Match::Yes: return true;
+            case TypeInfo::Match::No: return false;
+            case TypeInfo::Match::Unknown: break;
+        }
+        Behaviour* sample = Sample(list);
+        return sample && converts(sample);
+    });
 }
 
 }  // namespace engine

@@ -72,9 +72,13 @@ struct WorldState {
     std::vector<Ref<Behaviour>> pendingStart;
     uint64_t nextOrder = 1;
     // Every behaviour made in this world by exact type id, in creation order, so look-ups by
-    // type read a few short lists instead of walking the scenes; empty refs are compacted
-    // lazily.
-    std::vector<std::vector<Ref<Behaviour>>> byType;
+    // type read a few short lists instead of walking the scenes; empty refs are dropped
+    // before a list grows.
+    struct TypeList {
+        const TypeInfo* type = nullptr;
+        std::vector<Ref<Behaviour>> live;
+    };
+    std::vector<TypeList> byType;
 
     std::vector<std::unique_ptr<TaskState>> tasks;
     TaskId nextTaskId = 1;
