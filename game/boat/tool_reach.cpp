@@ -1,5 +1,6 @@
 #include "game/boat/tool_reach.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -50,10 +51,18 @@ bool ToolReach::FitParts(Vec3 middle, Vec3 ahead, Vec3 side, float& reach, float
     // The parts sit `retract_` back along this object's heading; their rest is that far on.
     const Vec3 back = transform().forward() * retract_;
     bool any = false;
-    for (const engine::Ref<engine::Object>& part : parts) {
-        engine::Object* p = part.get();
-        if (!p || !p->activeInHierarchy()) continue;
-        for (engine::MeshRenderer* r : p->GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (listedAt_ != engine::HierarchyVersion() || listedAt_ == 0) {
+        renderers_.clear();
+        for (const engine::Ref<engine::Object>& part : parts) {
+            engine::Object* p = part.get();
+            if (!p || !p->activeInHierarchy()) continue;
+            for (engine::MeshRenderer* r : p->GetComponentsInChildren<engine::MeshRenderer>())
+                renderers_.push_back(r);
+        }
+        listedAt_ = engine::HierarchyVersion();
+    }
+    {
+        for (engine::MeshRenderer* r : renderers_) {
             const engine::MeshData* mesh = r->enabled() ? r->meshData() : nullptr;
             if (!mesh || mesh->positions.empty()) continue;
             const MeshBox& box = BoxOf(*mesh);

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace engine {
+class MeshRenderer;
 class Object;
 struct MeshData;
 }  // namespace engine
@@ -61,6 +62,10 @@ private:
 
     std::vector<engine::Vec3> rest_;
     std::vector<MeshBox> boxes_;
+    // The renderers on and below the active parts, in part order, as of `listedAt_`: listed
+    // again only when the hierarchy changed (which it does when any of them comes or goes).
+    std::vector<engine::MeshRenderer*> renderers_;
+    uint64_t listedAt_ = 0;
     float retract_ = 0;
 };
 
