@@ -61,22 +61,20 @@ bool ToolReach::FitParts(Vec3 middle, Vec3 ahead, Vec3 side, float& reach, float
         }
         listedAt_ = engine::HierarchyVersion();
     }
-    {
-        for (engine::MeshRenderer* r : renderers_) {
-            const engine::MeshData* mesh = r->enabled() ? r->meshData() : nullptr;
-            if (!mesh || mesh->positions.empty()) continue;
-            const MeshBox& box = BoxOf(*mesh);
-            const engine::Mat4 world = r->transform().localToWorldMatrix();
-            for (int k = 0; k < 8; ++k) {
-                const Vec3 corner{(k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
-                                  (k & 4) ? box.max.z : box.min.z};
-                const Vec3 at = Vec3(world * engine::Vec4(corner, 1)) + back - middle;
-                const float a = glm::dot(at, ahead), s = std::abs(glm::dot(at, side));
-                if (!std::isfinite(a) || !std::isfinite(s)) continue;
-                reach = any ? std::max(reach, a) : a;
-                span = any ? std::max(span, s) : s;
-                any = true;
-            }
+    for (engine::MeshRenderer* r : renderers_) {
+        const engine::MeshData* mesh = r->enabled() ? r->meshData() : nullptr;
+        if (!mesh || mesh->positions.empty()) continue;
+        const MeshBox& box = BoxOf(*mesh);
+        const engine::Mat4 world = r->transform().localToWorldMatrix();
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 corner{(k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
+                              (k & 4) ? box.max.z : box.min.z};
+            const Vec3 at = Vec3(world * engine::Vec4(corner, 1)) + back - middle;
+            const float a = glm::dot(at, ahead), s = std::abs(glm::dot(at, side));
+            if (!std::isfinite(a) || !std::isfinite(s)) continue;
+            reach = any ? std::max(reach, a) : a;
+            span = any ? std::max(span, s) : s;
+            any = true;
         }
     }
     return any;
