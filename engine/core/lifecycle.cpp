@@ -52,8 +52,9 @@ void WI::RegisterBehaviour(Behaviour* b) {
 namespace {
 void Place(StepList& list, Behaviour* b, uint64_t order, bool on) {
     auto& e = list.entries;
-    const auto at = std::lower_bound(e.begin(), e.end(), order,
-                                     [](const StepList::Entry& x, uint64_t o) { return x.order < o; });
+    const auto at =
+        std::lower_bound(e.begin(), e.end(), order,
+                         [](const StepList::Entry& x, uint64_t o) { return x.order < o; });
     const bool there = at != e.end() && at->order == order;
     if (on) {
         if (there) {

@@ -453,7 +453,8 @@ std::vector<Behaviour*> Collect(Take&& take) {
         Keyed k{{}, b};
         if (order.Key(b, k.key)) keyed.push_back(std::move(k));
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
     found.clear();
     for (const Keyed& k : keyed) found.push_back(k.b);
     return found;
@@ -471,9 +472,12 @@ std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*
 std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*)) {
     return Collect([&](const WorldState::TypeList& list) {
         switch (list.type->Matches(target)) {
-            case TypeInfo::Match::Yes: return true;
-            case TypeInfo::Match::No: return false;
-            case TypeInfo::Match::Unknown: break;
+            case TypeInfo::Match::Yes:
+                return true;
+            case TypeInfo::Match::No:
+                return false;
+            case TypeInfo::Match::Unknown:
+                break;
         }
         Behaviour* sample = Sample(list);
         return sample && converts(sample);

@@ -39,10 +39,9 @@ void RunStepList(StepList& list, Step step, uint64_t createdBefore) {
             moves = list.moves;
             i = !begun ? 0
                        : static_cast<size_t>(
-                             std::upper_bound(e.begin(), e.end(), last,
-                                              [](uint64_t o, const StepList::Entry& x) {
-                                                  return o < x.order;
-                                              }) -
+                             std::upper_bound(
+                                 e.begin(), e.end(), last,
+                                 [](uint64_t o, const StepList::Entry& x) { return o < x.order; }) -
                              e.begin());
         }
         // Behaviours created during the pass get the step from the next pass on.

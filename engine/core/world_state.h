@@ -58,7 +58,7 @@ struct PendingLoad {
 /// runs, so a pass can go on through changes its own calls make.
 struct StepList {
     struct Entry {
-        uint64_t order = 0;  // the behaviour's creation sequence
+        uint64_t order = 0;        // the behaviour's creation sequence
         Ref<Behaviour> behaviour;  // empty: a gap
     };
     std::vector<Entry> entries;

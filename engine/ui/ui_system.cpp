@@ -127,8 +127,7 @@ void UISystem::BeginFrame() {
             impl_->hitsStale = true;
         };
         // A handler that ran may have moved widgets: the next test lays out afresh.
-        impl_->pointers.Process(input.pointers, dragThreshold, raycast, onPress,
-                                impl_->hitsStale);
+        impl_->pointers.Process(input.pointers, dragThreshold, raycast, onPress, impl_->hitsStale);
     }
     InputField* f = impl_->focused.get();
     if (f && !f->isActiveAndEnabled()) SetFocus(nullptr);

@@ -84,10 +84,11 @@ TEST(ComponentLookupTest, FindObjectsOfTypeKeepsWalkOrder) {
     // Gone at the end of the frame; a destroyed object leaves its list without a trace.
     engine::Destroy(a);
     w.Step();
-    EXPECT_EQ(engine::FindObjectsOfType<Tool>(), (std::vector<Tool*>{keptTool, bSaw, moved, lastNet}));
+    EXPECT_EQ(engine::FindObjectsOfType<Tool>(),
+              (std::vector<Tool*>{keptTool, bSaw, moved, lastNet}));
     hidden->SetActive(true);
-    EXPECT_EQ(engine::FindObjectsOfType<Net>().front(), engine::ComponentAs<Net>(
-        hidden->behaviours().front().get()));
+    EXPECT_EQ(engine::FindObjectsOfType<Net>().front(),
+              engine::ComponentAs<Net>(hidden->behaviours().front().get()));
 }
 
 }  // namespace

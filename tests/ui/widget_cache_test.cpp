@@ -117,7 +117,8 @@ TEST_F(WidgetCacheTest, HitTestsAnswerAsAFullLayout) {
     };
     expectSame();
     // Moved by plain fields between tests.
-    tw.Find("Canvas/Back/Turned")->GetComponent<engine::RectTransform>()->anchoredPosition = {50, -50};
+    auto* turned = tw.Find("Canvas/Back/Turned")->GetComponent<engine::RectTransform>();
+    turned->anchoredPosition = {50, -50};
     tw.Find("Canvas/Inner")->GetComponent<engine::RectTransform>()->sizeDelta = {400, 100};
     expectSame();
 }
