@@ -28,10 +28,11 @@ namespace {
 // The world shader comes in one build per pass, each holding only its own shading: a
 // software rasteriser runs every branch of a shader for every pixel, so one shader with the
 // water and the see-through styles in it cost their work on every lit face too.
-enum WorldPass : std::uint8_t { kPassStandard, kPassWater, kPassSeeThrough, kPassCount };
+enum WorldPass : std::uint8_t { kPassStandard, kPassWater, kPassSeeThrough, kPassOil, kPassCount };
 
 WorldPass PassOf(SurfaceStyle style) {
     if (style == SurfaceStyle::Water) return kPassWater;
+    if (style == SurfaceStyle::OilSheen) return kPassOil;
     return IsSeeThrough(style) ? kPassSeeThrough : kPassStandard;
 }
 

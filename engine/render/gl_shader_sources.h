@@ -86,8 +86,8 @@ void main() {
 }
 )";
 
-// Built once per pass with WORLD_PASS defined: 0 standard, 1 water, 2 see-through styles;
-// SHADOW_MAP 1 where the sun's shadow map is drawn, 0 where blob shadows stand in for it.
+// Built once per pass with WORLD_PASS defined: 0 standard, 1 water, 2 see-through styles,
+// 3 oil; SHADOW_MAP 1 where the sun's shadow map is drawn, 0 where blob shadows stand in for it.
 inline constexpr const char* kWorldFragmentShader = R"(
 precision highp float;
 in vec3 vNormal;
@@ -205,7 +205,62 @@ float StyleAlpha() {
     return across * broken;
 }
 
+#if WORLD_PASS == 3
+// Share of the coverage mask painted at uv and, as a second value, around it: eight taps
+// three texels out, each filtered, so a painted edge reads as a soft band, not texel steps.
+vec2 PaintedAround(vec2 uv) {
+    vec2 r = 3.0 / vec2(textureSize(uMask, 0));
+    vec2 d = r * 0.707;
+    float around = texture(uMask, uv + vec2(r.x, 0.0)).a + texture(uMask, uv - vec2(r.x, 0.0)).a +
+                   texture(uMask, uv + vec2(0.0, r.y)).a + texture(uMask, uv - vec2(0.0, r.y)).a +
+                   texture(uMask, uv + d).a + texture(uMask, uv - d).a +
+                   texture(uMask, uv + vec2(d.x, -d.y)).a + texture(uMask, uv + vec2(-d.x, d.y)).a;
+    return vec2(texture(uMask, uv).a, around * 0.125);
+}
+
+// A dark film whose thin-film colours drift with its thickness and the view, a soft outer
+// edge, and where the mask is painted the water beneath with a broken foam rim on the edge.
+vec4 Oil() {
+    vec2 painted = vec2(0.0);
+    float rim = 1.0;
+    if (uMasked == 1) {
+        vec2 span = max(uMaskRect.zw - uMaskRect.xy, vec2(1e-6));
+        vec2 uv = (vLocal - uMaskRect.xy) / span;
+        painted = PaintedAround(uv);
+        rim = 1.0 - smoothstep(0.84, 0.97, length(uv * 2.0 - 1.0));
+    }
+    float drift = ValueNoise(vWorld.xz * 2.2 + vec2(uTime * 0.5, -uTime * 0.4));
+    float foam = smoothstep(0.02, 0.3, painted.y) * (1.0 - smoothstep(0.6, 0.92, painted.y));
+    foam *= 0.6 + 0.4 * drift;
+    float sun = Sun();
+    vec3 foamColour = vec3(0.9, 0.94, 0.95) * Light(vec3(0.0, 1.0, 0.0), sun);
+    if (painted.x >= 0.5) {
+        // Cleared water: only the foam on its edge is drawn.
+        float a = foam * 0.9 * vColour.a;
+        if (a < 0.02) discard;
+        return vec4(foamColour, a);
+    }
+    // Oil lies flat on the swell: a gentler normal than the water's own.
+    vec3 n = normalize(mix(vec3(0.0, 1.0, 0.0), WaveNormal(vWorld.xz, uTime), 0.45));
+    vec3 v = normalize(uEye - vWorld);
+    float facing = max(dot(n, v), 0.0);
+    float thick = ValueNoise(vWorld.xz * 0.16 + vec2(uTime * 0.04, -uTime * 0.03)) * 1.6 +
+                  ValueNoise(vWorld.xz * 0.55 - vec2(uTime * 0.07)) * 0.5 + facing * 0.9;
+    vec3 film = mix(vec3(0.5), 0.5 + 0.5 * cos(6.2832 * (thick + vec3(0.0, 0.33, 0.67))), 0.75);
+    float patches = smoothstep(0.3, 0.9, ValueNoise(vWorld.xz * 0.22 - vec2(uTime * 0.02)));
+    vec3 colour = vColour.rgb * Light(n, sun);
+    colour += film * (0.05 + 0.17 * patches + 0.14 * pow(1.0 - facing, 2.0));
+    colour += uLightColour * pow(max(dot(reflect(-uToLight, n), v), 0.0), 50.0) * 0.5 * sun;
+    colour = mix(colour, foamColour, foam * 0.9);
+    return vec4(colour, vColour.a * max(rim, foam));
+}
+#endif
+
 void main() {
+#if WORLD_PASS == 3
+    fragColour = Oil();
+    return;
+#endif
     if (uMasked == 1) {
         // Painted-away parts of a surface: the mask lies over the mesh's local x/z.
         vec2 uv = (vLocal - uMaskRect.xy) / max(uMaskRect.zw - uMaskRect.xy, vec2(1e-6));

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-CS_ENUM(SurfaceStyle, "standard", "water", "softDisc", "foamRing", "foamStrip", "ground");
+CS_ENUM(SurfaceStyle, "standard", "water", "softDisc", "foamRing", "foamStrip", "ground",
+        "oilSheen");
 
 namespace {
 template <class T>

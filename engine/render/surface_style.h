@@ -13,12 +13,14 @@ enum class SurfaceStyle : std::uint8_t {
     FoamRing,   ///< "foamRing": a quad drawn as a lapping ring (foam round floating things).
     FoamStrip,  ///< "foamStrip": a quad faded across its z, broken along its x (bank foam).
     Ground,     ///< "ground": lit, with patches and grain worked out from the world position.
+    OilSheen,   ///< "oilSheen": an oil film with drifting colours; where its coverage mask is
+                ///< painted the water shows, edged with foam.
 };
 
 /// Styles that fade their own edges: drawn blended whatever the colour's alpha.
 constexpr bool IsSeeThrough(SurfaceStyle s) {
     return s == SurfaceStyle::SoftDisc || s == SurfaceStyle::FoamRing ||
-           s == SurfaceStyle::FoamStrip;
+           s == SurfaceStyle::FoamStrip || s == SurfaceStyle::OilSheen;
 }
 
 }  // namespace engine

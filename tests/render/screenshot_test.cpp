@@ -221,6 +221,53 @@ TEST_F(ScreenshotTest, CoverageMaskHidesThePaintedHalf) {
     EXPECT_FALSE(renderer_.UpdateTexture(mask, texels));
 }
 
+// An oil slick half painted away: the painted half shows what lies beneath, a light foam band
+// runs along the painted edge, and the oil's sheen moves with time.
+TEST_F(ScreenshotTest, OilSheenShowsClearedWaterWithAFoamEdge) {
+    MeshData square;
+    square.positions = {{-0.4f, 0, -0.4f}, {0.4f, 0, -0.4f}, {0.4f, 0, 0.4f}, {-0.4f, 0, 0.4f}};
+    square.normals.assign(4, {0, 1, 0});
+    square.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both sides
+    MeshId id = renderer_.Upload(square);
+    ASSERT_TRUE(renderer_.IsValid(id));
+    // 32 x 32 texels, the left half (local x below 0) painted.
+    std::vector<std::uint8_t> texels(32 * 32, 0);
+    for (int v = 0; v < 32; ++v)
+        for (int u = 0; u < 16; ++u) texels[static_cast<std::size_t>(v * 32 + u)] = 255;
+    TextureId mask = renderer_.UploadTexture(32, 32, TextureFormat::Alpha8, texels);
+    ASSERT_NE(mask.generation, 0u);
+    const glm::mat4 world = glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(1, 0, 0));
+    const auto pixel = [&](float x) {
+        const glm::vec2 p = Project({x, 0, 0});
+        return At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const auto draw = [&](float seconds) {
+        renderer_.BeginFrame(kSize, kSize, {0, 0, 1, 1});
+        renderer_.SetCamera(scene_.view, scene_.projection, scene_.eye);
+        renderer_.SetTime(seconds);
+        DrawEffects fx;
+        fx.mask = mask;
+        fx.maskRect = {-0.4f, -0.4f, 0.4f, 0.4f};
+        renderer_.Submit(id, {{0.09f, 0.08f, 0.12f, 0.92f}, false, SurfaceStyle::OilSheen}, world,
+                         fx);
+        Capture();
+    };
+    const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    draw(0);
+    const Rgb cleared = pixel(-0.3f), edge = pixel(0.02f), oil = pixel(0.3f);
+    EXPECT_TRUE(Near(cleared, kBlue)) << cleared.r << " " << cleared.g << " " << cleared.b;
+    EXPECT_LT(oil.b, 200) << "the oil covers the blue";
+    EXPECT_GT(brightness(edge), brightness(oil) + 150) << "foam on the painted edge";
+    EXPECT_GT(edge.r, 100) << "the foam is light, not the blue beneath";
+    int moved = 0;
+    for (float t : {3.0f, 7.0f, 11.0f}) {
+        draw(t);
+        if (!Near(pixel(0.3f), oil, 2)) ++moved;
+    }
+    EXPECT_GT(moved, 0) << "the sheen drifts with time";
+    renderer_.UnloadTexture(mask);
+}
+
 TEST_F(ScreenshotTest, TextFromTheGlyphAtlasStaysInItsRect) {
     Font font;
     ASSERT_TRUE(font.Load(DefaultFontPath()));
