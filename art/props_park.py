@@ -10,10 +10,11 @@ s.reset(22)
 
 r = s.root("Tree Round")
 s.cylinder("Trunk", r, 0.3, 3.4, (0, 0, 1.7), "#6e4b2e", sides=8, radius2=0.2)
+# The crown's big ball is round; the small ones on it read as clumps even faceted.
 for i, (x, y, z, rad) in enumerate([(0, 0, 4.6, 2.4), (1.1, 0.6, 5.4, 1.6), (-1.0, -0.4, 5.2, 1.7),
                                     (0.2, -0.9, 6.2, 1.3)]):
     s.sphere("Leaves", r, rad, (x, y, z), ["#3f8a35", "#4d9c3c", "#5aa844", "#367a2f"][i],
-             shade=0.35)
+             subdivisions=2 if i == 0 else 1, shade=0.35)
 
 r = s.root("Tree Tall")
 s.cylinder("Trunk", r, 0.25, 2.0, (0, 0, 1.0), "#5e4027", sides=8)
@@ -29,7 +30,8 @@ r = s.root("Bush")
 for i in range(4):
     a = i * 1.7
     s.sphere("Leaves", r, 0.9 - 0.1 * i, (0.6 * (i % 2) - 0.3, 0.5 * (i // 2) - 0.25, 0.7),
-             ["#4a9140", "#3d8236", "#58a04a", "#44893b"][i], scale=(1, 1, 0.8), shade=0.35)
+             ["#4a9140", "#3d8236", "#58a04a", "#44893b"][i], scale=(1, 1, 0.8), subdivisions=1,
+             shade=0.35)
 
 r = s.root("Reeds")
 random.seed(5)
@@ -46,7 +48,7 @@ s.cylinder("Pad", r, 0.5, 0.05, (1.1, 0.6, 0.0), "#4a9a40", sides=10)
 s.sphere("Flower", r, 0.18, (0.1, 0.1, 0.12), "#f3a7c8", scale=(1, 1, 0.6))
 
 r = s.root("Flower Bed")
-s.box("Soil", r, (3.0, 1.6, 0.3), (0, 0, 0.15), "#6a4b35", bevel=0.08)
+s.box("Soil", r, (3.0, 1.6, 0.3), (0, 0, 0.15), "#6a4b35", bevel=0.08, segments=1)
 random.seed(9)
 for i in range(10):
     c = ["#e85d75", "#f7d04a", "#f2f2f2", "#b07ad9"][i % 4]
@@ -54,9 +56,9 @@ for i in range(10):
              subdivisions=1)
 
 r = s.root("Picnic Table")
-s.box("Top", r, (1.8, 0.9, 0.08), (0, 0, 0.75), "#a87445", bevel=0.02)
+s.box("Top", r, (1.8, 0.9, 0.08), (0, 0, 0.75), "#a87445", bevel=0.02, segments=1)
 for y in (-0.7, 0.7):
-    s.box("Seat", r, (1.8, 0.3, 0.06), (0, y, 0.45), "#a87445", bevel=0.02)
+    s.box("Seat", r, (1.8, 0.3, 0.06), (0, y, 0.45), "#a87445", bevel=0.02, segments=1)
 for x in (-0.7, 0.7):
     s.box("Legs", r, (0.1, 1.7, 0.1), (x, 0, 0.4), "#7b5431", bevel=0.0, rot=(0.0, 0, 0))
 

@@ -135,16 +135,18 @@ void CullFrom(RenderList& out, size_t first, const Frustum& view) {
 
 }  // namespace
 
-void BuildRenderList(RenderList& out, bool blobSpots) {
+void BuildRenderList(RenderList& out, bool shadowMap) {
     out.Clear();
     AddCamera(out);
     // Without a camera nothing is drawn; the list then holds everything (tools, tests).
     const Frustum frustum(out.projection * out.view);
     const Frustum* view = out.hasCamera ? &frustum : nullptr;
-    AddRenderers(out, view);
+    // A third wider and taller: a tall prop's shadow reaches a few metres past its foot.
+    const Frustum casters(glm::scale(Mat4(1), Vec3(0.75f, 0.75f, 1)) * out.projection * out.view);
+    AddRenderers(out, view && shadowMap ? &casters : view);
     AddParticles(out, view);
     const size_t shadows = out.items.size();
-    AddBlobShadows(out, blobSpots);
+    AddBlobShadows(out, !shadowMap);
     if (view) CullFrom(out, shadows, *view);
     out.time = static_cast<float>(Time::unscaledTime());
 }

@@ -50,9 +50,10 @@ struct RenderList {
 
 /// Fills `out` from the main camera, every enabled mesh renderer on an active object (with
 /// the outline of its highlight), every live particle of enabled particle systems and the
-/// blob shadows (only their foam rings without `blobSpots`, where a shadow map draws the
-/// shadows). With a camera, only what its view can reach: the rest is culled by bounding
-/// sphere.
-void BuildRenderList(RenderList& out, bool blobSpots = true);
+/// blob shadows. With a camera, only what its view can reach: the rest is culled by bounding
+/// sphere. With `shadowMap` (the renderer draws shadows from the sun) the blob shadows bring
+/// only their foam rings, and meshes a little outside the view stay, since their shadows may
+/// fall inside it.
+void BuildRenderList(RenderList& out, bool shadowMap = false);
 
 }  // namespace engine

@@ -138,7 +138,7 @@ void RenderSystem::Render() {
     const Vec2 screen = Input::screenSize();
     const glm::ivec2 size{PixelsOf(screen.x), PixelsOf(screen.y)};
     ++m.frame;
-    BuildRenderList(m.list, !m.renderer->HasShadowMap());
+    BuildRenderList(m.list, m.renderer->HasShadowMap());
     m.renderer->BeginFrame(size.x, size.y, ToVec4(m.list.clearColor));
     m.DrawScene();
     m.DrawInterface();

@@ -50,7 +50,7 @@ TEST(BlobShadowTest, SpotsLieOnTheSurfaceFadeWithHeightAndRingOnlyWhileFloating)
         EXPECT_EQ(spots, c.spots);
         EXPECT_EQ(rings, c.rings);
         // Under a shadow map the spots go and the rings stay.
-        engine::BuildRenderList(list, false);
+        engine::BuildRenderList(list, true);
         int ringsOnly = 0;
         for (const engine::DrawItem& item : list.items) {
             EXPECT_NE(item.style, SurfaceStyle::SoftDisc);

@@ -186,7 +186,8 @@ TEST(RenderListTest, MeshesAreSharedAndRebuiltWhenTheirFieldsChange) {
 namespace {
 
 // A camera at z = -10 looking along +z, and renderers in view, behind it, far to the side,
-// and a long one whose middle is out of view but whose end reaches into it.
+// a long one whose middle is out of view but whose end reaches into it, and one just above
+// the view that stays only for the shadow map (its shadow may fall in view).
 TEST(RenderListTest, WithACameraOnlyWhatTheViewCanReachIsListed) {
     testing_support::TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [
@@ -197,19 +198,21 @@ TEST(RenderListTest, WithACameraOnlyWhatTheViewCanReachIsListed) {
         {"name": "Aside", "position": [100, 0, 0], "components": [{"type": "MeshRenderer"}]},
         {"name": "TooFar", "position": [0, 0, 200], "components": [{"type": "MeshRenderer"}]},
         {"name": "Reaching", "position": [26, 0, 0], "components": [
-            {"type": "MeshRenderer", "size": [50, 1, 1]}]}]})"));
-    auto listed = [&w] {
+            {"type": "MeshRenderer", "size": [50, 1, 1]}]},
+        {"name": "Above", "position": [0, 7.5, 0], "components": [{"type": "MeshRenderer"}]}]})"));
+    auto listed = [&w](bool shadowMap = false) {
         engine::RenderList list;
-        engine::BuildRenderList(list);
+        engine::BuildRenderList(list, shadowMap);
         EXPECT_TRUE(list.hasCamera);
         std::vector<std::string> names;
         for (const engine::DrawItem& item : list.items)
-            for (const char* name : {"InView", "Behind", "Aside", "TooFar", "Reaching"})
+            for (const char* name : {"InView", "Behind", "Aside", "TooFar", "Reaching", "Above"})
                 if (engine::Vec3(item.world[3]) == w.Find(name)->transform().position())
                     names.push_back(name);
         return names;
     };
     EXPECT_EQ(listed(), (std::vector<std::string>{"InView", "Reaching"}));
+    EXPECT_EQ(listed(true), (std::vector<std::string>{"InView", "Reaching", "Above"}));
     // Turned round, the camera sees what was behind it.
     w.Find("Cam")->transform().SetEulerAngles({0, 180, 0});
     EXPECT_EQ(listed(), (std::vector<std::string>{"Behind"}));
