@@ -172,16 +172,15 @@ int32_t Cargo(const game::ShipManager& s) {
 int32_t Capacity(const game::ShipManager& s) {
     const game::ShipKind* k = game::FindShipKind(s.ship);
     if (!k) return 10;
-    const game::SaveData* d = game::SA::SaveData.get();
-    return d ? d->*k->capacity : game::BaseCapacity(*k);
+    return game::SA::Data().*k->capacity;
 }
 
 /// The cheapest upgrade step of the current ship, in coins.
 int32_t CheapestUpgrade(const game::ShipManager& s) {
-    const game::SaveData* d = game::SA::SaveData.get();
+    const game::SaveData* d = &game::SA::Data();
     const game::ShipKind* k = game::FindShipKind(s.ship);
     constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
-    if (!d || !k) return kNever;
+    if (!k) return kNever;
     using game::UpgradeManager;
     const int32_t r = d->*k->range;
     const int32_t range = r < UpgradeManager::kMaxLevel ? UpgradeManager::Price(r) : kNever;
@@ -456,7 +455,7 @@ void Autopilot::Decide() {
     // Stations in use keep their goal until they are done.
     if (atStation_ && goal_ != Goal::Collect && target_) return;
     const int32_t cargo = Cargo(ships);
-    const int32_t coins = game::SA::SaveData ? game::SA::SaveData->coins : 0;
+    const int32_t coins = game::SA::Data().coins;
     if (cargo >= Capacity(ships) && PickStation(Goal::Sell)) return;
     if (cargo == 0 && wantUpgrade_ && coins != upgradeTriedCoins_ &&
         coins >= CheapestUpgrade(ships) && PickStation(Goal::Upgrade))
@@ -625,7 +624,7 @@ void Autopilot::Arrived() {
             if (open) {
                 if (clock_ < nextClick_) return;
                 if (ClickGreenButtons()) return;
-                upgradeTriedCoins_ = game::SA::SaveData ? game::SA::SaveData->coins : 0;
+                upgradeTriedCoins_ = game::SA::Data().coins;
                 wantUpgrade_ = false;
                 return done();
             }
@@ -649,7 +648,7 @@ void Autopilot::Arrived() {
         Once("station" + std::to_string(static_cast<int>(goal_)),
              "a station did nothing after several stops: " + target_->Path());
         if (goal_ == Goal::Upgrade) {
-            upgradeTriedCoins_ = game::SA::SaveData ? game::SA::SaveData->coins : 0;
+            upgradeTriedCoins_ = game::SA::Data().coins;
             wantUpgrade_ = false;
         }
         Blacklist(target_.get(), 15);

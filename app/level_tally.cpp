@@ -49,8 +49,8 @@ void LevelTally::Write() {
 }
 
 void LevelTally::AfterFrame(engine::World& world) {
-    const game::SaveData* d = game::SA::SaveData.get();
-    if (!d) return;
+    if (!game::SA::State().recordLoaded) return;
+    const game::SaveData* d = &game::SA::Data();
     const auto kinds = game::ShipKinds();
     const bool playing = game::SA::IsGame();
 

@@ -125,8 +125,8 @@ bool DumpAtFrame(const engine::World& world, const Options& o, int64_t frames) {
 }
 
 bool ReachedUntilLevel(const Options& o, int64_t frames) {
-    if (o.untilLevel < 0 || !game::SA::SaveData) return false;
-    const int32_t level = game::SA::SaveData->level;
+    if (o.untilLevel < 0 || !game::SA::State().recordLoaded) return false;
+    const int32_t level = game::SA::Data().level;
     // NOTE: one run per process, so the last level announced can live here.
     static int32_t announced = -1;
     if (announced >= 0 && level > announced) {
@@ -140,7 +140,7 @@ bool ReachedUntilLevel(const Options& o, int64_t frames) {
 int UntilLevelOutcome(const Options& o, int64_t frames, bool reached) {
     if (o.untilLevel < 0) return 0;
     const long long f = static_cast<long long>(frames);
-    const int32_t level = game::SA::SaveData ? game::SA::SaveData->level : 0;
+    const int32_t level = game::SA::Data().level;
     if (!reached) {
         std::printf("autopilot: level %d not reached after %lld frames (saved level %d)\n",
                     o.untilLevel, f, level);
@@ -148,7 +148,7 @@ int UntilLevelOutcome(const Options& o, int64_t frames, bool reached) {
         return kExitMissedGoal;
     }
     // A level won but not saved is lost to the player: the file must hold it.
-    const bool saves = !game::SA::Settings || game::SA::Settings->loadSettings.loadSaveData;
+    const bool saves = !game::SA::State().settings || game::SA::State().settings->loadSettings.loadSaveData;
     if (saves) {
         const std::string& path = game::SA::Hide::savePath();
         const game::SaveReadResult read = game::ReadSaveFile(path);

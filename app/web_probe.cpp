@@ -7,12 +7,13 @@
 #include "game/boat/character_move.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
-#include "game/level/global_settings.h"
 
 #include <emscripten.h>
 
 namespace {
-const game::SaveData* Save() { return game::SA::SaveData.get(); }
+const game::SaveData* Save() {
+    return game::SA::State().recordLoaded ? &game::SA::Data() : nullptr;
+}
 
 const engine::Transform* Boat() {
     const game::CharacterMove* move = game::CharacterMove::scr.get();
@@ -25,10 +26,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int canalsweep_coins() { return Save() ? Save()->coins : -1; }
 /// Adds `coins` in memory only, as the B key does: nothing writes them until the game saves.
 EMSCRIPTEN_KEEPALIVE int canalsweep_gift_coins(int coins) {
-    game::SaveData* save = game::SA::SaveData.get();
-    if (!save || coins < 0) return -1;
-    save->coins = game::GlobalSettings::AddCoins(save->coins, coins);
-    return save->coins;
+    if (!Save() || coins < 0) return -1;
+    game::SA::AddCoins(coins);
+    return game::SA::Data().coins;
 }
 /// The level in play, counted from 1; 0 before a save is loaded.
 EMSCRIPTEN_KEEPALIVE int canalsweep_level() { return Save() ? Save()->level + 1 : 0; }

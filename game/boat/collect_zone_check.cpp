@@ -21,13 +21,11 @@ constexpr float kPlaceSpacing = 1.75f;  // across a row
 constexpr float kRowSpacing = 2.0f;     // along the deck
 
 int32_t Capacity() {
-    const SaveData* s = SA::SaveData.get();
-    return s ? s->capacityCollect : SaveData{}.capacityCollect;
+    return SA::Data().capacityCollect;
 }
 
 int32_t Range() {
-    const SaveData* s = SA::SaveData.get();
-    return s ? s->rangeCollect : SaveData{}.rangeCollect;
+    return SA::Data().rangeCollect;
 }
 
 }  // namespace

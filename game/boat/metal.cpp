@@ -20,8 +20,7 @@ constexpr int kMagnetLayer = 6;
 constexpr float kHangDepth = 1.2f;  // below the holder
 
 int32_t Capacity() {
-    const SaveData* s = SA::SaveData.get();
-    return s ? s->capacityMagnet : SaveData{}.capacityMagnet;
+    return SA::Data().capacityMagnet;
 }
 
 }  // namespace

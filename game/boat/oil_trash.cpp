@@ -119,7 +119,7 @@ void OilTrash::Update() {
     if (ships->ship != ShipManager::Ships::OilPumper || !CheckSpawnPercentage()) return;
     // A full tank takes nothing more: what was painted ahead stays on the slick and pays out
     // once the tank has room again.
-    if (const SaveData* d = SA::SaveData.get(); d && ships->currentOil >= d->capacityOil) return;
+    if (ships->currentOil >= SA::Data().capacityOil) return;
     if (ships->currentOil < std::numeric_limits<int32_t>::max()) ships->currentOil += 1;
     // One unit of the slick's total, whatever share of the slick it stands for.
     if (GlobalSettings* g = Totals()) g->totalClearedTrash += 1;

@@ -20,8 +20,7 @@ namespace {
 constexpr int kSawLayer = 7;
 
 int32_t Capacity() {
-    const SaveData* s = SA::SaveData.get();
-    return s ? s->capacitySaw : SaveData{}.capacitySaw;
+    return SA::Data().capacitySaw;
 }
 
 }  // namespace

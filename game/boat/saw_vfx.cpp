@@ -13,8 +13,7 @@ namespace game {
 void SawVFX::OnTriggerEnter(engine::Collider& other) {
     constexpr int kSawLayer = 7;
     const ShipManager* ships = ShipManager::scr.get();
-    const SaveData* d = SA::SaveData.get();
-    const int32_t capacity = d ? d->capacitySaw : SaveData{}.capacitySaw;
+    const int32_t capacity = SA::Data().capacitySaw;
     if (!ships || other.gameObject().layer() != kSawLayer || ships->currentSaw >= capacity) return;
     if (engine::ParticleSystem* ps = sawVFX.get()) ps->Play();
 }

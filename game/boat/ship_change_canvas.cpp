@@ -15,8 +15,7 @@
 namespace game {
 
 void ShipChangeCanvas::Start() {
-    const SaveData* s = SA::SaveData.get();
-    if (s && s->level == 1 && tutorialHand) tutorialHand->SetActive(true);
+    if (SA::Data().level == 1 && tutorialHand) tutorialHand->SetActive(true);
 }
 
 void ShipChangeCanvas::ShipChanged() {

@@ -11,8 +11,7 @@ namespace game {
 
 void ShipChangeTutorlalTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    const SaveData* s = SA::SaveData.get();
-    if (!s || s->level != 0) return;
+    if (SA::Data().level != 0) return;
     Tutorial* t = Tutorial::scr.get();
     if (engine::Object* hint = t ? t->shipTutorial.get() : nullptr) hint->SetActive(true);
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);

@@ -93,19 +93,17 @@ void SizeSaw(ShipManager& s, int32_t r) {
 }
 
 // NOTE: the collector's range step grows it along z only; the level start sizes x too.
-void GrowCollector(ShipManager& s, SaveData& d) {
+void GrowCollector(ShipManager& s, int32_t) {
     GrowScale(s.plasticCollector.get(), Vec3(0, 0, 0.1f));
-    ++d.rangeCollect;
 }
 
-void GrowVacuum(ShipManager& s, SaveData& d) {
-    ++d.rangeOil;
+void GrowVacuum(ShipManager& s, int32_t) {
     GrowScale(s.vacuum.get(), Vec3(0.2f, 0, 0));
     FitVacuumBrush(s);
 }
 
-void GrowMagnet(ShipManager& s, SaveData& d) {
-    if (d.rangeMagnet < kBigToolRange) {
+void GrowMagnet(ShipManager& s, int32_t range) {
+    if (range < kBigToolRange) {
         GrowScale(s.magnet.get(), Vec3(0.1f));
         GrowBox(FirstChild(s.magnet.get()), Vec3(0.1f));
     } else {
@@ -114,15 +112,15 @@ void GrowMagnet(ShipManager& s, SaveData& d) {
         if (s.magnetRoundPiece && s.magnetRound)
             s.magnetRoundPiece->transform().SetLocalScale(s.magnetRound->transform().localScale());
     }
-    if (++d.rangeMagnet >= kBigToolRange) {
+    if (range >= kBigToolRange - 1) {  // the step reaches the big tool
         Show(s.magnet.get(), false);
         Show(s.magnetRoundPiece.get(), true);
     }
 }
 
-void GrowSaw(ShipManager& s, SaveData& d) {
-    GrowScale(d.rangeSaw < kBigToolRange ? s.saw.get() : s.doubleSaw.get(), Vec3(0.05f));
-    if (++d.rangeSaw >= kBigToolRange) {
+void GrowSaw(ShipManager& s, int32_t range) {
+    GrowScale(range < kBigToolRange ? s.saw.get() : s.doubleSaw.get(), Vec3(0.05f));
+    if (range >= kBigToolRange - 1) {  // the step reaches the big tool
         Show(s.saw.get(), false);
         Show(s.doubleSaw.get(), true);
     }

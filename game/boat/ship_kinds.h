@@ -50,8 +50,9 @@ struct ShipKind {
     std::array<Trash, 2> trash;  ///< Unused entries are null.
     /// Sizes the tool for a saved range at level start.
     void (*sizeTool)(ShipManager& ships, int32_t range);
-    /// Grows the live tool by one range step and raises the saved range (range below 10).
-    void (*growRange)(ShipManager& ships, SaveData& data);
+    /// Grows the live tool by one range step from the saved `range` (below 10); the caller
+    /// raises the saved range through the hub.
+    void (*growRange)(ShipManager& ships, int32_t range);
 };
 
 /// Every ship type in Ships order.

@@ -36,9 +36,7 @@ constexpr engine::Color kNotFull{1, 1, 1, 1};
 constexpr engine::Color kFull{1, 0, 0, 1};
 
 const SaveData& Data() {
-    static const SaveData defaults;
-    const SaveData* s = SA::SaveData.get();
-    return s ? *s : defaults;
+    return SA::Data();
 }
 
 void Show(Object* o, bool on) {

@@ -36,11 +36,10 @@ void CheckSellPoint(const engine::Behaviour& station, const char* type,
 }
 
 void PayCoins(int32_t amount) {
-    SaveData& data = SA::Data();
-    data.coins = GlobalSettings::AddCoins(data.coins, amount);
+    SA::AddCoins(amount);
     GameEvent::CoinsPaid();
     if (GlobalSettings* g = GlobalSettings::scr.get()) {
-        g->SetMoneyText(data.coins);
+        g->SetMoneyText(SA::Data().coins);
         g->coinsEarned = GlobalSettings::AddCoins(g->coinsEarned, amount);
     }
 }

@@ -36,8 +36,7 @@ const Vec3 kUp{0, 1, 0};
 int OilTruck() { return TruckIndex(ShipKindSoldAt("OilSell")); }
 
 int32_t CapacityOil() {
-    const SaveData* s = SA::SaveData.get();
-    return s ? s->capacityOil : SaveData{}.capacityOil;
+    return SA::Data().capacityOil;
 }
 
 void SetBag(const ShipManager& ships, float fill) {

@@ -157,42 +157,38 @@ void UpgradeManager::ShowIcons(int k) {
 
 void UpgradeManager::UpgradeCapacity() {
     if (!canUpgradeCapacity) return;
-    SaveData& d = SA::Data();
-    if (const ShipKind* kind = CurrentKind()) {
-        int32_t& capacity = d.*kind->capacity;
-        capacity = Saturate(int64_t{capacity} + capacityIncreaseAmount);
-    }
+    if (const ShipKind* kind = CurrentKind()) SA::RaiseUpgrade(kind->capacity, capacityIncreaseAmount);
     Charge(capacityPrice);
 }
 
 void UpgradeManager::UpgradeRange() {
     if (!canUpgradeRange) return;
-    SaveData& d = SA::Data();
     ShipManager* ships = CurrentShips();
     const ShipKind* kind = CurrentKind();
-    if (ships && kind && d.*kind->range < kMaxLevel) kind->growRange(*ships, d);
+    if (ships && kind && SA::Data().*kind->range < kMaxLevel) {
+        kind->growRange(*ships, SA::Data().*kind->range);
+        SA::RaiseUpgrade(kind->range, 1);
+    }
     Charge(rangePrice);
 }
 
 void UpgradeManager::UpgradePlastic() {
     if (!canUpgradeRange) return;
-    SaveData& d = SA::Data();
-    d.capacityCollect = Saturate(int64_t{d.capacityCollect} + capacityIncreaseAmount);
+    SA::RaiseUpgrade(&SaveData::capacityCollect, capacityIncreaseAmount);
     if (const ShipManager* ships = CurrentShips()) {
         if (Object* tool = ships->plasticCollector.get())
             tool->transform().SetLocalScale(tool->transform().localScale() + Vec3(0.05f, 0, 0.1f));
     }
-    d.rangeCollect = Saturate(int64_t{d.rangeCollect} + 1);
+    SA::RaiseUpgrade(&SaveData::rangeCollect, 1);
     Charge(rangePrice);
 }
 
 // No coin test here: only the green button, shown when the coins cover the price, buys.
 void UpgradeManager::Charge(int32_t price) {
-    SaveData& d = SA::Data();
-    d.coins = Saturate(int64_t{d.coins} - price);
+    SA::SpendCoins(price);
     GameEvent::Upgraded();
     SA::Save();
-    if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(d.coins);
+    if (GlobalSettings* g = GlobalSettings::scr.get()) g->SetMoneyText(SA::Data().coins);
     CheckUpgrades();
 }
 

@@ -36,7 +36,7 @@ void Initialize::Init() {
 void DisableOnRelease::Awake() {
     // --dev keeps the developer tools in any build, so their widgets stay too.
     if (DevOnly::forced()) return;
-    if (SA::Settings && SA::Settings->releaseSettings.buildType == BuildType::release)
+    if (SA::State().settings && SA::State().settings->releaseSettings.buildType == BuildType::release)
         gameObject().SetActive(false);
 }
 

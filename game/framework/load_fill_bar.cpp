@@ -34,11 +34,12 @@ void LoadFillBar::Start() {
 }
 
 void LoadFillBar::Now() {
-    if (!SA::Settings || SA::Settings->loadSettings.loadingStyle == LoadingStyle::black) {
+    const SettingsData* settings = SA::State().settings;
+    if (!settings || settings->loadSettings.loadingStyle == LoadingStyle::black) {
         FillFinished();
         return;
     }
-    loadType = SA::Settings->loadSettings.loadingType;
+    loadType = settings->loadSettings.loadingType;
     startFill = true;
 }
 
@@ -74,10 +75,10 @@ void LoadFillBar::FillFinished() {
 }
 
 void LoadBlackImage::Init() {
-    if (!SA::Settings) return;
+    if (!SA::State().settings) return;
     engine::Image* img = GetComponent<engine::Image>();
     if (!img) return;
-    const auto& s = SA::Settings->loadSettings;
+    const auto& s = SA::State().settings->loadSettings;
     img->SetEnabled(s.loadingStyle == LoadingStyle::black);
     img->color = s.loadingColor;
 }

@@ -37,7 +37,7 @@ void LoadScript::Awake() {
 }
 
 void LoadScript::Start() {
-    const bool async = SA::Settings && SA::Settings->loadSettings.loadingType == LoadingType::async;
+    const bool async = SA::State().settings && SA::State().settings->loadSettings.loadingType == LoadingType::async;
     engine::Object* o = engine::CreateObject(async ? "AsyncLoad" : "DirectlyLoad");
     if (async)
         o->AddComponent<AsyncLoad>();

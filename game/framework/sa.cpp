@@ -17,18 +17,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace game {
 
 engine::WorldStatic<engine::Ref<SA>> SA::instance;
 engine::WorldStatic<engine::Ref<Initialize>> SA::Init;
-engine::WorldStatic<SettingsData*> SA::Settings;
-engine::WorldStatic<std::unique_ptr<game::SaveData>> SA::SaveData;
-engine::WorldStatic<game::TextSettingsData*> SA::TextSettingsData;
 engine::WorldStatic<engine::CallbackList<>> SA::onStart;
 engine::WorldStatic<engine::CallbackList<bool>> SA::onEnd;
 engine::WorldStatic<bool> SA::_isGame;
+engine::WorldStatic<HubState> SA::state_;
 
 CS_TYPE(SA) {}
 
@@ -68,7 +69,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     onEnd->Invoke(win);
     if (win) {
         // The level number saturates instead of wrapping past the 32-bit maximum.
-        if (Data().level < INT32_MAX) ++Data().level;
+        if (Data().level < INT32_MAX) ++Hide::State().record.level;
         GameEvent::Won();
         Save();
     }
@@ -90,18 +91,61 @@ void SA::ReloadScene(int sceneIndex) {
 
 void SA::LoadScene(int sceneIndex) { engine::SceneManager::LoadScene(sceneIndex); }
 
-game::SaveData& SA::Data() {
-    if (!SaveData) SaveData = std::make_unique<game::SaveData>();
-    return *SaveData;
-}
+const HubState& SA::State() { return state_.value(); }
+
+HubState& SA::Hide::State() { return state_.value(); }
 
 void SA::Save() {
-    if (Settings && !Settings->loadSettings.loadSaveData) return;
-    const game::SaveData defaults;
-    WriteSaveFile(Hide::savePath(), SaveData ? *SaveData : defaults);
+    const HubState& s = State();
+    if (s.settings && !s.settings->loadSettings.loadSaveData) return;
+    WriteSaveFile(Hide::savePath(), s.record);
 }
 
-int SA::GetLevel() { return SaveData ? SaveData->level : 0; }
+namespace {
+std::int32_t Saturate(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+void SA::AddCoins(std::int32_t amount) {
+    std::int32_t& coins = Hide::State().record.coins;
+    coins = Saturate(std::int64_t{coins} + amount);
+}
+
+void SA::SpendCoins(std::int32_t price) {
+    std::int32_t& coins = Hide::State().record.coins;
+    coins = Saturate(std::int64_t{coins} - price);
+}
+
+void SA::SetLevel(std::int32_t level) { Hide::State().record.level = level; }
+
+void SA::CountLevelStart() {
+    std::int32_t& starts = Hide::State().record.levelStarts;
+    starts = Saturate(std::int64_t{starts} + 1);
+}
+
+void SA::RaiseUpgrade(std::int32_t game::SaveData::*field, std::int32_t step) {
+    using D = game::SaveData;
+    static constexpr std::int32_t D::*kUpgrades[] = {
+        &D::capacityMagnet, &D::capacityCollect, &D::capacityOil, &D::capacitySaw,
+        &D::rangeMagnet,    &D::rangeCollect,    &D::rangeOil,    &D::rangeSaw};
+    if (std::find(std::begin(kUpgrades), std::end(kUpgrades), field) == std::end(kUpgrades)) {
+        engine::Log::Error("SA: RaiseUpgrade was handed a record field that is no upgrade");
+        return;
+    }
+    std::int32_t& value = Hide::State().record.*field;
+    value = Saturate(std::int64_t{value} + step);
+}
+
+void SA::SetTrashFlags(BoolList flags) { Hide::State().record.trashes = std::move(flags); }
+
+void SA::SetTrashFlag(int index, bool present) {
+    Hide::State().record.trashes.Set(index, present);
+}
+
+void SA::ResetRecord() { Hide::State().record = game::SaveData{}; }
+
+int SA::GetLevel() { return Data().level; }
 
 engine::Task SA::Timer(float time, std::function<void()> action) {
     co_await engine::WaitRealtime(time);

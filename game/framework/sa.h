@@ -1,7 +1,8 @@
 #pragma once
 // The game hub: settings, the save record, whether a level is played, starting and ending a
 // game, scene reloads behind a fade, and small utilities. Static, reached from everywhere;
-// its one behaviour lives on the start-up object and hosts the hub's frame tasks.
+// its one behaviour lives on the start-up object and hosts the hub's frame tasks. The record
+// is read by anyone and changed only through the hub's named operations below.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
@@ -9,10 +10,12 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/core/world_static.h"
+#include "game/framework/hub_state.h"
 #include "game/framework/save_data.h"
 #include "game/framework/settings_data.h"
 #include "game/services/haptic_types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,11 +34,6 @@ public:
     static engine::WorldStatic<engine::Ref<SA>> instance;
     /// The start-up behaviour.
     static engine::WorldStatic<engine::Ref<Initialize>> Init;
-    /// Loaded asset or the built-in defaults.
-    static engine::WorldStatic<SettingsData*> Settings;
-    /// Empty until loaded.
-    static engine::WorldStatic<std::unique_ptr<game::SaveData>> SaveData;
-    static engine::WorldStatic<game::TextSettingsData*> TextSettingsData;
     static engine::WorldStatic<engine::CallbackList<>> onStart;
     static engine::WorldStatic<engine::CallbackList<bool>> onEnd;
 
@@ -48,10 +46,28 @@ public:
     static void ReloadScene(int sceneIndex);
     /// Loads a scene by build index at the end of the frame; the start-up object stays.
     static void LoadScene(int sceneIndex);
-    /// The save record of the current world, made with its defaults on first use (it lives in
-    /// SaveData until the world goes); every reader and writer of the record goes through here.
-    static game::SaveData& Data();
+    /// The hub's state in the current world (settings, text styles, record), made with the
+    /// default record on first use; it lives until the world goes.
+    static const HubState& State();
+    /// The player's record in the current world (the state's), for reading.
+    static const game::SaveData& Data() { return State().record; }
+    /// Writes the record to the save file, unless the settings turn saving off.
     static void Save();
+
+    // The record's writers. Nothing else changes the record; sums saturate at the 32-bit ends.
+    static void AddCoins(std::int32_t amount);
+    static void SpendCoins(std::int32_t price);
+    /// Sets the level in play (the developer panel's level field).
+    static void SetLevel(std::int32_t level);
+    static void CountLevelStart();
+    /// Raises one of the capacity or range fields by `step`; any other field is refused with
+    /// an error and left alone.
+    static void RaiseUpgrade(std::int32_t game::SaveData::*field, std::int32_t step);
+    /// The flags of the level in progress, one per trash entry.
+    static void SetTrashFlags(BoolList flags);
+    static void SetTrashFlag(int index, bool present);
+    /// Replaces the whole record with the defaults (the developer panel's reset).
+    static void ResetRecord();
     static int GetLevel();
     /// Waits `time` seconds of real time, then calls `action` (if any). Start it on a host.
     static engine::Task Timer(float time, std::function<void()> action);
@@ -65,6 +81,8 @@ public:
 
     /// Start-up internals.
     struct Hide {
+        /// The state to change: the start-up's loading, and test fixtures.
+        static HubState& State();
         /// The persistent data directory and "/save.data", fixed at first use in a world.
         static const std::string& savePath();
         static void Load();
@@ -88,6 +106,7 @@ public:
 
 private:
     static engine::WorldStatic<bool> _isGame;
+    static engine::WorldStatic<HubState> state_;
 };
 
 }  // namespace game

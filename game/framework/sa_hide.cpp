@@ -41,15 +41,18 @@ const std::string& SA::Hide::savePath() {
 void SA::Hide::ResetSavePath() { SavePathSlot().reset(); }
 
 void SA::Hide::LoadSettingsData() {
-    Settings = nullptr;
+    SettingsData*& settings = State().settings;
+    settings = nullptr;
     if (engine::World::Current())
-        Settings = engine::ResourcesOf::Current().Load<SettingsData>("SettingsData");
-    if (Settings) return;
+        settings = engine::ResourcesOf::Current().Load<SettingsData>("SettingsData");
+    if (settings) return;
     if (!DefaultSettings()) DefaultSettings() = std::make_unique<SettingsData>();
-    Settings = DefaultSettings().get();
+    settings = DefaultSettings().get();
 }
 
-void SA::Hide::LoadTextSettings() { TextSettingsData = Settings->uiSettings.textStyles; }
+void SA::Hide::LoadTextSettings() {
+    State().textSettings = State().settings->uiSettings.textStyles;
+}
 
 void SA::Hide::LoadSettings() {
     LoadSettingsData();
@@ -58,17 +61,18 @@ void SA::Hide::LoadSettings() {
 
 void SA::Hide::Load() {
     LoadSettings();
-    if (!Settings->loadSettings.loadSaveData) {
-        SaveData = std::make_unique<game::SaveData>();
+    HubState& s = State();
+    s.recordLoaded = true;
+    if (!s.settings->loadSettings.loadSaveData) {
+        s.record = game::SaveData{};
         return;
     }
-    Data();
     RemoveStaleSaveTemps(savePath());
     // No file gives the default record; a damaged file is moved aside by the reader and the
     // default record comes back; a link the game does not follow is named and left alone.
-    SaveData = std::make_unique<game::SaveData>(LoadSaveFile(savePath()));
+    s.record = LoadSaveFile(savePath());
     // The file keeps its values until the next save writes the clamped ones.
-    for (const std::string& change : ClampToPlayable(*SaveData))
+    for (const std::string& change : ClampToPlayable(s.record))
         engine::Log::Warning("SA: save file " + savePath() + ": " + change);
 }
 
@@ -96,26 +100,26 @@ void SA::Hide::Initialize() {
 }
 
 void SA::Hide::CheckPrivacyPolicy() {
-    if (SaveData && SaveData->privacyPolicyAccepted) return;
+    if (Data().privacyPolicyAccepted) return;
     LoadScript::AddLoadOperation(true, "Privacy Policy");
     ShowPrivacyPolicy();
 }
 
 void SA::Hide::ShowPrivacyPolicy() {
-    const auto& r = Settings->releaseSettings;
+    const auto& r = SA::State().settings->releaseSettings;
     engine::NativeAlert alert;
     alert.SetTitle(r.privacyPolicyTitle)
         .SetMessage(r.privacyPolicyDescription)
         .SetPositiveButton("OK",
                            [] {
-                               Data().privacyPolicyAccepted = true;
+                               State().record.privacyPolicyAccepted = true;
                                Save();
                                LoadScript::AddLoadOperation(false, "Privacy Policy");
                            })
         .SetNeutralButton("Privacy Policy",
-                          [] { engine::OpenURL(Settings->releaseSettings.privacyPolicyURL); })
+                          [] { engine::OpenURL(SA::State().settings->releaseSettings.privacyPolicyURL); })
         .SetOnDismiss([] {
-            if (!SaveData || !SaveData->privacyPolicyAccepted) ShowPrivacyPolicy();
+            if (!Data().privacyPolicyAccepted) ShowPrivacyPolicy();
         });
     alert.Show();
 }

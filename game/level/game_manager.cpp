@@ -29,11 +29,11 @@ LevelInfo CurrentLevel() {
         return {s->levelNumber, s->levelName, s->loops};
     // NOTE: a scene without a level spawner (tests, tools) takes the saved level: the template
     // number is the level number and no loop has been made.
-    const int32_t number = PlusOne(SA::SaveData ? SA::SaveData->level : 0);
+    const int32_t number = PlusOne(SA::Data().level);
     return {number, number, 0};
 }
 
-int32_t LevelStarts() { return SA::SaveData ? SA::SaveData->levelStarts : 0; }
+int32_t LevelStarts() { return SA::Data().levelStarts; }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ void GameManager::CheckHaptic() {
 
 // NOTE: the count reaches the save file with the next save; a level start writes nothing.
 void GameManager::EventLevelStart() {
-    if (SA::SaveData) SA::SaveData->levelStarts = PlusOne(SA::SaveData->levelStarts);
+    SA::CountLevelStart();
     const LevelInfo level = CurrentLevel();
     const Params params{
         {"level_number", int64_t{level.levelNumber}}, {"level_name", int64_t{level.levelName}},

@@ -48,7 +48,7 @@ engine::WorldStatic<engine::Ref<GlobalSettings>> GlobalSettings::scr;
 
 void GlobalSettings::Awake() { scr = this; }
 
-void GlobalSettings::Start() { SetMoneyText(SA::SaveData ? SA::SaveData->coins : 0); }
+void GlobalSettings::Start() { SetMoneyText(SA::Data().coins); }
 
 void GlobalSettings::Update() {
     if (SA::IsGame() && isOnce) RevealOnGameStart();
@@ -57,7 +57,7 @@ void GlobalSettings::Update() {
         bar->fillAmount = totalTrash != 0 ? totalClearedTrash / totalTrash : 0.0f;
     CheckFinish();
     if (engine::Input::GetKeyDown("b")) {
-        SA::Data().coins = AddCoins(SA::Data().coins, kCheatCoins);
+        SA::AddCoins(kCheatCoins);
     }
 }
 

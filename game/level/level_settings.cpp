@@ -44,9 +44,9 @@ void LevelSettings::Start() {
         return;
     }
     const int count = static_cast<int>(trashes.size());
-    game::SaveData& data = SA::Data();
     // A list of another length belongs to another level or an edited template.
-    if (data.trashes.Count() != count) data.trashes = AllPresent(count);
+    if (SA::Data().trashes.Count() != count) SA::SetTrashFlags(AllPresent(count));
+    const game::SaveData& data = SA::Data();
 
     for (int i = 0; i < data.trashes.Count(); ++i) {
         engine::Object* entry = trashes[static_cast<size_t>(i)].get();
@@ -75,11 +75,10 @@ void LevelSettings::trashSave() {
     if (!won) {
         if (trashes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return;
         const int count = static_cast<int>(trashes.size());
-        game::SaveData& data = SA::Data();
-        if (data.trashes.Count() != count) data.trashes = AllPresent(count);
+        if (SA::Data().trashes.Count() != count) SA::SetTrashFlags(AllPresent(count));
         for (int i = 0; i < count; ++i) {
             const engine::Object* entry = trashes[static_cast<size_t>(i)].get();
-            data.trashes.Set(i, entry && entry->activeInHierarchy());
+            SA::SetTrashFlag(i, entry && entry->activeInHierarchy());
         }
     }
     SaveOilProgress(trashes, won);
@@ -91,7 +90,7 @@ void LevelSettings::trashSave() {
 void LevelSettings::OnLevelEnd(bool win) {
     if (!win) return;
     won = true;
-    SA::Data().trashes = BoolList();
+    SA::SetTrashFlags(BoolList());
 }
 
 void LevelSettings::CountGone(engine::Object& entry) {

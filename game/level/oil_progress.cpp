@@ -17,9 +17,10 @@ namespace game {
 
 namespace {
 
-// Where the save goes, the side file goes; without a saved record neither is kept.
+// Where the save goes, the side file goes; with saving off neither is kept.
 std::string ProgressPath() {
-    if (SA::Settings && !SA::Settings->loadSettings.loadSaveData) return {};
+    const SettingsData* settings = SA::State().settings;
+    if (settings && !settings->loadSettings.loadSaveData) return {};
     return OilProgressPathIn(engine::Application::persistentDataPath());
 }
 
@@ -32,14 +33,14 @@ int32_t Entries(const std::vector<engine::Ref<engine::Object>>& trashes) {
 
 void RestoreOilProgress(const std::vector<engine::Ref<engine::Object>>& trashes) {
     const std::string path = ProgressPath();
-    if (path.empty() || !SA::SaveData) return;
+    if (path.empty()) return;
     OilProgress p;
     std::string error;
     if (!ReadOilProgress(path, p, error)) {
         if (!error.empty()) engine::Log::Warning("oil: " + error + "; the slicks start unpumped");
         return;
     }
-    if (p.level != SA::SaveData->level || p.entries != Entries(trashes)) return;
+    if (p.level != SA::Data().level || p.entries != Entries(trashes)) return;
     for (const SlickProgress& s : p.slicks) {
         engine::Object* entry = trashes[static_cast<std::size_t>(s.index)].get();
         OilTrash* slick = entry && entry->activeSelf() ? entry->GetComponent<OilTrash>() : nullptr;
@@ -49,16 +50,16 @@ void RestoreOilProgress(const std::vector<engine::Ref<engine::Object>>& trashes)
                                  entry->Path() + "\") does not match its saved paint; it starts unpumped");
     }
     if (ShipManager* ships = ShipManager::scr.get()) {
-        ships->currentOil = std::clamp(p.onBoard, 0, std::max(0, SA::SaveData->capacityOil));
+        ships->currentOil = std::clamp(p.onBoard, 0, std::max(0, SA::Data().capacityOil));
         ships->ChangeOilBag();
     }
 }
 
 void SaveOilProgress(const std::vector<engine::Ref<engine::Object>>& trashes, bool won) {
     const std::string path = ProgressPath();
-    if (path.empty() || !SA::SaveData) return;
+    if (path.empty()) return;
     OilProgress p;
-    p.level = SA::SaveData->level;
+    p.level = SA::Data().level;
     if (!won) {
         p.entries = Entries(trashes);
         for (int32_t i = 0; i < p.entries; ++i) {

@@ -226,10 +226,10 @@ void CoinFlights::LateUpdate() {
     const bool flying = !flights_.empty();
     if (!flying && !counting_) return;
     GlobalSettings* g = GlobalSettings::scr.get();
-    if (!g || !SA::SaveData) return;
+    if (!g) return;
     // Sales add to the balance and write the label as each piece reaches the truck; the
     // label is written again after them, short of the coins still on their way.
-    const int64_t shown = std::max<int64_t>(int64_t{SA::SaveData->coins} - CoinsInAir(), 0);
+    const int64_t shown = std::max<int64_t>(int64_t{SA::Data().coins} - CoinsInAir(), 0);
     g->SetMoneyText(static_cast<int32_t>(std::min<int64_t>(shown, INT32_MAX)));
     counting_ = flying;
 }

@@ -48,10 +48,10 @@ void DevPanel::ChangeLevel() {
                              std::to_string(SA::GetLevel()));
         return;
     }
-    SA::Data().level = *level;
+    SA::SetLevel(*level);
 }
 
-void DevPanel::ResetData() { SA::SaveData = std::make_unique<game::SaveData>(); }
+void DevPanel::ResetData() { SA::ResetRecord(); }
 
 namespace {
 #ifdef NDEBUG
@@ -65,7 +65,7 @@ bool DevOnly::Allowed() {
     if (forced_) return true;
     // A development build whose settings asset is not marked for release.
     const bool releaseAsset =
-        SA::Settings && SA::Settings->releaseSettings.buildType == BuildType::release;
+        SA::State().settings && SA::State().settings->releaseSettings.buildType == BuildType::release;
     return kDevelopmentBuild && !releaseAsset;
 }
 

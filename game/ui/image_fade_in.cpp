@@ -13,7 +13,7 @@ namespace game {
 CS_TYPE(ImageFadeIn) {}
 
 float ImageFadeIn::FadeTime() {
-    return SA::Settings ? SA::Settings->otherSettings.imageFadeInTime
+    return SA::State().settings ? SA::State().settings->otherSettings.imageFadeInTime
                         : SettingsData::OtherSettings{}.imageFadeInTime;
 }
 

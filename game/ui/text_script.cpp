@@ -15,7 +15,7 @@ namespace game {
 namespace {
 
 const TextSettings* StyleFor(TextType type) {
-    const TextSettingsData* data = SA::TextSettingsData;
+    const TextSettingsData* data = SA::State().textSettings;
     if (!data) return nullptr;
     switch (type) {
         case TextType::t1: return &data->t1;

@@ -80,7 +80,7 @@ TEST_F(AutopilotCanal, CollectsAroundTheIslandAndSells) {
         << CharacterMove::scr->transform().position().z << "\n"
         << Log();
     // Nothing is left to collect: it drives into the station, stops, and the sale pays.
-    ASSERT_TRUE(run(1500, [] { return game::SA::SaveData->coins >= 20; }))
+    ASSERT_TRUE(run(1500, [] { return game::SA::Data().coins >= 20; }))
         << "goal " << static_cast<int>(pilot.goal()) << "\n"
         << Log();
     EXPECT_EQ(ShipManager::scr->currentCollect, 0);

@@ -74,16 +74,16 @@ struct TopBar {
 /// Lays out the level scene at `shape` with a safe area leaving out the top `notch` pixels.
 TopBar LayOut(Shape shape, int notch) {
     TopBar bar;
-    SA::SaveData = std::make_unique<game::SaveData>();
-    SA::SaveData->coins = 2147483647;
-    SA::SaveData->level = 2147483646;
+    SA::Hide::State().record = {};
+    SA::Hide::State().record.coins = 2147483647;
+    SA::Hide::State().record.level = 2147483646;
     TestWorld w;
     engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
     engine::Screen::SetResolution(shape.width, shape.height);
     engine::Screen::SetSafeArea({0, 0, static_cast<float>(shape.width),
                                  static_cast<float>(shape.height - notch)});
-    SA::Settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
-    if (SA::Settings) SA::TextSettingsData = SA::Settings->uiSettings.textStyles;
+    SA::Hide::State().settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
+    if (SA::State().settings) SA::Hide::State().textSettings = SA::State().settings->uiSettings.textStyles;
     EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
     w.Step(3);
     engine::UISystem::Get()->RebuildDrawList();
@@ -109,12 +109,12 @@ TopBar LayOut(Shape shape, int notch) {
 /// all at once at `shape`.
 std::vector<Rect> ShownBounds(Shape shape, const std::vector<std::string>& show,
                               const std::vector<std::string>& measure) {
-    SA::SaveData = std::make_unique<game::SaveData>();
+    SA::Hide::State().record = {};
     TestWorld w;
     engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
     engine::Screen::SetResolution(shape.width, shape.height);
-    SA::Settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
-    if (SA::Settings) SA::TextSettingsData = SA::Settings->uiSettings.textStyles;
+    SA::Hide::State().settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
+    if (SA::State().settings) SA::Hide::State().textSettings = SA::State().settings->uiSettings.textStyles;
     EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
     w.Step(3);
     for (const std::string& path : show) {
@@ -225,7 +225,7 @@ TEST(HudScreenshotTest, HintsAndUpgradePanelsKeepClearOfTheShipButtons) {
 // Hints sit under the panels that open over play: the upgrade canvases cover them, and the
 // settings and developer panels (reached from the pause menu) draw above everything in play.
 TEST(HudScreenshotTest, HintsDrawUnderTheUpgradeSettingsAndDeveloperPanels) {
-    SA::SaveData = std::make_unique<game::SaveData>();
+    SA::Hide::State().record = {};
     TestWorld w;
     engine::Screen::SetResolution(450, 800);
     EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));

@@ -16,8 +16,8 @@ namespace boat_test {
 
 /// A fresh save record for the next world (or the current one).
 inline game::SaveData& FreshSave() {
-    game::SA::SaveData = std::make_unique<game::SaveData>();
-    return *game::SA::SaveData;
+    game::SA::Hide::State().record = {};
+    return game::SA::Hide::State().record;
 }
 
 /// The level's joystick over the whole screen and the menu and game panels, for `extra`.

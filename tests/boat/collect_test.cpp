@@ -154,7 +154,7 @@ TEST_F(Collecting, ItemsInTheSameStepTakeNextSlotsAndAResetStartsAtSlotZero) {
 }
 
 TEST_F(Collecting, FullLoadAndLookAlikesAreRefused) {
-    game::SA::SaveData->capacityCollect = 1;
+    game::SA::Hide::State().record.capacityCollect = 1;
     Touch("Other");
     Touch("WrongLayer");
     EXPECT_EQ(ShipManager::scr->currentCollect, 0);

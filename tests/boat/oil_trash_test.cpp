@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Painted, OilRoundingTest,
 
 TEST(OilTrashTest, PaintedFarAheadPaysOneUnitAFrameAndFadesOutAtNinety) {
     Fixture f("Collect");
-    game::SA::SaveData->capacityOil = 1000;  // room for the whole slick
+    game::SA::Hide::State().record.capacityOil = 1000;  // room for the whole slick
     Counted(f);
     PaintTexels(*f.surface, 200);  // 100 %
     f.w.Step(10);
@@ -148,7 +148,7 @@ class OilShareTest : public ::testing::TestWithParam<ShareCase> {};
 TEST_P(OilShareTest, TheUnitsPaidMeetTheLevelTotalExactly) {
     const ShareCase& c = GetParam();
     Fixture f(c.ship, R"(, "spawnPercentage": )" + std::to_string(c.spawnPercentage));
-    game::SA::SaveData->capacityOil = 1000;
+    game::SA::Hide::State().record.capacityOil = 1000;
     f.w.StepSeconds(0.6);  // the slick counts itself 0.5 s in
     f.ships->ship = ShipManager::Ships::OilPumper;
     PaintTexels(*f.surface, 200);
@@ -218,7 +218,7 @@ TEST(OilTrashTest, VacuumPaintsOnlyWhileTheOilLoadHasRoom) {
     w.Step();
     EXPECT_FLOAT_EQ(brush->scale.x, 2.8f) << "sized by the loadout: vacuum x 1 times 2.8";
     EXPECT_TRUE(painter->enabled());
-    game::ShipManager::scr->currentOil = game::SA::SaveData->capacityOil;
+    game::ShipManager::scr->currentOil = game::SA::Data().capacityOil;
     w.Step();
     EXPECT_FALSE(painter->enabled());
     game::ShipManager::scr->currentOil = 0;

@@ -107,7 +107,7 @@ TEST(SawObstacleTest, OnlyTheSawCutsAndOnlyWhileThereIsRoom) {
     Fixture f(Logs(3) + R"(, {"name": "Group", "components": [{"type": "RandomTrash"}],
         "children": [{"name": "V0", "components": [{"type": "BoxCollider", "isTrigger": true},
                                                     {"type": "SawObstacle"}]}]})");
-    game::SA::SaveData->capacitySaw = 2;
+    game::SA::Hide::State().record.capacitySaw = 2;
     f.w.Get<SawObstacle>("L0")->OnTriggerEnter(*f.w.Get<engine::Collider>("WrongLayer"));
     EXPECT_EQ(f.ships->currentSaw, 0);
     // A log in a group of variants puts the whole group on board.

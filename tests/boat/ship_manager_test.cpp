@@ -141,8 +141,10 @@ TEST(ShipManagerTest, TheShippedRoundMagnetAtRangeTenHasTheTableSize) {
         ShipManager& ships = *ShipManager::scr;
         ships.ship = Ships::Magnet;
         ships.ChangeShip();
-        while (game::SA::SaveData->rangeMagnet < 10)
-            game::FindShipKind(Ships::Magnet)->growRange(ships, *game::SA::SaveData);
+        while (game::SA::Data().rangeMagnet < 10) {
+            game::FindShipKind(Ships::Magnet)->growRange(ships, game::SA::Data().rangeMagnet);
+            game::SA::RaiseUpgrade(&game::SaveData::rangeMagnet, 1);
+        }
         const engine::Transform& round = ships.magnetRound->transform();
         const engine::Transform& piece = ships.magnetRoundPiece->transform();
         ExpectVec(round.localScale(), Vec3(2.25f));

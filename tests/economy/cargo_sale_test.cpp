@@ -193,7 +193,7 @@ TEST(CargoSaleTest, TheGarbageTruckLeavesAtTheEndOfTheSaleThatFillsIt) {
         fresh.StepSeconds(0.15 + 0.02 * 5 + 0.01 * c.items + 0.1, kDt);
         auto* anim = fresh.Get<engine::Animator>("Trucks");
         EXPECT_EQ(anim->currentState() == "Leave", c.leaves);
-        EXPECT_EQ(game::SA::SaveData->coins, 10 * c.items) << "later items still pay";
+        EXPECT_EQ(game::SA::Data().coins, 10 * c.items) << "later items still pay";
         if (!c.leaves) continue;
         EXPECT_FLOAT_EQ(TruckManager::scr->BlendFill(0), c.fill);
         fresh.StepSeconds(0.6, 0.02f);

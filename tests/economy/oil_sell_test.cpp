@@ -74,7 +74,7 @@ class OilSaleTest : public ::testing::TestWithParam<SaleCase> {};
 TEST_P(OilSaleTest, MovesTheLoadIntoTheTruckOverOneSecondThenPays) {
     const SaleCase& c = GetParam();
     Fixture f;
-    game::SA::SaveData->capacityOil = c.capacity;
+    game::SA::Hide::State().record.capacityOil = c.capacity;
     f.trucks->SetBlendFill(1, c.truckBefore);
     f.ships->currentOil = c.units;
     f.ships->ChangeOilBag();
@@ -84,9 +84,9 @@ TEST_P(OilSaleTest, MovesTheLoadIntoTheTruckOverOneSecondThenPays) {
     EXPECT_NEAR(f.Bag(), c.startBlend, 1e-3f);
     f.w.StepSeconds(0.5);
     EXPECT_NEAR(f.Bag(), c.startBlend * 0.5f, c.startBlend * 0.05f + 1e-3f);
-    EXPECT_EQ(game::SA::SaveData->coins, 0) << "paid once the second is over";
+    EXPECT_EQ(game::SA::Data().coins, 0) << "paid once the second is over";
     f.w.StepSeconds(0.55);
-    EXPECT_EQ(game::SA::SaveData->coins, c.units * 10);
+    EXPECT_EQ(game::SA::Data().coins, c.units * 10);
     EXPECT_NEAR(f.truckLoad->GetBlendShapeWeight(0), c.truckBefore + c.startBlend, 1e-3f);
     EXPECT_NEAR(f.Bag(), 0, 1e-3f);
     EXPECT_EQ(f.w.Get<engine::Text>("Money")->text, std::to_string(c.units * 10));
@@ -167,7 +167,7 @@ TEST(OilSellTest, AHoseWithoutItsPiecesIsReportedAndTheSaleStillPays) {
     ShipManager::scr->currentOil = 3;
     w.Get<OilSell>("Bare")->OnTriggerStay(*w.Get<engine::Collider>("Boat"));
     w.StepSeconds(1.2);
-    EXPECT_EQ(game::SA::SaveData->coins, 30);
+    EXPECT_EQ(game::SA::Data().coins, 30);
     EXPECT_TRUE(w.LogContains("OilSell on \"Bare\""));
 }
 

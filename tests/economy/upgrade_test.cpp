@@ -316,7 +316,7 @@ TEST(UpgradeBarsTest, RangeBarsAtTheMaximumFillForCollectorAndMagnetOnly) {
         auto& canvas = *fresh.Get<UpgradeManager>("UpgradeCanvas");
         fresh.Find("UpgradeCanvas")->SetActive(true);
         EXPECT_FLOAT_EQ(fresh.Get<engine::Image>("UpgradeCanvas/RangeFill")->fillAmount, 0.9f);
-        (*game::SA::SaveData).*c.range = 10;
+        game::SA::Hide::State().record.*c.range = 10;
         canvas.CheckUpgrades();
         EXPECT_FLOAT_EQ(fresh.Get<engine::Image>("UpgradeCanvas/RangeFill")->fillAmount, c.fill);
         EXPECT_FALSE(canvas.canUpgradeRange);

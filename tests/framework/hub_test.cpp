@@ -9,6 +9,10 @@
 #include "support/test_world.h"
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <functional>
+
 namespace {
 
 using game::SA;
@@ -55,7 +59,7 @@ TEST_F(HubTest, WinRaisesAndSavesAtOnceAndShowsThePanelAfterRealTime) {
     SA::EndGame(true, 4, false, true);
     EXPECT_FALSE(SA::IsGame());
     EXPECT_EQ(events.back(), "end:win");
-    EXPECT_EQ(SA::SaveData->level, 1);
+    EXPECT_EQ(SA::Data().level, 1);
     EXPECT_EQ(game::LoadSaveFile(SA::Hide::savePath()).level, 1);
     w.StepSeconds(3.9);
     EXPECT_FALSE(Active("Canvas/Win"));
@@ -71,7 +75,7 @@ TEST_F(HubTest, EndWithoutGameNeedsForceAndLosingChangesNoSave) {
     SA::EndGame(false, 0, true, true);  // forced, delay 0: panel at once
     EXPECT_EQ(events, (std::vector<std::string>{"end:lose"}));
     EXPECT_TRUE(Active("Canvas/Lose"));
-    EXPECT_EQ(SA::SaveData->level, 0);
+    EXPECT_EQ(SA::Data().level, 0);
     EXPECT_FALSE(std::filesystem::exists(SA::Hide::savePath()));
 }
 
@@ -81,23 +85,22 @@ TEST_F(HubTest, ReloadEmptiesListenersThenLoads) {
     EXPECT_TRUE(SA::onEnd->empty());
 }
 
-TEST_F(HubTest, SaveWritesDefaultsWithoutRecordAndNothingWhenSavingIsOff) {
-    SA::SaveData = nullptr;
+TEST_F(HubTest, SaveWritesDefaultsOfAFreshRecordAndNothingWhenSavingIsOff) {
+    SA::ResetRecord();
     SA::Save();
-    EXPECT_FALSE(SA::SaveData);
     EXPECT_EQ(game::LoadSaveFile(SA::Hide::savePath()), game::SaveData{});
     std::filesystem::remove(SA::Hide::savePath());
-    SA::Settings->loadSettings.loadSaveData = false;
+    SA::State().settings->loadSettings.loadSaveData = false;
     SA::Hide::Load();
-    ASSERT_TRUE(SA::SaveData);
-    SA::SaveData->level = 5;
+    EXPECT_TRUE(SA::State().recordLoaded);
+    SA::SetLevel(5);
     SA::Save();
     EXPECT_FALSE(std::filesystem::exists(SA::Hide::savePath()));
-    SA::Settings->loadSettings.loadSaveData = true;
+    SA::State().settings->loadSettings.loadSaveData = true;
 }
 
 TEST_F(HubTest, FirstStartGivesTheDefaultRecordAndASavedOneComesBack) {
-    const game::SaveData& d = *SA::SaveData;
+    const game::SaveData& d = SA::Data();
     EXPECT_EQ(d.level, 0);
     EXPECT_EQ(d.coins, 0);
     EXPECT_EQ(d.capacityMagnet, 10);
@@ -106,11 +109,53 @@ TEST_F(HubTest, FirstStartGivesTheDefaultRecordAndASavedOneComesBack) {
     EXPECT_EQ(d.capacitySaw, 20);
     EXPECT_EQ(d.trashes.Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(SA::Hide::savePath()));  // nothing created by loading
-    SA::SaveData->coins = 77;
+    SA::Hide::State().record.coins = 77;
     SA::Save();
-    SA::SaveData = nullptr;
+    SA::Hide::State().record = {};
     SA::Hide::Load();
-    EXPECT_EQ(SA::SaveData->coins, 77);
+    EXPECT_EQ(SA::Data().coins, 77);
+}
+
+// The record's writers saturate at the 32-bit ends and touch only their own field.
+TEST(HubRecordTest, WritersSaturateAndKeepToTheirField) {
+    TestWorld w;
+    using D = game::SaveData;
+    struct Case {
+        const char* name;
+        std::int32_t D::*field;
+        std::int32_t start;
+        std::function<void()> write;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"add", &D::coins, 5, [] { SA::AddCoins(10); }, 15},
+        {"add past the top", &D::coins, INT32_MAX - 1, [] { SA::AddCoins(5); }, INT32_MAX},
+        {"spend", &D::coins, 50, [] { SA::SpendCoins(30); }, 20},
+        {"spend past the bottom", &D::coins, INT32_MIN + 1, [] { SA::SpendCoins(5); }, INT32_MIN},
+        {"spend the lowest price", &D::coins, 0, [] { SA::SpendCoins(INT32_MIN); }, INT32_MAX},
+        {"level start", &D::levelStarts, 2, [] { SA::CountLevelStart(); }, 3},
+        {"level start at the top", &D::levelStarts, INT32_MAX, [] { SA::CountLevelStart(); },
+         INT32_MAX},
+        {"capacity", &D::capacityOil, 10, [] { SA::RaiseUpgrade(&D::capacityOil, 5); }, 15},
+        {"range at the top", &D::rangeSaw, INT32_MAX,
+         [] { SA::RaiseUpgrade(&D::rangeSaw, 1); }, INT32_MAX},
+        {"no upgrade field", &D::coins, 7, [] { SA::RaiseUpgrade(&D::coins, 100); }, 7},
+        {"set level", &D::level, 3, [] { SA::SetLevel(9); }, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SA::ResetRecord();
+        SA::Hide::State().record.*c.field = c.start;
+        D expected = SA::Data();
+        expected.*c.field = c.expected;
+        c.write();
+        EXPECT_EQ(SA::Data(), expected);
+    }
+    SA::SetTrashFlags(game::BoolList(4));
+    SA::SetTrashFlag(0, true);
+    EXPECT_TRUE(SA::Data().trashes.Count() == 0 && SA::Data().trashes.Capacity() == 4);
+    SA::ResetRecord();
+    EXPECT_EQ(SA::Data(), D{});
 }
 
 TEST(HubUtilityTest, ColoursAndPaths) {

@@ -70,8 +70,8 @@ TEST_F(StartupTest, DefaultTimelineLoadsTheLevelAfterTimerAndOneFade) {
     TestWorld w(a.dir.str());
     ASSERT_TRUE(w.world().OpenScene(0));
     // Settings and save record are in place, the frame rate capped, services attached in order.
-    ASSERT_NE(game::SA::Settings, nullptr);
-    ASSERT_NE(game::SA::SaveData.get(), nullptr);
+    ASSERT_NE(game::SA::State().settings, nullptr);
+    ASSERT_TRUE(game::SA::State().recordLoaded);
     EXPECT_EQ(engine::Application::vSyncCount(), 0);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     std::vector<std::string> types;
@@ -213,7 +213,7 @@ TEST_F(StartupTest, ConsentAlertReturnsUntilOkAndIsSavedAtOnce) {
     ASSERT_TRUE(alerts->HasPending());  // back again after every close
     alerts->Answer("positive");
     EXPECT_FALSE(alerts->HasPending());
-    EXPECT_TRUE(game::SA::SaveData->privacyPolicyAccepted);
+    EXPECT_TRUE(game::SA::Data().privacyPolicyAccepted);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "save.data"));
     EXPECT_GT(RunUntilLevel(w, 4), 0);
     const int shown = alerts->shownCount();

@@ -26,19 +26,19 @@ TEST(WorldSingletonsTest, ASecondWorldSeesNoneOfTheFirstWorldsState) {
         std::function<bool()> fresh;          // in the second
     };
     const Case cases[] = {
-        {"SA::SaveData",
+        {"SA's record",
          [](TestWorld&) {
-             SA::SaveData = std::make_unique<game::SaveData>();
-             SA::SaveData->level = 5;
+             SA::Hide::State().recordLoaded = true;
+             SA::SetLevel(5);
          },
-         [] { return !SA::SaveData; }},
+         [] { return SA::Data() == game::SaveData{} && !SA::State().recordLoaded; }},
         // Points into the first world's resource cache, which is gone.
-        {"SA::Settings",
+        {"SA's settings",
          [](TestWorld&) {
              SA::Hide::LoadSettings();
-             ASSERT_NE(SA::Settings.get(), nullptr);
+             ASSERT_NE(SA::State().settings, nullptr);
          },
-         [] { return SA::Settings.get() == nullptr && SA::TextSettingsData.get() == nullptr; }},
+         [] { return !SA::State().settings && !SA::State().textSettings; }},
         {"SA::onStart, SA::onEnd",
          [](TestWorld&) {
              SA::onStart->Add([] {});

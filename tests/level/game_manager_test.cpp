@@ -29,8 +29,8 @@ const char* kScene = R"({"name": "Level", "objects": [
 class GameManagerTest : public services_test::ServicesTest {
 protected:
     void Open(TestWorld& w, int level = 0) {
-        SA::SaveData = std::make_unique<game::SaveData>();
-        SA::SaveData->level = level;
+        SA::Hide::State().record = {};
+        SA::Hide::State().record.level = level;
         ASSERT_TRUE(w.Load(kScene));
         w.Step();
         ASSERT_TRUE(game::GameManager::instance);
@@ -93,8 +93,8 @@ TEST_F(GameManagerTest, RetriesCountUpWhileTheLevelStays) {
         EXPECT_EQ(recorder->records[1].name, "levelStart_0001");
         SA::EndGame(false, 0, false, false);
     }
-    EXPECT_EQ(SA::SaveData->levelStarts, 3);
-    EXPECT_EQ(SA::SaveData->level, 0);
+    EXPECT_EQ(SA::Data().levelStarts, 3);
+    EXPECT_EQ(SA::Data().level, 0);
 }
 
 TEST_F(GameManagerTest, LevelEndReportsTheStartedLevelWonOrLost) {
@@ -119,7 +119,7 @@ TEST_F(GameManagerTest, LevelEndReportsTheStartedLevelWonOrLost) {
         EXPECT_EQ(progression.name, win ? "levelComplete_0003" : "levelFail_0003");
         ASSERT_EQ(w.log().size(), 2u);
         EXPECT_EQ(w.log()[1], std::string(win ? "levelComplete_0003" : "levelFail_0003") + "\n");
-        EXPECT_EQ(SA::SaveData->level, win ? 3 : 2);
+        EXPECT_EQ(SA::Data().level, win ? 3 : 2);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(GameManagerTest, ALevelStartSavesNothing) {
     TestWorld w;
     Open(w);
     SA::StartGame(false);
-    EXPECT_EQ(SA::SaveData->levelStarts, 1);
+    EXPECT_EQ(SA::Data().levelStarts, 1);
     EXPECT_FALSE(std::filesystem::exists(data.path() / "save.data"));
     SA::EndGame(true, 0, false, false);  // a win writes the record, start count included
     EXPECT_TRUE(std::filesystem::exists(data.path() / "save.data"));
@@ -188,7 +188,7 @@ TEST_F(GameManagerTest, OnlyTheNewestSceneListensAfterAReloadEmptiesTheLists) {
 
 TEST_F(GameManagerTest, NumbersComeFromTheLevelSpawner) {
     TestWorld w;
-    SA::SaveData = std::make_unique<game::SaveData>();
+    SA::Hide::State().record = {};
     ASSERT_TRUE(w.Load(R"({"name": "Level", "objects": [
         {"name": "Startup", "components": [{"type": "EventScript"}]},
         {"name": "Spawner", "components": [{"type": "LevelSpawnManager", "spawn": false}]},

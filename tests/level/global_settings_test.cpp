@@ -49,7 +49,7 @@ class GlobalSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(data.str());
-        game::SA::SaveData = std::make_unique<game::SaveData>();
+        game::SA::Hide::State().record = {};
     }
     GlobalSettings* Load(const std::string& shipAmount = "four") {
         std::string scene = kScene;
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(GlobalSettingsTest, CoinLabelAndSaturatingCoinSums) {
-    game::SA::SaveData->coins = 1234;
+    game::SA::Hide::State().record.coins = 1234;
     ASSERT_NE(Load(), nullptr);
     EXPECT_EQ(w.Get<engine::Text>("Money")->text, "1234");
 
@@ -80,18 +80,18 @@ TEST_F(GlobalSettingsTest, CoinLabelAndSaturatingCoinSums) {
 
 TEST_F(GlobalSettingsTest, KeyBAddsTenThousandCoinsUpToTheMaximum) {
     ASSERT_NE(Load(), nullptr);
-    game::SA::SaveData->coins = 5;
+    game::SA::Hide::State().record.coins = 5;
     w.TapKey("b");
-    EXPECT_EQ(game::SA::SaveData->coins, 10005);
+    EXPECT_EQ(game::SA::Data().coins, 10005);
     w.Step();  // held, not pressed again
-    EXPECT_EQ(game::SA::SaveData->coins, 10005);
+    EXPECT_EQ(game::SA::Data().coins, 10005);
     EXPECT_EQ(w.Get<engine::Text>("Money")->text, "0");  // the label waits for a rewrite
 
-    game::SA::SaveData->coins = INT32_MAX - 9999;
+    game::SA::Hide::State().record.coins = INT32_MAX - 9999;
     w.TapKey("b");
-    EXPECT_EQ(game::SA::SaveData->coins, INT32_MAX);
+    EXPECT_EQ(game::SA::Data().coins, INT32_MAX);
     w.TapKey("b");
-    EXPECT_EQ(game::SA::SaveData->coins, INT32_MAX);
+    EXPECT_EQ(game::SA::Data().coins, INT32_MAX);
 }
 
 struct FinishCase {
@@ -113,7 +113,7 @@ TEST_P(FinishTest, FinishesOnlyWhenClearedOverTotalIsExactlyOne) {
     w.Step();
 
     EXPECT_EQ(g->isGameFinish, c.finishes);
-    EXPECT_EQ(game::SA::SaveData->level, c.finishes ? 1 : 0);
+    EXPECT_EQ(game::SA::Data().level, c.finishes ? 1 : 0);
     EXPECT_EQ(game::SA::IsGame(), !c.finishes);
     EXPECT_EQ(Shown("Level/EndBoats"), c.finishes);
     EXPECT_EQ(Shown("ChangerButton"), !c.finishes);
@@ -152,7 +152,7 @@ TEST_F(GlobalSettingsTest, FinishRunsOnce) {
     ASSERT_TRUE(g->isGameFinish);
     game::SA::SetIsGame(true);  // even a second game start does not finish it again
     w.Step(5);
-    EXPECT_EQ(game::SA::SaveData->level, 1);
+    EXPECT_EQ(game::SA::Data().level, 1);
 }
 
 TEST_F(GlobalSettingsTest, RevealWaitsForTheGameStartAndRunsOnce) {
@@ -185,7 +185,7 @@ TEST_F(GlobalSettingsTest, TutorialsByLevel) {
     for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false},
                           Case{7, false, false}}) {
         SCOPED_TRACE(c.level);
-        game::SA::SaveData->level = c.level;
+        game::SA::Hide::State().record.level = c.level;
         ASSERT_NE(Load(), nullptr);
         game::SA::StartGame(false);
         w.Step();
@@ -197,7 +197,7 @@ TEST_F(GlobalSettingsTest, TutorialsByLevel) {
 }
 
 TEST_F(GlobalSettingsTest, CanalHintForTwoSecondsThenCollectHintAQuarterLater) {
-    game::SA::SaveData->level = 0;
+    game::SA::Hide::State().record.level = 0;
     ASSERT_NE(Load(), nullptr);
     game::SA::StartGame(false);
     const double started = engine::Time::time();
@@ -217,7 +217,7 @@ TEST_F(GlobalSettingsTest, CanalHintForTwoSecondsThenCollectHintAQuarterLater) {
 }
 
 TEST_F(GlobalSettingsTest, TutorialWaitsAreGameTime) {
-    game::SA::SaveData->level = 0;
+    game::SA::Hide::State().record.level = 0;
     ASSERT_NE(Load(), nullptr);
     game::SA::StartGame(false);
     w.Step();

@@ -72,8 +72,8 @@ public:
     /// Starts the spawner's level from the saved record; false when the level did not spawn.
     bool Start() {
         world_.reset();  // the record below goes to the next world
-        game::SA::SaveData = std::make_unique<game::SaveData>(saved_);
-        game::SA::SaveData->level = level_ - 1;
+        game::SA::Hide::State().record = saved_;
+        game::SA::Hide::State().record.level = level_ - 1;
         world_ = std::make_unique<TestWorld>();
         const std::string count = std::to_string(ShippedLevels());
         if (!world_->Load(R"({"objects": [

@@ -49,7 +49,7 @@ class LevelSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(data.str());
-        game::SA::SaveData = std::make_unique<game::SaveData>();
+        game::SA::Hide::State().record = {};
     }
     /// A level scene whose spawner instantiates `levelTemplate`, run for one frame.
     void Play(const std::string& levelTemplate) {
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(LevelSettingsTest, FirstPlayMarksEveryEntryPresent) {
     Play(LevelTemplate(4));
-    EXPECT_EQ(Values(game::SA::SaveData->trashes), std::vector<bool>(4, true));
+    EXPECT_EQ(Values(game::SA::Data().trashes), std::vector<bool>(4, true));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Entry(i)->activeSelf()) << i;
     EXPECT_FLOAT_EQ(GlobalSettings::scr->totalTrash, 4);
     EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 0);
@@ -90,17 +90,17 @@ TEST_F(LevelSettingsTest, FirstPlayMarksEveryEntryPresent) {
 TEST_F(LevelSettingsTest, RestartRemovesGoneEntriesAndCountsThemOnce) {
     std::vector<bool> saved(10, true);
     saved[1] = saved[4] = saved[9] = false;
-    game::SA::SaveData->trashes = Flags(saved);
+    game::SA::Hide::State().record.trashes = Flags(saved);
     Play(LevelTemplate(10));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Entry(i)->activeSelf(), saved[i]) << i;
     // 3 from the registry plus 7 present entries counting themselves; hidden ones never start.
     EXPECT_FLOAT_EQ(GlobalSettings::scr->totalTrash, 10);
     EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 3);
-    EXPECT_EQ(Values(game::SA::SaveData->trashes), saved);
+    EXPECT_EQ(Values(game::SA::Data().trashes), saved);
 }
 
 TEST_F(LevelSettingsTest, AGoneSlickCountsItsWeightInsteadOfOne) {
-    game::SA::SaveData->trashes = Flags({false, true});
+    game::SA::Hide::State().record.trashes = Flags({false, true});
     Play(R"({"name": "Level", "components": [{"type": "LevelSettings",
         "trashes": ["Slick", "T0"]}], "children": [
         {"name": "Slick", "components": [{"type": "OilTrash", "percentage": 10,
@@ -113,14 +113,14 @@ TEST_F(LevelSettingsTest, AGoneSlickCountsItsWeightInsteadOfOne) {
 }
 
 TEST_F(LevelSettingsTest, FlagsOfAnotherLengthAreResetToAllPresent) {
-    game::SA::SaveData->trashes = Flags({false, false, false});
+    game::SA::Hide::State().record.trashes = Flags({false, false, false});
     Play(LevelTemplate(5));
-    EXPECT_EQ(Values(game::SA::SaveData->trashes), std::vector<bool>(5, true));
+    EXPECT_EQ(Values(game::SA::Data().trashes), std::vector<bool>(5, true));
     EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 0);
 }
 
 TEST_F(LevelSettingsTest, EmptyRegistryEntryIsLoggedAndSkipped) {
-    game::SA::SaveData->trashes = Flags({false, false});
+    game::SA::Hide::State().record.trashes = Flags({false, false});
     Play(R"({"name": "Level", "components": [{"type": "LevelSettings", "trashes": [null, "T0"]}],
         "children": [{"name": "T0", "components": [{"type": "CountedTrash"}]}]})");
     EXPECT_TRUE(world->LogContains("LevelSettings on \"Level\": field trashes[0] is empty"));
@@ -142,31 +142,31 @@ TEST_F(LevelSettingsTest, QuitWritesWhichEntriesArePresent) {
     world->Step();
     world->world().Shutdown();
     const std::vector<bool> expected{false, true, false, true};
-    EXPECT_EQ(Values(game::SA::SaveData->trashes), expected);
+    EXPECT_EQ(Values(game::SA::Data().trashes), expected);
     EXPECT_EQ(Values(FromFile().trashes), expected);
 }
 
 TEST_F(LevelSettingsTest, WinEmptiesTheFlagsBeforeItsSaveAndQuitKeepsThemEmpty) {
     Play(LevelTemplate(3));
     Entry(1)->SetActive(false);
-    game::SA::SaveData->trashes = Flags({true, false, true});
+    game::SA::Hide::State().record.trashes = Flags({true, false, true});
     game::SA::SetIsGame(true);
     game::SA::EndGame(true, 0, false, false);
     const game::SaveData saved = FromFile();
     EXPECT_EQ(saved.level, 1);
     EXPECT_EQ(saved.trashes.Count(), 0);
-    EXPECT_EQ(game::SA::SaveData->trashes.Count(), 0);
+    EXPECT_EQ(game::SA::Data().trashes.Count(), 0);
 
     world->world().Shutdown();  // quitting on the win panel
     EXPECT_EQ(FromFile().trashes.Count(), 0);
 }
 
 TEST_F(LevelSettingsTest, LossKeepsTheFlags) {
-    game::SA::SaveData->trashes = Flags({true, false});
+    game::SA::Hide::State().record.trashes = Flags({true, false});
     Play(LevelTemplate(2));
     game::SA::SetIsGame(true);
     game::SA::EndGame(false, 0, false, false);
-    EXPECT_EQ(Values(game::SA::SaveData->trashes), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Values(game::SA::Data().trashes), (std::vector<bool>{true, false}));
 }
 
 TEST_F(LevelSettingsTest, DestroyedRegistryStopsListening) {

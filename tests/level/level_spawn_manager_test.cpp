@@ -34,8 +34,8 @@ struct LevelAssets {
 class LevelSpawnTest : public ::testing::Test {
 protected:
     static void SaveLevel(int32_t level) {
-        game::SA::SaveData = std::make_unique<game::SaveData>();
-        game::SA::SaveData->level = level;
+        game::SA::Hide::State().record = {};
+        game::SA::Hide::State().record.level = level;
     }
     /// Loads a scene with one spawner carrying `fields` and runs its start step.
     static LevelSpawnManager* Run(TestWorld& w, const std::string& fields) {

@@ -42,8 +42,8 @@ TEST(StageBarTest, ColoursTheStageAndPicksTheIcons) {
         {0, 0, "S0", "S1"}, {7, 2, "S1", "S2"}, {14, 4, "S2", "S0"}, {15, 0, "S0", "S1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        SA::SaveData = std::make_unique<game::SaveData>();
-        SA::SaveData->level = c.level;
+        SA::Hide::State().record = {};
+        SA::Hide::State().record.level = c.level;
         TestWorld w;
         ASSERT_TRUE(w.Load(Scene()));
         w.Step();

@@ -118,8 +118,8 @@ TEST(DevPanelTest, ParsesWholeNumbersWithSpacesAndSign) {
 }
 
 TEST(DevPanelTest, ChangesTheSavedLevelAndResetsTheRecord) {
-    SA::SaveData = std::make_unique<game::SaveData>();
-    SA::SaveData->coins = 500;
+    SA::Hide::State().record = {};
+    SA::Hide::State().record.coins = 500;
     TestWorld w;
     ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Dev", "components": [{"type": "DevPanel", "ipf": "Field"}]},
         {"name": "Field", "components": [{"type": "InputField"}]}]})"));
@@ -128,10 +128,10 @@ TEST(DevPanelTest, ChangesTheSavedLevelAndResetsTheRecord) {
     for (const auto& [text, level] : {std::pair{"9", 9}, {"oops", 9}, {"-4", 9}, {" 0 ", 0}}) {
         field->text = text;
         dev->Call();
-        EXPECT_EQ(SA::SaveData->level, level) << text;
+        EXPECT_EQ(SA::Data().level, level) << text;
     }
     dev->ResetData();
-    EXPECT_EQ(*SA::SaveData, game::SaveData{});
+    EXPECT_EQ(SA::Data(), game::SaveData{});
 }
 
 TEST(RandomGeneratorTest, SixteenCharactersFromTheGlyphs) {

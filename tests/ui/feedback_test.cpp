@@ -171,15 +171,15 @@ TEST_F(FeedbackTest, APickupRisesAPlusOneOfItsOwnBesideTheCoinTexts) {
 // then counts up coin by coin as the flying coins land on it.
 TEST_F(FeedbackTest, TheCoinLabelTicksUpAsEachFlyingCoinLands) {
     Feedback::SetEnabled(true);
-    game::SA::SaveData = std::make_unique<game::SaveData>();
-    game::SA::SaveData->coins = 100;
+    game::SA::Hide::State().record = {};
+    game::SA::Hide::State().record.coins = 100;
     auto* settings = w_.Get<game::GlobalSettings>("Settings");
     auto* label = w_.Get<engine::Text>("Canvas/Money");
     CoinFlights* coins = Player()->coins();
     coins->target = w_.Get<engine::RectTransform>("Canvas/Coins");
     for (int i = 0; i < 3; ++i) {
-        game::SA::SaveData->coins += 10;
-        settings->SetMoneyText(game::SA::SaveData->coins);
+        game::SA::Hide::State().record.coins += 10;
+        settings->SetMoneyText(game::SA::Data().coins);
         Feedback::CoinsLanded({0, 0, 4}, 10);
         w_.StepSeconds(0.2);
     }

@@ -34,7 +34,7 @@ class ScreenTest : public ui_test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        SA::SaveData = std::make_unique<game::SaveData>();
+        SA::Hide::State().record = {};
     }
 };
 
@@ -118,12 +118,12 @@ TEST_F(ScreenTest, LevelCaptions) {
     for (const auto& c : cases)
         EXPECT_EQ(game::GetCurrentLevel::Caption(c.kind, c.level), c.want);
     // Written once at the label's first frame.
-    SA::SaveData->level = 9;
+    SA::Hide::State().record.level = 9;
     LoadOrFail(R"({"objects": [{"name": "L", "components": [{"type": "Text", "text": "LEVEL 1"},
         {"type": "GetCurrentLevel", "textType": "level"}]}]})");
     tw.Step();
     EXPECT_EQ(tw.Get<engine::Text>("L")->text, "LEVEL 10");
-    SA::SaveData->level = 10;
+    SA::Hide::State().record.level = 10;
     tw.Step();
     EXPECT_EQ(tw.Get<engine::Text>("L")->text, "LEVEL 10");
 }

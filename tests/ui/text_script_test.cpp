@@ -37,7 +37,7 @@ protected:
     /// A label of `size` styled as `type`; returns its text after the first frame.
     engine::Text* Label(TestWorld& w, const std::string& type, int size,
                         const std::string& extra = "") {
-        SA::TextSettingsData = withAsset ? &data : nullptr;
+        SA::Hide::State().textSettings = withAsset ? &data : nullptr;
         const std::string scene = R"({"objects": [{"name": "L", "components": [
             {"type": "Text", "text": "HELLO", "fontSize": 99, "font": "authored"}, )" + extra +
                                   R"({"type": "TextScript", "textType": ")" + type +
