@@ -10,6 +10,10 @@
 An include that still runs up a floor is allowed only while it is listed in UP_DEBTS below,
 each with what removes it; a listed include that is gone must be struck off the list, so the
 list only shrinks.
+
+The hub's state (settings, text styles, the player's record) is changed only by the hub:
+outside game/framework/sa*.{h,cpp} no engine, game or app file reaches SA::Hide::State();
+everything else changes the record through the hub's named writers. Tests may.
     scripts/check_floors.py
 """
 import pathlib
@@ -18,6 +22,8 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FLOORS = ["services", "framework", "level", "boat", "economy", "ui"]
+HUB_FILES = {"game/framework/sa.h", "game/framework/sa.cpp", "game/framework/sa_hide.cpp"}
+HUB_STATE_CHANGE = re.compile(r"Hide::State\(\)|const_cast<[^>]*(HubState|SaveData)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((engine|game|app)/[^"]+)"', re.M)
 SDL_INCLUDE = re.compile(r'^\s*#\s*include\s+<(SDL[^>]*)>', re.M)
 SDL_FOLDERS = ("engine/platform/", "engine/audio/")
@@ -32,7 +38,6 @@ UP_DEBTS = {
     "game/framework/sa.cpp -> game/ui/panel_manager.h": "panels are to subscribe to the hub's start and end lists",
     "game/framework/sa.cpp -> game/ui/settings_toggle.h": "the settings switches are to move beside the hub's settings",
     "game/framework/sa_hide.cpp -> game/ui/pause_script.h": "the pause panel is to subscribe to the hub's lists",
-    "game/framework/settings_data.cpp -> game/ui/text_settings_data.h": "the text settings are to move beside the hub's settings",
     "game/level/global_settings.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
     "game/level/level_settings.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
     "game/level/oil_progress.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
@@ -56,6 +61,9 @@ def main():
         for path in sources(layer):
             rel = path.relative_to(ROOT).as_posix()
             text = path.read_text()
+            if rel not in HUB_FILES and HUB_STATE_CHANGE.search(text):
+                faults.append(f"{rel}: changes the hub's state itself; use the hub's writers"
+                              " (SA::AddCoins, SA::RaiseUpgrade, ...)")
             if not rel.startswith(SDL_FOLDERS):
                 for inc in SDL_INCLUDE.findall(text):
                     faults.append(f"{rel}: includes <{inc}>; only engine/platform/ and "

@@ -1,7 +1,7 @@
 #include "game/framework/settings_data.h"
 
 #include "engine/core/reflect.h"
-#include "game/ui/text_settings_data.h"
+#include "game/framework/text_settings_data.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // from the authored size, and the drop shadow and outline of the style.
 
 #include "engine/core/behaviour.h"
-#include "game/ui/text_settings_data.h"
+#include "game/framework/text_settings_data.h"
 
 #include <string>
 

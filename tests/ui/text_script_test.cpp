@@ -5,8 +5,8 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/text.h"
 #include "game/framework/sa.h"
+#include "game/framework/text_settings_data.h"
 #include "game/ui/nicer_shadow.h"
-#include "game/ui/text_settings_data.h"
 
 #include "support/test_world.h"
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/ui/text_settings_data.h"
+#include "game/framework/text_settings_data.h"
 
 #include "engine/core/reflect.h"
 
