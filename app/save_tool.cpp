@@ -1,10 +1,12 @@
 #include "app/save_tool.h"
 
+#include "engine/platform/data_dir_lock.h"
 #include "game/framework/save_data.h"
 #include "game/framework/save_file.h"
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -116,6 +118,12 @@ bool Assign(std::string_view assignment, SaveData& data, std::string& error) {
     return false;
 }
 
+// The data folder a save file sits in: the one whose lock the game takes.
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     game::SaveReadResult read = game::ReadSaveFile(path);
     if (read.status == game::SaveReadStatus::Missing) {
@@ -134,6 +142,15 @@ int Set(const std::string& path, const std::vector<std::string_view>& assignment
         std::ostream& err) {
     if (assignments.empty()) {
         err << "save set: no key=value given\n" << kUsage;
+        return 2;
+    }
+    // A game playing from the same folder writes its own record over this one (at the latest
+    // when it quits), so the change is made only while the folder is free, and the game
+    // cannot start in the middle of it.
+    engine::DataDirLock lock;
+    std::string lockError;
+    if (!lock.Acquire(FolderOf(path), lockError)) {
+        err << "save set: " << lockError << "; file left unchanged\n";
         return 2;
     }
     game::SaveReadResult read = game::ReadSaveFile(path);

@@ -82,7 +82,7 @@ bool Window::Open(const WindowDesc& desc) {
         }
         s.ownsVideo = true;
     }
-    // Touch and mouse each arrive once; the synthesized copies are filtered in Poll as well.
+    // Touch and mouse each arrive once; the pointer translators drop SDL's copies as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     AskForContext();

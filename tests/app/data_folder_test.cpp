@@ -178,6 +178,17 @@ TEST(DataFolderTest, OneCopyRunsPerFolderAndAKilledCopyNeverBlocks) {
         const GameRun second = RunGame(run + " --frames 5");
         EXPECT_EQ(second.status, 2) << second.output;
         EXPECT_NE(second.output.find("is in use by process " + pid), std::string::npos) << second.output;
+        // The save tool is refused as well, so the game cannot write over its change; showing
+        // the file only reads it and goes on.
+        const GameRun set = RunGame("save set " + f.save + " coins=424242");
+        EXPECT_EQ(set.status, 2) << set.output;
+        EXPECT_NE(set.output.find("save set: the data folder " + f.data + " is in use by process " +
+                                  pid),
+                  std::string::npos)
+            << set.output;
+        const GameRun shown = RunGame("save show " + f.save);
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        EXPECT_EQ(shown.output.find("424242"), std::string::npos) << shown.output;
         ::kill(first.pid, endWith);
         EXPECT_EQ(first.Wait(), 128 + endWith);
         // The lock file stays behind; the next copy takes it over.

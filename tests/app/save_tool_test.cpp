@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/platform/data_dir_lock.h"
 #include "game/framework/save_file.h"
 
 #include "support/test_data.h"
@@ -20,6 +21,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What lies in `dir` besides the folder's lock, which `save set` takes as the game does and
+// leaves behind as the game does.
+std::ptrdiff_t FilesBesideTheLock(const std::string& dir) {
+    std::ptrdiff_t n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        n += entry.path().filename() != engine::DataDirLock::kFileName;
+    return n;
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -124,7 +134,7 @@ TEST_F(SaveToolTest, BadInputExitsWithTwoAndLeavesTheFileAlone) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_EQ(ReadText(file), before);
         // Nothing else appeared next to it.
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        EXPECT_EQ(FilesBesideTheLock(dir), 1);
     }
 }
 
@@ -140,7 +150,7 @@ TEST_F(SaveToolTest, UnreadableFilesAreReportedAndNotTouched) {
     EXPECT_EQ(Run({"save", "set", file, "coins=1"}), 2);
     EXPECT_NE(err.str().find(file), std::string::npos) << err.str();
     EXPECT_EQ(ReadText(file), "garbage");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(FilesBesideTheLock(dir), 1);
 
     // A FIFO would block both tools forever if they opened it.
     const std::string fifo = dir + "/fifo.data";
