@@ -1,6 +1,7 @@
 #!/bin/sh
 # A level of many floating items, played by the autopilot headless: frames per second and
-# ms a frame, the slowest frame (the level's load), the quit and the peak memory, for each
+# ms a frame, the ms a frame once loaded (the run less its slowest frame), the slowest frame
+# (the level's load), the quit and the peak memory, for each
 # item count (scripts/make_bench_level.py fills level 1's northern canal, so most of the
 # items are out of the camera's view at the start).
 #
@@ -23,7 +24,11 @@ for count in "$@"; do
     run=$(sed -n 's/^stats: run of \([0-9]*\) frames in \([0-9.]*\) s: \([0-9]*\) frames\/s, \([0-9.]*\) ms\/frame.*/\1 frames in \2 s, \3 frames\/s, \4 ms\/frame/p' "$work/out")
     slow=$(sed -n 's/^stats: slowest frame \(.*\)/slowest \1/p' "$work/out")
     quit=$(sed -n 's/^stats: quit in \(.*\)/quit \1/p' "$work/out")
-    echo "$count items: $run; $slow; $quit; $(cat "$work/time") (exit $status)"
+    # The load is one frame: the others are what playing the level costs.
+    loaded=$(awk -v run="$(sed -n 's/^stats: run of \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p' "$work/out")" \
+        -v slow="$(sed -n 's/^stats: slowest frame \([0-9.]*\) ms.*/\1/p' "$work/out")" \
+        'BEGIN { split(run, r, " "); if (r[1] > 1 && slow != "") printf "%.4f ms/frame once loaded", (r[2] * 1000 - slow) / (r[1] - 1) }')
+    echo "$count items: $run; $loaded; $slow; $quit; $(cat "$work/time") (exit $status)"
     # A level that did not load whole measures something else: say so.
     grep -m1 '^\[error\]' "$work/err" | sed "s|$work/||; s/^/    /" || true
 done
