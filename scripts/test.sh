@@ -20,7 +20,7 @@ cd build/test
 # Tests that open a window load the GL driver, which keeps allocations until exit and is
 # unloaded before the leak check can name it; those run without the leak check, everything
 # else with it.
-window_tests='Screenshot|RenderSystemTest|WindowRunTest'
+window_tests='Screenshot|RenderSystemTest|WindowRunTest|WindowPollTest'
 export LSAN_OPTIONS="suppressions=$PWD/../../tests/lsan.supp:print_suppressions=0"
 ctest --output-on-failure -j "$(nproc)" -E "$window_tests"
 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" \

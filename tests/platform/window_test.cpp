@@ -1,3 +1,5 @@
+#include "engine/platform/window.h"
+
 #include "engine/platform/pointer_ids.h"
 #include "engine/platform/window_state.h"
 
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -85,6 +88,91 @@ TEST(WindowEvents, EachKindBecomesItsInputEvents) {
     }
     EXPECT_EQ(out[0].keyCode, 'a');
     EXPECT_EQ(out.back().size, glm::ivec2(0, 0));  // no window, no drawable
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button, Uint32 which = 0) {
+    SDL_Event ev{};
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        ev.motion.x = x;
+        ev.motion.y = y;
+        ev.motion.which = which;
+        ev.motion.state = button == SDL_BUTTON_LEFT ? SDL_BUTTON_LMASK : 0;
+    } else {
+        ev.button.x = x;
+        ev.button.y = y;
+        ev.button.which = which;
+        ev.button.button = button;
+    }
+    return ev;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID touch = 1) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.touchId = touch;
+    ev.tfinger.fingerId = finger;
+    ev.tfinger.x = x;
+    ev.tfinger.y = y;
+    return ev;
+}
+
+// Events pushed into a real window's queue come out in order, as drawable pixels with y up;
+// SDL's copies of touch as mouse (and mouse as touch) and moves with no button held do not.
+TEST(WindowPollTest, PointersArriveInOrderInDrawablePixelsWithYUp) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display; run under xvfb-run";
+    Window window;
+    WindowDesc desc;
+    desc.width = 200;
+    desc.height = 400;
+    desc.hidden = true;
+    ASSERT_TRUE(window.Open(desc));
+    window.Poll();  // whatever the window's own showing sent
+    const glm::vec2 d = window.DrawableSize();
+    ASSERT_GT(d.x, 0);
+    const float scale = d.x / 200.0f;
+    SDL_Event pushed[] = {
+        Mouse(SDL_MOUSEBUTTONDOWN, 10, 30, SDL_BUTTON_LEFT),
+        Mouse(SDL_MOUSEMOTION, 20, 40, SDL_BUTTON_LEFT),
+        Mouse(SDL_MOUSEMOTION, 25, 45, 0),                             // no button held
+        Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),            // not the left one
+        Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),  // touch's copy
+        Mouse(SDL_MOUSEBUTTONUP, 20, 40, SDL_BUTTON_LEFT),
+        Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f),
+        Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID),      // mouse's copy
+        Finger(SDL_FINGERMOTION, 88, 0.2f, 0.2f),                      // never went down
+        Finger(SDL_FINGERUP, 77, 1.0f, 1.0f),
+        Key(SDL_KEYDOWN, SDLK_SPACE),
+    };
+    for (SDL_Event& ev : pushed) ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+
+    struct Want {
+        InputEventType type;
+        int pointer;
+        glm::vec2 at;
+    };
+    const Want want[] = {
+        {InputEventType::PointerDown, 0, {10 * scale, d.y - 30 * scale}},
+        {InputEventType::PointerMove, 0, {20 * scale, d.y - 40 * scale}},
+        {InputEventType::PointerUp, 0, {20 * scale, d.y - 40 * scale}},
+        {InputEventType::PointerDown, 1, {0.5f * d.x, 0.75f * d.y}},
+        {InputEventType::PointerUp, 1, {d.x, 0}},
+        {InputEventType::KeyDown, 0, {0, 0}},
+    };
+    std::vector<InputEvent> got;
+    for (const InputEvent& e : window.Poll())
+        if (e.type != InputEventType::Focus && e.type != InputEventType::Resize) got.push_back(e);
+    ASSERT_EQ(got.size(), std::size(want));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].type, want[i].type);
+        EXPECT_EQ(got[i].pointerId, want[i].pointer);
+        EXPECT_NEAR(got[i].position.x, want[i].at.x, 1e-3f);
+        EXPECT_NEAR(got[i].position.y, want[i].at.y, 1e-3f);
+    }
+    EXPECT_EQ(got.back().key, "space");
+    window.Close();
+    EXPECT_TRUE(window.Poll().empty());  // a closed window has no events
 }
 
 TEST(WindowEvents, StickDeadZoneRescalesAndRejectsBadAxes) {
