@@ -6,6 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_list_codec.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/screen_fit.h"
 
 #include <cmath>
 
@@ -91,10 +93,16 @@ void FloatingJoystick::Start() {
 void FloatingJoystick::OnPointerDown(PointerEventData& event) {
     RectTransform* bg = background.get();
     const RectTransform* area = GetComponent<RectTransform>();
+    touch_ = event.position;
     if (bg && area) {
-        // The background's pivot goes to the touch point, in the area's own space.
+        // The background's pivot goes to the touch point, in the area's own space, moved in
+        // just enough for the whole ring to show inside the safe area. The axes still read
+        // from the touch point, so a press near a corner steers as one anywhere else.
+        const Canvas* canvas = bg->rootCanvas();
+        const Vec2 ring = bg->rect().size() * (canvas ? canvas->scaleFactor() : 1.0f);
+        const Vec2 at = ScreenFit::Inside(event.position, ring, Screen::safeArea());
         Vec2 local;
-        if (area->ScreenToLocal(event.position, local)) {
+        if (area->ScreenToLocal(at, local)) {
             const Rect r = area->rect();
             const Vec2 anchors = bg->anchorMin + (bg->anchorMax - bg->anchorMin) * bg->pivot;
             bg->anchoredPosition = local - (r.min() + r.size() * anchors);
@@ -113,7 +121,7 @@ void FloatingJoystick::OnDrag(PointerEventData& event) {
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     const Vec2 radius = bg->rect().size() * 0.5f;  // canvas units
     if (!(radius.x > 0 && radius.y > 0)) return;
-    Vec2 in = (event.position - bg->LocalToScreen({0, 0})) / (radius * scale);
+    Vec2 in = (event.position - touch_) / (radius * scale);
     if (axisOptions == AxisOptions::Horizontal) in.y = 0;
     if (axisOptions == AxisOptions::Vertical) in.x = 0;
     const float length = glm::length(in);

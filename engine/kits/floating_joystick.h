@@ -1,7 +1,8 @@
 #pragma once
 // An on-screen joystick that appears where it is pressed: its background is hidden until a
 // press on the joystick's area (a graphic catching input on its object), then placed at the
-// touch point and shown; dragging moves the handle and sets the axes; releasing hides the
+// touch point (moved in so the whole ring shows inside the safe area) and shown; dragging
+// moves the handle and sets the axes, measured from the touch point; releasing hides the
 // background and zeroes the axes. It is driven by the ordinary pointer events, so a press
 // injected into the input state (tests, autoplay) works like a finger.
 //
@@ -68,6 +69,7 @@ private:
     Vec2 Axes() const;
 
     Vec2 input_{0, 0};
+    Vec2 touch_{0, 0};  ///< Screen pixels where the held press began.
     bool pointerHeld_ = false;
     bool keysSteering_ = false;
 };

@@ -4,9 +4,12 @@
 #include "engine/core/reflect.h"
 #include "engine/kits/off_screen_target.h"
 #include "engine/ui/camera_view.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/keep_clear.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/screen_fit.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
@@ -38,6 +41,15 @@ Vec2 OffScreenIndicator::EdgePoint(Vec3 projected, Vec2 screenSize, float boundO
     const float tx = d.x != 0 ? bound.x / std::abs(d.x) : kInf;
     const float ty = d.y != 0 ? bound.y / std::abs(d.y) : kInf;
     return centre + d * std::min(tx, ty);
+}
+
+Vec2 OffScreenIndicator::Fit(Vec2 at, Vec2 size, float angle, const Rect& safe,
+                             std::span<const Rect> keepOut) {
+    // The turned picture's bounds, so a diagonal arrow's corners stay on screen too.
+    const float r = std::isfinite(angle) ? glm::radians(angle) : 0.0f;
+    const float c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+    const Vec2 bounds(c * size.x + s * size.y, s * size.x + c * size.y);
+    return ScreenFit::Clear(at, bounds, safe, keepOut);
 }
 
 void OffScreenIndicator::OnEnable() {
@@ -87,6 +99,10 @@ void OffScreenIndicator::Refresh() {
         const Vec2 screen(static_cast<float>(Screen::width()),
                           static_cast<float>(Screen::height()));
         const Vec2 centre = area->rect().center();
+        const Canvas* canvas = area->rootCanvas();
+        const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+        const Rect safe = Screen::safeArea();
+        const std::vector<Rect> keepOut = KeepClear::Current();
         for (OffScreenTarget* t : OffScreenTarget::Active()) {
             const Vec3 p = camera.WorldToScreenPoint(t->transform().position());
             Shown s;
@@ -98,6 +114,8 @@ void OffScreenIndicator::Refresh() {
             if (!onScreen && !t->needArrowIndicator) continue;
             s.arrow = !onScreen;
             if (s.arrow) s.screenPosition = EdgePoint(p, screen, screenBoundOffset, s.angle);
+            s.screenPosition = Fit(s.screenPosition, (s.arrow ? arrowSize : boxSize) * scale,
+                                   s.arrow ? s.angle : 0, safe, keepOut);
             Object* o = Take(s.arrow, s.arrow ? arrowsUsed : boxesUsed);
             auto* rt = o->GetComponent<RectTransform>();
             Vec2 local;

@@ -2,8 +2,9 @@
 // Points at the enabled OffScreenTargets: an arrow at the screen edge towards each target
 // off screen (or behind the camera), a box over each one on screen. Placed on an object
 // with a RectTransform under a canvas (usually stretched over the screen); the arrows and
-// boxes are made as its children, images that do not catch input. Uses the main camera's
-// view (CameraView::Main) and shows nothing until one is set.
+// boxes are made as its children, images that do not catch input. Every piece is drawn
+// whole inside the safe area and off what is marked KeepClear (the boat, a notice). Uses
+// the main camera's view (CameraView::Main) and shows nothing until one is set.
 //
 // It updates just before the interface lays out (UISystem::beforeLayout), after all
 // LateUpdate steps, so the camera's movement this frame is seen when the camera system runs
@@ -12,8 +13,10 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/ui/rect.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,11 @@ public:
     /// The point at `boundOffset` of the half-screen from the centre towards a projected
     /// point (x, y pixels; z < 0 behind the camera), and the direction in degrees.
     static Vec2 EdgePoint(Vec3 projected, Vec2 screenSize, float boundOffset, float& angle);
+
+    /// Where a piece of `size` pixels turned by `angle` degrees, wanted at `at`, is drawn:
+    /// wholly inside `safe` and off the `keepOut` rectangles where there is room.
+    static Vec2 Fit(Vec2 at, Vec2 size, float angle, const Rect& safe,
+                    std::span<const Rect> keepOut);
 
     void OnEnable();
     void OnDisable();

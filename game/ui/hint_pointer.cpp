@@ -6,13 +6,17 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/keep_clear.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/screen_fit.h"
+#include "engine/ui/ui_system.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace game {
 namespace {
@@ -58,7 +62,15 @@ Vec2 HintPointer::Place(Vec3 projected, engine::Vec4 safe, float margin, float& 
     return centre + d * std::min(tx, ty);
 }
 
-void HintPointer::LateUpdate() {
+void HintPointer::OnEnable() {
+    engine::UISystem* s = engine::UISystem::Ensure();
+    if (!s) return;
+    listener_ = s->beforeLayout.Add([self = engine::Ref<HintPointer>(this)] {
+        if (HintPointer* p = self.get(); p && p->isActiveAndEnabled()) p->Refresh();
+    });
+}
+
+void HintPointer::Refresh() {
     auto* self = GetComponent<engine::RectTransform>();
     engine::Object* target = CurrentTarget();
     const engine::Camera* cam = engine::Camera::main();
@@ -91,6 +103,9 @@ void HintPointer::LateUpdate() {
     const float bob = kBob * scale * (0.5f + 0.5f * std::sin(t * kBobRate));
     const float r = glm::radians(angle);
     at -= Vec2(std::cos(r), std::sin(r)) * (onScreen_ ? size * scale * 0.6f + bob : bob);
+    // Over a target the boat hides (at the dock) it waits just off the boat, still pointing.
+    const std::vector<engine::Rect> keepOut = engine::KeepClear::Current();
+    at = engine::ScreenFit::Clear(at, Vec2(size * scale), safe, keepOut);
     auto* rt = a->GetComponent<engine::RectTransform>();
     Vec2 local;
     if (rt && self->ScreenToLocal(at, local)) rt->anchoredPosition = local - self->rect().center();
@@ -101,6 +116,8 @@ void HintPointer::LateUpdate() {
 engine::Object* HintPointer::arrow() const { return arrow_.get(); }
 
 void HintPointer::OnDisable() {
+    if (engine::UISystem* s = engine::UISystem::Get()) s->beforeLayout.Remove(listener_);
+    listener_ = 0;
     if (engine::Object* a = arrow_.get()) a->SetActive(false);
 }
 

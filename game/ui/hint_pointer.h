@@ -1,6 +1,7 @@
 #pragma once
 // A hint's pointer: an arrow that bobs over the hint's target while the target is on screen
-// and waits at the screen's edge, inside the safe area, pointing towards it while it is not.
+// and waits at the screen's edge, inside the safe area, pointing towards it while it is not;
+// either way it keeps off what is marked KeepClear (the boat).
 // On a hint object under a canvas; the arrow is made as its child and catches no input. The
 // target is the level's tutorial target (its sell station); once the upgrade hint shows,
 // the upgrade zone's own marker leads on and the arrow hides.
@@ -11,6 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -28,8 +30,10 @@ public:
     /// Metres above the target's origin the arrow points at. Default 6.
     float lift = 6;
 
-    /// Places the arrow for this frame's camera.
-    void LateUpdate();
+    /// Places the arrow for this frame's camera (normally automatic, just before the
+    /// interface lays out, once the camera has moved).
+    void Refresh();
+    void OnEnable();
     void OnDisable();
 
     /// Where the arrow goes for a target projected to `projected` (pixels, origin
@@ -47,6 +51,7 @@ public:
 private:
     engine::Ref<engine::Object> arrow_;
     bool onScreen_ = false;
+    uint64_t listener_ = 0;
 };
 
 }  // namespace game

@@ -5,9 +5,12 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/camera_view.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/keep_clear.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/screen_fit.h"
 #include "engine/ui/ui_system.h"
 #include "game/boat/ship_changer.h"
 #include "game/economy/log_sell.h"
@@ -82,6 +85,10 @@ void StationMarkers::Refresh() {
     const bool camera = engine::CameraView::HasMain();
     const engine::Vec2 screen(static_cast<float>(engine::Screen::width()),
                               static_cast<float>(engine::Screen::height()));
+    const engine::Canvas* canvas = area ? area->rootCanvas() : nullptr;
+    const engine::Vec2 iconSize = engine::Vec2(size) * (canvas ? canvas->scaleFactor() : 1.0f);
+    const engine::Rect safe = engine::Screen::safeArea();
+    const std::vector<engine::Rect> keepOut = engine::KeepClear::Current();
     for (const Marker& m : markers_) {
         engine::Object* icon = m.icon.get();
         const engine::Object* station = m.station.get();
@@ -95,7 +102,8 @@ void StationMarkers::Refresh() {
             const engine::Vec3 p = engine::CameraView::Main().WorldToScreenPoint(
                 station->transform().position() + engine::Vec3(0, height, 0));
             show = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y &&
-                   area->ScreenToLocal(engine::Vec2(p), local);
+                   area->ScreenToLocal(
+                       engine::ScreenFit::Clear(engine::Vec2(p), iconSize, safe, keepOut), local);
         }
         if (icon->activeSelf() != show) icon->SetActive(show);
         if (!show) continue;

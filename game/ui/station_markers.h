@@ -1,8 +1,9 @@
 #pragma once
 // Round icons over the stations of the level (sell points, upgrade zone, ship changers) so a
 // player sees what each pad is for. Icons follow their station on screen, after the camera
-// moved, and hide with it; stations that appear later (the first level's upgrade zone) are
-// picked up within a second.
+// moved, kept whole inside the safe area and off what is marked KeepClear (the boat), and
+// hide with it; stations that appear later (the first level's upgrade zone) are picked up
+// within a second.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"

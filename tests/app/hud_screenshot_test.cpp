@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -28,10 +29,13 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/boat/ship_manager.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
 #include "game/ui/animation_popup.h"
 #include "game/ui/get_current_level.h"
+#include "game/ui/hint_line.h"
+#include "game/ui/pause_script.h"
 
 #include "support/test_world.h"
 
@@ -125,6 +129,7 @@ std::vector<Rect> ShownBounds(Shape shape, const std::vector<std::string>& show,
         // Hints pop in from nothing to 110 %: measured at the widest moment.
         if (o->GetComponent<game::AnimationPopup>()) o->transform().SetLocalScale({1.1f, 1.1f, 1});
     }
+    for (game::HintLine* line : engine::FindObjectsOfType<game::HintLine>()) line->Refresh();
     engine::UISystem::Get()->RebuildDrawList();
     std::vector<Rect> out;
     for (const std::string& path : measure) {
@@ -193,33 +198,105 @@ TEST(HudScreenshotTest, TheCoinIconIsAShadedRoundPicture) {
     }
 }
 
+const std::vector<std::string> kHints = {"Tutorial/Canal",   "Tutorial/Collect",
+                                         "Tutorial/Sell",    "Tutorial/Ship",
+                                         "Tutorial/Upgrade", "Hud/FullText"};
+
 TEST(HudScreenshotTest, HintsAndUpgradePanelsKeepClearOfTheShipButtons) {
     const std::string four = "Hud/ShipChanger/ShipChangeCanvas/Four";
-    // A sale shows its hint and the full-load text together; the other hints take the sale
-    // hint's place, one at a time. (The sale's arrow points at its station, wherever that is.)
-    const std::vector<std::string> together = {"Tutorial/Sell", "Hud/FullText"};
-    const std::vector<std::string> alone = {"Tutorial/Ship", "UpgradeCanvas",
-                                            "UpgradeCanvasPlastic"};
+    // Each hint in the line on its own (it holds one at a time) and each upgrade panel.
+    std::vector<std::string> pieces = kHints;
+    pieces.push_back("UpgradeCanvas");
+    pieces.push_back("UpgradeCanvasPlastic");
     const std::vector<std::string> ship = {four + "/Collect", four + "/Magnet", four + "/Saw",
                                            four + "/OilPumper"};
-    std::vector<std::string> show = {"Hud/ShipChanger", four};
-    show.insert(show.end(), together.begin(), together.end());
-    show.insert(show.end(), alone.begin(), alone.end());
-    std::vector<std::string> measure = show;
-    measure.erase(measure.begin(), measure.begin() + 2);
-    const size_t front = measure.size();
-    measure.insert(measure.end(), ship.begin(), ship.end());
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        const std::vector<Rect> b = ShownBounds(s, show, measure);
-        ASSERT_EQ(b.size(), measure.size());
-        for (size_t t = 0; t < together.size(); ++t)
-            for (size_t u = t + 1; u < together.size(); ++u)
-                EXPECT_FALSE(Overlap(b[t], b[u])) << measure[t] << " runs over " << measure[u];
-        for (size_t t = 0; t < front; ++t)
-            for (size_t k = front; k < b.size(); ++k)
-                EXPECT_FALSE(Overlap(b[t], b[k])) << measure[t] << " runs over " << measure[k];
+        for (const std::string& piece : pieces) {
+            std::vector<std::string> measure = {piece};
+            measure.insert(measure.end(), ship.begin(), ship.end());
+            const std::vector<Rect> b = ShownBounds(s, {"Hud/ShipChanger", four, piece}, measure);
+            ASSERT_EQ(b.size(), measure.size());
+            for (size_t k = 1; k < b.size(); ++k)
+                EXPECT_FALSE(Overlap(b[0], b[k])) << piece << " runs over " << measure[k];
+        }
     }
+}
+
+// The hints share one line: the one shown last draws (on a tie the one listed last), each
+// fits its line without wrapping at 450 x 800, and the pause panel draws over it.
+TEST(HudScreenshotTest, HintsShowOneLineAtATimeUnderThePausePanel) {
+    SA::SaveData = std::make_unique<game::SaveData>();
+    TestWorld w;
+    engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
+    engine::Screen::SetResolution(450, 800);
+    SA::Settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
+    if (SA::Settings) SA::TextSettingsData = SA::Settings->uiSettings.textStyles;
+    ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
+    SA::SetIsGame(true);  // hints close themselves outside play
+    w.Step(3);
+    for (const std::string& h : kHints) {
+        const auto* text = w.Get<engine::Text>("Canvas/" + h);
+        const auto* rt = w.Get<engine::RectTransform>("Canvas/" + h);
+        ASSERT_TRUE(text && rt) << h;
+        const float used = static_cast<float>(text->fontSizeUsedForBestFit());
+        EXPECT_LE(text->preferredSize().x * used / static_cast<float>(text->fontSize),
+                  rt->rect().width)
+            << h << " wraps";
+    }
+    // Which hint objects are drawn now.
+    auto drawn = [&] {
+        engine::UISystem::Get()->RebuildDrawList();
+        std::vector<std::string> out;
+        for (const std::string& h : kHints)
+            if (DrawnBounds(w.Find("Canvas/" + h)).width > 0) out.push_back(h);
+        return out;
+    };
+    // The full-load text follows the load on board.
+    game::ShipManager& ships = *game::ShipManager::scr;
+    auto set = [&](const std::vector<std::string>& paths, bool on) {
+        for (const std::string& p : paths) {
+            if (p == "Hud/FullText") ships.currentCollect = on ? INT32_MAX : 0;
+            else w.Find("Canvas/" + p)->SetActive(on);
+        }
+        w.Step();
+    };
+    using Lines = std::vector<std::string>;
+    set(kHints, true);  // the ship hint gives way to the others by itself
+    EXPECT_EQ(drawn(), Lines{"Hud/FullText"});
+    set({"Hud/FullText"}, false);
+    EXPECT_EQ(drawn(), Lines{"Tutorial/Upgrade"});
+    set({"Tutorial/Collect"}, false);
+    set({"Tutorial/Collect"}, true);
+    EXPECT_EQ(drawn(), Lines{"Tutorial/Collect"});
+    set({"Tutorial/Collect", "Tutorial/Upgrade"}, false);
+    EXPECT_EQ(drawn(), Lines{"Tutorial/Sell"});
+    // Every hint that was passed over draws again once it is the only one.
+    set({"Tutorial/Sell", "Tutorial/Canal"}, false);
+    set({"Hud/FullText"}, true);
+    EXPECT_EQ(drawn(), Lines{"Hud/FullText"});
+
+    engine::Object* startup = engine::CreateObject("Startup");
+    game::PauseScript::Attach(*startup);
+    w.Step();
+    game::PauseScript* pause = game::PauseScript::instance.get();
+    ASSERT_TRUE(pause && pause->panel);
+    pause->Pause();
+    w.Step();
+    ASSERT_TRUE(pause->panel->activeInHierarchy());
+    EXPECT_EQ(drawn(), Lines{"Hud/FullText"});
+    const engine::UIDrawList& list = engine::UISystem::Get()->drawList();
+    const engine::Object* hint = w.Find("Canvas/Hud/FullText");
+    size_t hintAt = 0, firstPause = list.items.size();
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const engine::Object* o = list.items[i].object.get();
+        if (o == hint) hintAt = i;
+        for (const engine::Object* up = o; up; up = up->parentObject())
+            if (up == pause->panel.get()) firstPause = std::min(firstPause, i);
+    }
+    EXPECT_LT(firstPause, list.items.size()) << "the pause panel is not drawn";
+    EXPECT_GT(firstPause, hintAt) << "a hint draws over the pause panel";
+    engine::SetTextShaper(nullptr);
 }
 
 // Hints sit under the panels that open over play: the upgrade canvases cover them, and the

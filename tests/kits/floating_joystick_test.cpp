@@ -140,6 +140,41 @@ TEST_F(FloatingJoystickTest, AxesAreInCanvasUnitsOnAScaledCanvas) {
     EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
 }
 
+// A press near a corner or the notch moves the ring in until all of it shows inside the safe
+// area; the axes still read from where the finger went down.
+TEST_F(FloatingJoystickTest, TheRingStaysWholeInsideTheSafeAreaAtACornerAndSteersFromTheTouch) {
+    const engine::Rect safe{0, 0, 720, 1180};  // a 100 px notch at the top
+    engine::Screen::SetSafeArea(safe);
+    Load();
+    const struct {
+        const char* name;
+        Vec2 touch, ring;  // ring: where its centre is drawn
+    } cases[] = {
+        {"lower left", {5, 5}, {100, 100}},
+        {"lower right", {715, 30}, {620, 100}},
+        {"under the notch", {360, 1250}, {360, 1080}},
+        {"upper left, in the notch", {0, 1280}, {100, 1080}},
+        {"middle, not moved", {360, 640}, {360, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw.PointerDown(c.touch.x, c.touch.y);
+        tw.Step();
+        const engine::Rect r = background->screenRect();
+        ui_test::ExpectRect(r, {c.ring.x - 100, c.ring.y - 100, 200, 200});
+        EXPECT_TRUE(r.x >= safe.x && r.y >= safe.y && r.x + r.width <= safe.x + safe.width &&
+                    r.y + r.height <= safe.y + safe.height);
+        EXPECT_EQ(stick->Direction(), Vec2(0, 0));  // no push from the ring's move
+        tw.PointerMove(c.touch.x + 50, c.touch.y);
+        tw.Step();
+        EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+        EXPECT_FLOAT_EQ(stick->Vertical(), 0.0f);
+        EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
+        tw.PointerUp(c.touch.x + 50, c.touch.y);
+        tw.Step();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,66 @@
+#include "engine/ui/keep_clear.h"
+
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world_static.h"
+#include "engine/ui/camera_view.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+CS_TYPE(KeepClear) {
+    CS_FIELD(center);
+    CS_FIELD(size);
+}
+
+namespace {
+std::vector<Ref<KeepClear>>& Registry() {
+    static WorldStatic<std::vector<Ref<KeepClear>>> r;
+    return r.value();
+}
+}  // namespace
+
+void KeepClear::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.emplace_back(this);
+}
+
+void KeepClear::OnDisable() {
+    std::erase_if(Registry(), [this](const Ref<KeepClear>& k) { return !k || k.get() == this; });
+}
+
+std::optional<Rect> KeepClear::Project(const CameraView& view, const Mat4& toWorld, Vec3 c,
+                                       Vec3 s) {
+    Vec2 lo(INFINITY), hi(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = c + Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f,
+                                     i & 4 ? 0.5f : -0.5f) * s;
+        const Vec3 p = view.WorldToScreenPoint(Vec3(toWorld * Vec4(corner, 1)));
+        if (!(p.z > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+        lo = glm::min(lo, Vec2(p));
+        hi = glm::max(hi, Vec2(p));
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+std::optional<Rect> KeepClear::screenRect() const {
+    if (const RectTransform* rt = GetComponent<RectTransform>()) return rt->screenRect();
+    if (!CameraView::HasMain()) return std::nullopt;
+    return Project(CameraView::Main(), transform().localToWorldMatrix(), center, size);
+}
+
+std::vector<Rect> KeepClear::Current() {
+    auto& r = Registry();
+    std::erase_if(r, [](const Ref<KeepClear>& k) { return !k; });
+    std::vector<Rect> out;
+    for (const auto& k : r)
+        if (k->isActiveAndEnabled())
+            if (const std::optional<Rect> rect = k->screenRect()) out.push_back(*rect);
+    return out;
+}
+
+}  // namespace engine

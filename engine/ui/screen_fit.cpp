@@ -1,0 +1,86 @@
+#include "engine/ui/screen_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace engine::ScreenFit {
+namespace {
+
+float InsideAxis(float c, float half, float lo, float hi) {
+    if (!std::isfinite(c)) c = (lo + hi) * 0.5f;
+    if (hi - lo < 2 * half) return (lo + hi) * 0.5f;
+    return std::clamp(c, lo + half, hi - half);
+}
+
+bool ClearOfAll(Vec2 centre, Vec2 size, std::span<const Rect> keepOut) {
+    const Rect box = Box(centre, size);
+    for (const Rect& r : keepOut)
+        if (Overlap(box, r)) return false;
+    return true;
+}
+
+}  // namespace
+
+Rect Box(Vec2 centre, Vec2 size) {
+    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool Within(const Rect& inner, const Rect& outer) {
+    constexpr float kSlack = 0.01f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+Vec2 Inside(Vec2 centre, Vec2 size, const Rect& area) {
+    const Vec2 half = glm::max(size, Vec2(0)) * 0.5f;
+    return {InsideAxis(centre.x, half.x, area.x, area.x + area.width),
+            InsideAxis(centre.y, half.y, area.y, area.y + area.height)};
+}
+
+Vec2 Clear(Vec2 centre, Vec2 size, const Rect& area, std::span<const Rect> keepOut) {
+    const Vec2 start = Inside(centre, size, area);
+    if (ClearOfAll(start, size, keepOut)) return start;
+    // The clear places nearest to the wanted one have each axis either where it was wanted
+    // or just beside one of the rectangles; try every such pair.
+    // A pixel of gap, so rounding on the way to canvas units and back cannot touch.
+    constexpr float kGap = 1;
+    const Vec2 half = glm::max(size, Vec2(0)) * 0.5f + kGap;
+    std::vector<float> xs{start.x}, ys{start.y};
+    for (const Rect& r : keepOut) {
+        xs.push_back(r.x - half.x);
+        xs.push_back(r.x + r.width + half.x);
+        ys.push_back(r.y - half.y);
+        ys.push_back(r.y + r.height + half.y);
+    }
+    Vec2 best = start;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (float x : xs)
+        for (float y : ys) {
+            const Vec2 c = Inside({x, y}, size, area);
+            if (!ClearOfAll(c, size, keepOut)) continue;
+            const Vec2 d = c - start;
+            const float distance = d.x * d.x + d.y * d.y;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = c;
+            }
+        }
+    return best;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.width <= 0 && a.height <= 0) return b;
+    const Vec2 lo = glm::min(a.min(), b.min());
+    const Vec2 hi = glm::max(a.max(), b.max());
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace engine::ScreenFit

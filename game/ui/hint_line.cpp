@@ -1,0 +1,103 @@
+#include "game/ui/hint_line.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/keep_clear.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/screen_fit.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+namespace game {
+
+CS_TYPE(HintLine) {
+    CS_FIELD(hints);
+    CS_FIELD(lineY);
+}
+
+namespace {
+
+void SetDrawn(engine::Object& hint, bool drawn) {
+    auto* group = hint.GetComponent<engine::CanvasGroup>();
+    if (!group && drawn) return;
+    if (!group) {
+        group = hint.AddComponent<engine::CanvasGroup>();
+        group->blocksRaycasts = false;
+    }
+    group->alpha = drawn ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+size_t HintLine::Pick(std::span<const uint64_t> since) {
+    size_t best = since.size();
+    for (size_t i = 0; i < since.size(); ++i)
+        if (since[i] != 0 && (best == since.size() || since[i] >= since[best])) best = i;
+    return best;
+}
+
+void HintLine::OnEnable() {
+    engine::UISystem* s = engine::UISystem::Ensure();
+    if (!s) return;
+    listener_ = s->beforeLayout.Add([self = engine::Ref<HintLine>(this)] {
+        if (HintLine* h = self.get(); h && h->isActiveAndEnabled()) h->Refresh();
+    });
+}
+
+void HintLine::OnDisable() {
+    if (engine::UISystem* s = engine::UISystem::Get()) s->beforeLayout.Remove(listener_);
+    listener_ = 0;
+    for (const engine::Ref<engine::Object>& h : hints)
+        if (engine::Object* o = h.get()) SetDrawn(*o, true);
+    since_.clear();
+    current_ = nullptr;
+}
+
+void HintLine::Refresh() {
+    ++refreshes_;
+    since_.resize(hints.size(), 0);
+    for (size_t i = 0; i < hints.size(); ++i) {
+        const engine::Object* o = hints[i].get();
+        const bool showing = o && o->activeInHierarchy();
+        if (!showing) since_[i] = 0;
+        else if (since_[i] == 0) since_[i] = refreshes_;
+    }
+    const size_t win = Pick(since_);
+    current_ = win < hints.size() ? hints[win].get() : nullptr;
+    // A hint that is off keeps no hidden state, so it draws the moment it next shows.
+    for (size_t i = 0; i < hints.size(); ++i)
+        if (engine::Object* o = hints[i].get()) SetDrawn(*o, since_[i] == 0 || i == win);
+    if (engine::Object* o = current_.get()) Place(*o);
+}
+
+void HintLine::Place(engine::Object& hint) const {
+    const auto* self = GetComponent<engine::RectTransform>();
+    auto* rt = hint.GetComponent<engine::RectTransform>();
+    const engine::Object* parentObject = hint.parentObject();
+    const auto* parent = parentObject ? parentObject->GetComponent<engine::RectTransform>() : nullptr;
+    if (!self || !rt || !parent || rt->anchorMin != rt->anchorMax) return;
+    const engine::Canvas* canvas = self->rootCanvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    // The box the words take, not the whole width their rectangle allows.
+    engine::Vec2 size = rt->rect().size();
+    if (const auto* text = hint.GetComponent<engine::Text>(); text && text->fontSize > 0) {
+        const float used = static_cast<float>(text->fontSizeUsedForBestFit());
+        size.x = std::min(size.x, text->preferredSize().x * used / static_cast<float>(text->fontSize));
+    }
+    const engine::Vec2 wanted = self->LocalToScreen(self->rect().center() + engine::Vec2(0, lineY));
+    const std::vector<engine::Rect> keepOut = engine::KeepClear::Current();
+    const engine::Vec2 at =
+        engine::ScreenFit::Clear(wanted, size * scale, engine::Screen::safeArea(), keepOut);
+    engine::Vec2 local;
+    if (!parent->ScreenToLocal(at, local)) return;
+    const engine::Rect p = parent->rect();
+    const engine::Vec2 anchor = p.min() + p.size() * rt->anchorMin;
+    rt->anchoredPosition = local - anchor - (engine::Vec2(0.5f) - rt->pivot) * rt->rect().size();
+}
+
+}  // namespace game
