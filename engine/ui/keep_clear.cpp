@@ -6,6 +6,9 @@
 #include "engine/core/world_static.h"
 #include "engine/ui/camera_view.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/screen_fit.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,7 @@ namespace engine {
 CS_TYPE(KeepClear) {
     CS_FIELD(center);
     CS_FIELD(size);
+    CS_FIELD(givesWay);
 }
 
 namespace {
@@ -27,10 +31,35 @@ std::vector<Ref<KeepClear>>& Registry() {
 void KeepClear::OnEnable() {
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.emplace_back(this);
+    if (!givesWay || !GetComponent<RectTransform>()) return;
+    if (UISystem* s = UISystem::Ensure())
+        listener_ = s->beforeLayout.Add([self = Ref<KeepClear>(this)] {
+            if (KeepClear* k = self.get(); k && k->isActiveAndEnabled()) k->Refresh();
+        });
 }
 
 void KeepClear::OnDisable() {
     std::erase_if(Registry(), [this](const Ref<KeepClear>& k) { return !k || k.get() == this; });
+    if (UISystem* s = UISystem::Get(); s && listener_) s->beforeLayout.Remove(listener_);
+    listener_ = 0;
+}
+
+void KeepClear::Refresh() {
+    RectTransform* rt = GetComponent<RectTransform>();
+    const Object* up = gameObject().parentObject();
+    const RectTransform* parent = up ? up->GetComponent<RectTransform>() : nullptr;
+    if (!rt || !parent) return;
+    if (!homeKept_) {
+        home_ = rt->anchoredPosition;
+        homeKept_ = true;
+    }
+    rt->anchoredPosition = home_;
+    const Rect r = rt->screenRect();
+    const std::vector<Rect> others = Current(true, this);
+    const Vec2 at = ScreenFit::Clear(r.center(), r.size(), Screen::safeArea(), others);
+    Vec2 from, to;
+    if (parent->ScreenToLocal(r.center(), from) && parent->ScreenToLocal(at, to))
+        rt->anchoredPosition = home_ + (to - from);
 }
 
 std::optional<Rect> KeepClear::Project(const CameraView& view, const Mat4& toWorld, Vec3 c,
@@ -53,12 +82,13 @@ std::optional<Rect> KeepClear::screenRect() const {
     return Project(CameraView::Main(), transform().localToWorldMatrix(), center, size);
 }
 
-std::vector<Rect> KeepClear::Current() {
+std::vector<Rect> KeepClear::Current(bool widgetsOnly, const KeepClear* except) {
     auto& r = Registry();
     std::erase_if(r, [](const Ref<KeepClear>& k) { return !k; });
     std::vector<Rect> out;
     for (const auto& k : r)
-        if (k->isActiveAndEnabled())
+        if (k.get() != except && k->isActiveAndEnabled() &&
+            (!widgetsOnly || k->GetComponent<RectTransform>()))
             if (const std::optional<Rect> rect = k->screenRect()) out.push_back(*rect);
     return out;
 }

@@ -1,15 +1,19 @@
 #pragma once
 // Marks what floating screen pieces (station markers, edge arrows, hint lines) must not
 // cover while it is active: a widget (its rectangle on screen) or a world object (a box
-// around it, projected by the main camera's view).
+// around it, projected by the main camera's view). A widget that gives way (a notice) moves
+// itself, just before the interface lays out, the least way from its authored place off the
+// other widgets marked here.
 //
 //   {"type": "KeepClear"}                                   on a widget
+//   {"type": "KeepClear", "givesWay": true}                 on a notice
 //   {"type": "KeepClear", "center": [0, 1.5, 1], "size": [6, 4, 14]}   on a world object
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,6 +26,8 @@ public:
     /// World objects only: the box's centre in the object's own space and its size.
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};
+    /// Widgets only: moves off the other marked widgets each frame. Default false.
+    bool givesWay = false;
 
     void OnEnable();
     void OnDisable();
@@ -35,8 +41,17 @@ public:
     static std::optional<Rect> Project(const CameraView& view, const Mat4& toWorld, Vec3 center,
                                        Vec3 size);
 
-    /// The rectangles of every active, enabled KeepClear now.
-    static std::vector<Rect> Current();
+    /// The rectangles of every active, enabled KeepClear now; only widgets' when
+    /// `widgetsOnly`, leaving out `except`.
+    static std::vector<Rect> Current(bool widgetsOnly = false, const KeepClear* except = nullptr);
+
+    /// Gives way now (normally automatic).
+    void Refresh();
+
+private:
+    Vec2 home_{0, 0};
+    bool homeKept_ = false;
+    uint64_t listener_ = 0;
 };
 
 }  // namespace engine

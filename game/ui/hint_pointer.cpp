@@ -11,6 +11,8 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/screen_fit.h"
 #include "engine/ui/ui_system.h"
+#include "game/boat/ship_changer.h"
+#include "game/boat/ship_manager.h"
 #include "game/level/level_settings.h"
 #include "game/level/tutorial.h"
 
@@ -30,11 +32,30 @@ constexpr float kMargin = 0.9f;  // of the arrow's size, kept inside the safe ar
 
 // The station the tutorial leads to now: the level's tutorial target (its sell station);
 // none once the upgrade hint shows, as the upgrade zone's own marker leads on from there.
-engine::Object* CurrentTarget() {
+engine::Object* TutorialTarget() {
     const Tutorial* hints = Tutorial::scr.get();
     if (hints && Tutorial::IsShowing(hints->upgradeTutorial)) return nullptr;
     const LevelSettings* level = LevelSettings::scr.get();
     return level ? level->tutorialTarget.get() : nullptr;
+}
+
+// The nearest changer station that gives the boat another ship type.
+engine::Object* NearestChanger() {
+    const ShipManager* ships = ShipManager::scr.get();
+    if (!ships) return nullptr;
+    const Vec3 boat = ships->transform().position();
+    engine::Object* best = nullptr;
+    float bestDistance = INFINITY;
+    for (ShipChanger* c : engine::FindObjectsOfType<ShipChanger>()) {
+        // The ship column's buttons carry the same behaviour; only stations are led to.
+        if (c->GetComponent<engine::RectTransform>() || c->type == ships->ship) continue;
+        const float d = glm::length(c->transform().position() - boat);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &c->gameObject();
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -72,7 +93,7 @@ void HintPointer::OnEnable() {
 
 void HintPointer::Refresh() {
     auto* self = GetComponent<engine::RectTransform>();
-    engine::Object* target = CurrentTarget();
+    engine::Object* target = leadsTo == Leads::ShipChanger ? NearestChanger() : TutorialTarget();
     const engine::Camera* cam = engine::Camera::main();
     if (!self || !target || !cam) {
         if (engine::Object* a = arrow_.get()) a->SetActive(false);
@@ -121,7 +142,10 @@ void HintPointer::OnDisable() {
     if (engine::Object* a = arrow_.get()) a->SetActive(false);
 }
 
+CS_ENUM(HintPointer::Leads, "TutorialTarget", "ShipChanger");
+
 CS_TYPE(HintPointer) {
+    CS_FIELD(leadsTo);
     CS_FIELD(arrowSprite);
     CS_FIELD(size);
     CS_FIELD(lift);

@@ -3,10 +3,12 @@
 // and waits at the screen's edge, inside the safe area, pointing towards it while it is not;
 // either way it keeps off what is marked KeepClear (the boat).
 // On a hint object under a canvas; the arrow is made as its child and catches no input. The
-// target is the level's tutorial target (its sell station); once the upgrade hint shows,
-// the upgrade zone's own marker leads on and the arrow hides.
+// target is the level's tutorial target (its sell station; once the upgrade hint shows,
+// the upgrade zone's own marker leads on and the arrow hides) or, for the ship hint, the
+// nearest changer station offering another ship type.
 //
 //   {"type": "HintPointer", "arrowSprite": "Sprites/IndicatorArrow", "size": 88}
+//   {"type": "HintPointer", "leadsTo": "ShipChanger", ...}
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -23,6 +25,9 @@ namespace game {
 
 class HintPointer : public engine::Behaviour {
 public:
+    enum class Leads { TutorialTarget = 0, ShipChanger = 1 };
+    /// What the arrow points at. Default TutorialTarget.
+    Leads leadsTo = Leads::TutorialTarget;
     /// Sprite resource of the arrow; it points along +x at angle 0.
     std::string arrowSprite;
     /// Canvas units across the arrow. Default 88.

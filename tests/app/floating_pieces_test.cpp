@@ -4,6 +4,7 @@
 // with the boat at its sell station, and the notice covers no other piece.
 #include "engine/core/object.h"
 #include "engine/kits/off_screen_indicator.h"
+#include "engine/platform/reachability.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/keep_clear.h"
 #include "engine/ui/rect_transform.h"
@@ -85,6 +86,7 @@ TEST(FloatingPiecesTest, StayWholeInsideTheSafeAreaOffTheBoatAndClearOfTheNotice
             engine::Screen::SetSafeArea(safe);
             ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
             SA::SetIsGame(true);
+            engine::Network::SetOffline(true);  // the notice stays up once shown
             w.Step(3);
             // The sale's hint (which turns the indicator on), its pointer and the notice.
             for (const char* path : {"Tutorial/Sell", "Tutorial/SellArrow", "Notice"}) {
@@ -96,8 +98,6 @@ TEST(FloatingPiecesTest, StayWholeInsideTheSafeAreaOffTheBoatAndClearOfTheNotice
             ASSERT_NE(station, nullptr);
             w.Find("Boat")->transform().SetPosition(station->transform().position());
             w.StepSeconds(2);  // the camera settles on the boat at the dock
-            Named("Notice")->SetActive(true);  // the connection check hid it meanwhile
-            w.Step(2);
 
             const engine::KeepClear* boatMark = w.Find("Boat")->GetComponent<engine::KeepClear>();
             ASSERT_NE(boatMark, nullptr);
@@ -139,6 +139,29 @@ TEST(FloatingPiecesTest, StayWholeInsideTheSafeAreaOffTheBoatAndClearOfTheNotice
                 EXPECT_FALSE(fit::Overlap(
                     notice, Named(path)->GetComponent<engine::RectTransform>()->screenRect()))
                     << "the notice covers " << path;
+            // An upgrade panel opening under the notice pushes it down, off the panel.
+            Named("UpgradeCanvasPlastic")->SetActive(true);
+            w.Step(2);
+            const Rect moved = Named("Notice")->GetComponent<engine::RectTransform>()->screenRect();
+            EXPECT_TRUE(fit::Within(moved, safe));
+            for (const char* path : {"UpgradeCanvasPlastic", "UpgradeCanvasPlastic/Hand"})
+                EXPECT_FALSE(fit::Overlap(moved, Named(path)->GetComponent<engine::RectTransform>()->screenRect()))
+                    << "the notice covers " << path;
+            Named("UpgradeCanvasPlastic")->SetActive(false);
+
+            // The ship hint's pointer leads to a changer station, off the boat as well.
+            Named("Tutorial/Sell")->SetActive(false);
+            Named("Tutorial/Ship")->SetActive(true);
+            w.Step(2);
+            auto* shipPointer = Named("Tutorial/Ship")->GetComponent<game::HintPointer>();
+            ASSERT_NE(shipPointer, nullptr);
+            ASSERT_NE(shipPointer->arrow(), nullptr);
+            EXPECT_TRUE(shipPointer->arrow()->activeInHierarchy());
+            const Rect arrow = shipPointer->arrow()->GetComponent<engine::RectTransform>()->screenRect();
+            EXPECT_TRUE(fit::Within(arrow, safe));
+            if (const std::optional<Rect> b = boatMark->screenRect()) EXPECT_FALSE(fit::Overlap(arrow, *b));
+
+            engine::Network::SetOffline(false);
             engine::SetTextShaper(nullptr);
             engine::Screen::ResetSafeArea();
         }

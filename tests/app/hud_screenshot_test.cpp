@@ -22,6 +22,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/core/object.h"
+#include "engine/core/resources.h"
 #include "engine/platform/window.h"
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/image.h"
@@ -276,8 +277,10 @@ TEST(HudScreenshotTest, HintsShowOneLineAtATimeUnderThePausePanel) {
     set({"Hud/FullText"}, true);
     EXPECT_EQ(drawn(), Lines{"Hud/FullText"});
 
-    engine::Object* startup = engine::CreateObject("Startup");
-    game::PauseScript::Attach(*startup);
+    // The pause panel as the start-up object carries it.
+    const engine::Template* pausePanel = engine::ResourcesOf::Current().LoadTemplate("UI/PausePanel");
+    ASSERT_NE(pausePanel, nullptr);
+    engine::Instantiate(*pausePanel, &engine::CreateObject("Startup")->transform());
     w.Step();
     game::PauseScript* pause = game::PauseScript::instance.get();
     ASSERT_TRUE(pause && pause->panel);
