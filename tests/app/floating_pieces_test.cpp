@@ -76,7 +76,7 @@ TEST(FloatingPiecesTest, StayWholeInsideTheSafeAreaOffTheBoatAndClearOfTheNotice
         for (const int notch : {0, shape.height / 10}) {
             SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) +
                          " notch " + std::to_string(notch));
-            SA::SaveData = std::make_unique<game::SaveData>();
+            SA::Hide::State().record = {};
             TestWorld w;
             engine::SetTextShaper(
                 std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));

@@ -227,12 +227,12 @@ TEST(HudScreenshotTest, HintsAndUpgradePanelsKeepClearOfTheShipButtons) {
 // The hints share one line: the one shown last draws (on a tie the one listed last), each
 // fits its line without wrapping at 450 x 800, and the pause panel draws over it.
 TEST(HudScreenshotTest, HintsShowOneLineAtATimeUnderThePausePanel) {
-    SA::SaveData = std::make_unique<game::SaveData>();
+    SA::Hide::State().record = {};
     TestWorld w;
     engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
     engine::Screen::SetResolution(450, 800);
-    SA::Settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
-    if (SA::Settings) SA::TextSettingsData = SA::Settings->uiSettings.textStyles;
+    SA::Hide::State().settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
+    if (SA::State().settings) SA::Hide::State().textSettings = SA::State().settings->uiSettings.textStyles;
     ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
     SA::SetIsGame(true);  // hints close themselves outside play
     w.Step(3);
