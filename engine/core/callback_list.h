@@ -1,9 +1,12 @@
 #pragma once
 // An ordered list of callbacks, called in the order they were added. Calling works on a copy,
-// so a callback may add, remove or clear listeners while the list runs.
+// so a callback may add, remove or clear listeners while the list runs. A listener may be
+// added in a later band: bands run lowest first, each in the order added, so a listener that
+// must come after all others says so instead of relying on who subscribed first.
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,9 +17,11 @@ class CallbackList {
 public:
     using Fn = std::function<void(Args...)>;
 
-    /// Adds a listener; the id removes it again.
-    uint64_t Add(Fn fn) {
-        entries_.push_back({++lastId_, std::move(fn)});
+    /// Adds a listener to `band` (0 unless told); the id removes it again.
+    uint64_t Add(Fn fn, int band = 0) {
+        auto at = entries_.end();
+        while (at != entries_.begin() && std::prev(at)->band > band) --at;
+        entries_.insert(at, {++lastId_, band, std::move(fn)});
         return lastId_;
     }
     void Remove(uint64_t id) {
@@ -26,15 +31,23 @@ public:
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
 
+    /// Calls every listener, band by band.
     void Invoke(Args... args) const {
         const auto copy = entries_;
         for (const Entry& e : copy)
             if (e.fn) e.fn(args...);
     }
+    /// Calls only the listeners of `band`, in the order added.
+    void InvokeBand(int band, Args... args) const {
+        const auto copy = entries_;
+        for (const Entry& e : copy)
+            if (e.band == band && e.fn) e.fn(args...);
+    }
 
 private:
     struct Entry {
         uint64_t id;
+        int band;
         Fn fn;
     };
     std::vector<Entry> entries_;

@@ -5,8 +5,8 @@
 #include "engine/core/time.h"
 #include "engine/kits/floating_joystick.h"
 #include "engine/physics/rigidbody.h"
+#include "game/framework/sa.h"
 #include "game/services/game_events.h"
-#include "game/ui/panel_manager.h"
 
 #include <cmath>
 #include <vector>
@@ -72,7 +72,7 @@ void CharacterMove::SetJoystick(engine::FloatingJoystick* control) {
     if (!control) return;
     // Every press asks; the hub starts the game only once per level.
     pressListener = control->onPointerDown.AddListener([] {
-        if (PanelManager* panels = PanelManager::manager.get()) panels->StartGame();
+        SA::onStartAsked->Invoke();
     });
 }
 

@@ -9,10 +9,8 @@
 #include "game/framework/fade_script.h"
 #include "game/framework/initialize.h"
 #include "game/framework/save_file.h"
-#include "game/services/event_script.h"
 #include "game/services/game_events.h"
 #include "game/services/vibration.h"
-#include "game/ui/panel_manager.h"
 #include "game/ui/settings_toggle.h"
 
 #include <algorithm>
@@ -28,65 +26,48 @@ engine::WorldStatic<engine::Ref<SA>> SA::instance;
 engine::WorldStatic<engine::Ref<Initialize>> SA::Init;
 engine::WorldStatic<engine::CallbackList<>> SA::onStart;
 engine::WorldStatic<engine::CallbackList<bool>> SA::onEnd;
+engine::WorldStatic<engine::CallbackList<>> SA::onStartAsked;
 engine::WorldStatic<bool> SA::_isGame;
 engine::WorldStatic<HubState> SA::state_;
+engine::WorldStatic<SA::PanelRequest> SA::_panelRequest;
 
 CS_TYPE(SA) {}
 
 void SA::Awake() { instance = this; }
 
+const SA::PanelRequest& SA::panelRequest() { return _panelRequest.value(); }
+
 void SA::StartGame(bool openPanel) {
     if (_isGame) return;
     _isGame = true;
-    onStart->Invoke();
-    if (!openPanel) return;
-    if (PanelManager* m = PanelManager::manager.get()) {
-        m->Activate(PanelType::menu, false);
-        m->Activate(PanelType::game, true);
-    }
+    _panelRequest = PanelRequest{openPanel, 0};
+    onStart->Invoke();  // the rules, then the panels
 }
-
-namespace {
-void ShowEndPanel(bool win) {
-    PanelManager* m = PanelManager::manager.get();
-    if (!m) return;
-    if (win)
-        m->WinPanel();
-    else
-        m->LosePanel();
-}
-
-engine::Task EndDelay(bool win, float delay) {
-    co_await engine::WaitRealtime(delay);
-    // The panel manager current now, which may belong to a newer scene.
-    ShowEndPanel(win);
-}
-}  // namespace
 
 void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     if (!_isGame && !forceEnd) return;
     _isGame = false;
-    onEnd->Invoke(win);
+    onEnd->InvokeBand(0, win);
     if (win) {
         // The level number saturates instead of wrapping past the 32-bit maximum.
         if (Data().level < INT32_MAX) ++Hide::State().record.level;
         GameEvent::Won();
         Save();
     }
-    if (!openPanel) return;
-    if (delay == 0) return ShowEndPanel(win);
-    if (!instance) {
-        engine::Log::Warning("SA: no hub behaviour to host the end delay; showing the panel now");
-        return ShowEndPanel(win);
-    }
-    instance->StartCoroutine(EndDelay(win, delay));
+    _panelRequest = PanelRequest{openPanel, delay};
+    onEnd->InvokeBand(kPanelBand, win);
 }
 
 void SA::ReloadScene(int sceneIndex) {
     FadeScript::StartFade(true, [sceneIndex] {
-        EventScript::NextScene();
+        NextScene();
         LoadScene(sceneIndex);
     });
+}
+
+void SA::NextScene() {
+    onStart->Clear();
+    onEnd->Clear();
 }
 
 void SA::LoadScene(int sceneIndex) { engine::SceneManager::LoadScene(sceneIndex); }

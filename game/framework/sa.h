@@ -34,8 +34,22 @@ public:
     static engine::WorldStatic<engine::Ref<SA>> instance;
     /// The start-up behaviour.
     static engine::WorldStatic<engine::Ref<Initialize>> Init;
+    /// The start and end lists. The rules listen in band 0; the panels listen in kPanelBand,
+    /// which runs after every rule and, at the end, after the hub has recorded the result
+    /// (a win's raised level saved), so what they show is what was kept.
     static engine::WorldStatic<engine::CallbackList<>> onStart;
     static engine::WorldStatic<engine::CallbackList<bool>> onEnd;
+    static constexpr int kPanelBand = 1;
+    /// A press that may start the game (the stick's first touch); the panel manager answers
+    /// (only from the menu). Not emptied on a scene change: each listener removes itself.
+    static engine::WorldStatic<engine::CallbackList<>> onStartAsked;
+    /// What the start or end being announced asks of the panels: whether to switch them, and
+    /// after how many seconds of real time the end panel shows.
+    struct PanelRequest {
+        bool open = false;
+        float delay = 0;
+    };
+    static const PanelRequest& panelRequest();
 
     static bool IsGame() { return _isGame; }
     static void SetIsGame(bool value) { _isGame = value; }
@@ -44,6 +58,8 @@ public:
     static void EndGame(bool win, float delay, bool forceEnd, bool openPanel);
     /// Fades to black, empties the start and end listeners, then loads the scene.
     static void ReloadScene(int sceneIndex);
+    /// Before a scene change: empties the start and end listeners.
+    static void NextScene();
     /// Loads a scene by build index at the end of the frame; the start-up object stays.
     static void LoadScene(int sceneIndex);
     /// The hub's state in the current world (settings, text styles, record), made with the
@@ -107,6 +123,7 @@ public:
 private:
     static engine::WorldStatic<bool> _isGame;
     static engine::WorldStatic<HubState> state_;
+    static engine::WorldStatic<PanelRequest> _panelRequest;
 };
 
 }  // namespace game

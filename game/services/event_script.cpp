@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
-#include "game/framework/sa.h"
 
 #include <cmath>
 #include <limits>
@@ -89,11 +88,6 @@ void EventScript::CustomEvent(const std::string& eventName, const Params& params
 }
 
 void EventScript::CustomEvent(const std::string& eventName) { DebugValues(eventName, nullptr); }
-
-void EventScript::NextScene() {
-    SA::onStart->Clear();
-    SA::onEnd->Clear();
-}
 
 void EventScript::SendLevelStart(const Params& params) {
     engine::AppEvents().Event("levelStart", std::nullopt, params);

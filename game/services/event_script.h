@@ -49,8 +49,6 @@ public:
     /// Only the dump; nothing reaches the clients.
     static void CustomEvent(const std::string& eventName);
 
-    /// Before a scene change: empties the hub's start and end listeners.
-    static void NextScene();
     /// After scene loading handed over to the loaded scene; no effect.
     static void LoadSceneFinished() {}
     /// Banner hooks; no effect.

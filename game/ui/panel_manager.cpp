@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/task.h"
 #include "game/framework/sa.h"
 #include "game/services/ad_script.h"
 
@@ -10,9 +11,71 @@ namespace game {
 
 engine::WorldStatic<engine::Ref<PanelManager>> PanelManager::manager;
 
-void PanelManager::Awake() { manager = this; }
+void PanelManager::Awake() {
+    manager = this;
+    // From its creation, as the hub reached the current manager: the panels' band runs
+    // after every rule and, at the end, after the result is saved.
+    engine::Ref<PanelManager> self(this);
+    startListener_ = SA::onStart->Add(
+        [self] {
+            if (PanelManager* m = self.get()) m->OnGameStart();
+        },
+        SA::kPanelBand);
+    endListener_ = SA::onEnd->Add(
+        [self](bool win) {
+            if (PanelManager* m = self.get()) m->OnGameEnd(win);
+        },
+        SA::kPanelBand);
+    askListener_ = SA::onStartAsked->Add([self] {
+        if (PanelManager* m = self.get(); m && manager.get() == m) m->StartGame();
+    });
+}
 
 void PanelManager::Start() { InitGameScenePanels(); }
+
+void PanelManager::OnDestroy() {
+    if (startListener_ != 0) SA::onStart->Remove(startListener_);
+    if (endListener_ != 0) SA::onEnd->Remove(endListener_);
+    if (askListener_ != 0) SA::onStartAsked->Remove(askListener_);
+    startListener_ = endListener_ = askListener_ = 0;
+}
+
+namespace {
+// The panel manager current when the panel shows, which may belong to a newer scene.
+void ShowEndPanel(bool win) {
+    PanelManager* m = PanelManager::manager.get();
+    if (!m) return;
+    if (win)
+        m->WinPanel();
+    else
+        m->LosePanel();
+}
+
+engine::Task EndDelay(bool win, float delay) {
+    co_await engine::WaitRealtime(delay);
+    ShowEndPanel(win);
+}
+}  // namespace
+
+// Only the current manager answers: a manager of a scene on its way out stays still.
+void PanelManager::OnGameStart() {
+    if (PanelManager::manager.get() != this || !SA::panelRequest().open) return;
+    Activate(PanelType::menu, false);
+    Activate(PanelType::game, true);
+}
+
+void PanelManager::OnGameEnd(bool win) {
+    const SA::PanelRequest& asked = SA::panelRequest();
+    if (PanelManager::manager.get() != this || !asked.open) return;
+    if (asked.delay == 0) return ShowEndPanel(win);
+    // The hub hosts the delay: it outlives the level scene.
+    SA* hub = SA::instance.get();
+    if (!hub) {
+        engine::Log::Warning("SA: no hub behaviour to host the end delay; showing the panel now");
+        return ShowEndPanel(win);
+    }
+    hub->StartCoroutine(EndDelay(win, asked.delay));
+}
 
 void PanelManager::InitGameScenePanels() {
     if (!manager) return;

@@ -8,6 +8,7 @@
 #include "engine/core/world_static.h"
 #include "game/ui/panel.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ public:
     /// Empty until the start step gathers them.
     std::vector<engine::Ref<PanelTypeHolder>> allPanels;
 
+    /// Becomes the current manager and listens to the hub's start, end and start presses.
     void Awake();
     /// Gathers the panels and shows the menu.
     void Start();
+    void OnDestroy();
 
     /// Deactivates every panel, duplicates included.
     void DisableAll();
@@ -49,6 +52,10 @@ public:
     void ReloadScene(const std::string& unused);
 
 private:
+    /// The hub's start and end, for the panel manager current then.
+    void OnGameStart();
+    void OnGameEnd(bool win);
+    uint64_t startListener_ = 0, endListener_ = 0, askListener_ = 0;  // ids in the hub's lists
     void InitGameScenePanels();
     void GetAllPanels();
     /// The after-interstitial reload; the flag is not used.

@@ -79,6 +79,32 @@ TEST_F(HubTest, EndWithoutGameNeedsForceAndLosingChangesNoSave) {
     EXPECT_FALSE(std::filesystem::exists(SA::Hide::savePath()));
 }
 
+TEST_F(HubTest, NextSceneEmptiesTheLists) {
+    SA::NextScene();
+    EXPECT_TRUE(SA::onStart->empty());
+    EXPECT_TRUE(SA::onEnd->empty());
+}
+
+// The panels listen in their own band: a rule's listener, even one added after the panel
+// manager subscribed, runs before the panels switch; the end panel comes after the win is
+// recorded.
+TEST_F(HubTest, RulesHearTheStartAndEndBeforeThePanels) {
+    std::vector<std::string> seen;
+    SA::onStart->Add([&] { seen.push_back(Active("Canvas/Game") ? "game shown" : "game hidden"); });
+    SA::onEnd->Add([&](bool) {
+        seen.push_back(Active("Canvas/Win") ? "win shown" : "win hidden");
+        seen.push_back("rules: level " + std::to_string(SA::Data().level));
+    });
+    SA::onEnd->Add([&](bool) { seen.push_back("panels: level " + std::to_string(SA::Data().level)); },
+                   SA::kPanelBand);
+    SA::StartGame(true);
+    EXPECT_TRUE(Active("Canvas/Game"));
+    SA::EndGame(true, 0, false, true);
+    EXPECT_TRUE(Active("Canvas/Win"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"game hidden", "win hidden", "rules: level 0",
+                                              "panels: level 1"}));
+}
+
 TEST_F(HubTest, ReloadEmptiesListenersThenLoads) {
     SA::ReloadScene(1);  // no fade overlay here: the action runs at once
     EXPECT_TRUE(SA::onStart->empty());

@@ -178,7 +178,7 @@ TEST_F(GameManagerTest, TutorialAndExampleEventsGoToBothClientsThenDumpTheName) 
 TEST_F(GameManagerTest, OnlyTheNewestSceneListensAfterAReloadEmptiesTheLists) {
     TestWorld w;
     Open(w);
-    game::EventScript::NextScene();  // what a reload does before the new scene starts
+    SA::NextScene();  // what a reload does before the new scene starts
     ASSERT_TRUE(w.Load(kScene));
     w.Step();
     recorder->records.clear();

@@ -151,12 +151,4 @@ TEST_F(EventScriptTest, WithoutAnInstanceTheTimeIsZero) {
     EXPECT_EQ(TimeOf(1), 0);
 }
 
-TEST_F(EventScriptTest, NextSceneEmptiesTheHubListeners) {
-    game::SA::onStart->Add([] {});
-    game::SA::onEnd->Add([](bool) {});
-    EventScript::NextScene();
-    EXPECT_TRUE(game::SA::onStart->empty());
-    EXPECT_TRUE(game::SA::onEnd->empty());
-}
-
 }  // namespace
