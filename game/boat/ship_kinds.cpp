@@ -17,7 +17,7 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 using Ships = ShipManager::Ships;
-using Trucks = TruckManager::Trucks;
+using Trucks = TruckKind;
 
 float F(int32_t v) { return static_cast<float>(v); }
 

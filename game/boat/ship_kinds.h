@@ -8,7 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "game/boat/ship_manager.h"
-#include "game/economy/truck_manager.h"
+#include "game/boat/truck_kind.h"
 #include "game/services/sounds.h"
 
 #include <array>
@@ -33,7 +33,7 @@ struct ShipKind {
     int32_t SaveData::*capacity;  ///< Saved capacity; a fresh save's value is level 0.
     int32_t SaveData::*range;     ///< Saved range level, 0..10.
     int32_t ShipManager::*cargo;  ///< Counter on board.
-    TruckManager::Trucks truck;   ///< The truck its cargo is sold to.
+    TruckKind truck;              ///< The truck its cargo is sold to.
     int sideHidden;               ///< Index into ShipManager.sideShips hidden again.
     engine::Ref<engine::Object> ShipManager::*tool;  ///< The tool object.
     bool highlightOnParent;    ///< The full-load outline is on the tool's parent.

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+#include "game/boat/truck_kind.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,9 +21,7 @@ namespace game {
 
 class TruckManager : public engine::Behaviour {
 public:
-    /// Truck kinds, indexing truckList: Collect and Magnet sell to Garbage, OilPumper to Oil,
-    /// Saw to Woodchips.
-    enum class Trucks : int32_t { Garbage = 0, Oil = 1, Woodchips = 2 };
+    using Trucks = TruckKind;
 
     /// The trucks of the current level scene; set at creation.
     static engine::WorldStatic<engine::Ref<TruckManager>> scr;
