@@ -30,12 +30,9 @@ SDL_FOLDERS = ("engine/platform/", "engine/audio/")
 
 # "file -> included header": includes that still run up a floor.
 UP_DEBTS = {
-    "game/boat/ship_kinds.h -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
-    "game/boat/ship_manager.cpp -> game/economy/truck_manager.h": "the truck kinds are to move into the ship-kind table",
+    "game/boat/ship_manager.cpp -> game/economy/truck_manager.h": "the trucks are to listen for the loadout instead of being sent off",
     "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
     "game/framework/initialize.cpp -> game/ui/dev_panel.h": "the developer switch is to move beside the hub's settings",
-    "game/framework/sa.cpp -> game/ui/settings_toggle.h": "the settings switches are to move beside the hub's settings",
-    "game/framework/sa_hide.cpp -> game/ui/pause_script.h": "the pause panel is to subscribe to the hub's lists",
     "game/level/global_settings.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
     "game/level/level_settings.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
     "game/level/oil_progress.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
@@ -43,8 +40,6 @@ UP_DEBTS = {
     "game/level/trash_counter.cpp -> game/boat/collectable_thrash.h": "the level is to count trash by content tag",
     "game/level/trash_counter.cpp -> game/boat/metal.h": "the level is to count trash by content tag",
     "game/level/trash_counter.cpp -> game/boat/saw_obstacle.h": "the level is to count trash by content tag",
-    "game/services/vibration.cpp -> game/framework/game_prefs.h": "the haptics switch is to be handed to the service",
-    "game/services/vibration.cpp -> game/level/game_manager.h": "haptics are to be asked for by the game manager",
 }
 
 

@@ -7,11 +7,11 @@
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
 #include "game/framework/fade_script.h"
+#include "game/framework/game_prefs.h"
 #include "game/framework/initialize.h"
 #include "game/framework/save_file.h"
 #include "game/services/game_events.h"
 #include "game/services/vibration.h"
-#include "game/ui/settings_toggle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +135,7 @@ engine::Task SA::Timer(float time, std::function<void()> action) {
 
 void SA::PlayHaptic(HapticTypes haptic) {
     // The player's vibration switch on the settings panel.
-    if (engine::PlayerPrefs::GetInt(kVibrationSetting, 1) == 0) return;
+    if (!GamePrefs::VibrationOn()) return;
     Vibration::Haptic(haptic);
 }
 

@@ -14,7 +14,6 @@
 #include "game/framework/startup_markers.h"
 #include "game/services/ad_script.h"
 #include "game/services/event_script.h"
-#include "game/ui/pause_script.h"
 
 #include <optional>
 
@@ -95,7 +94,11 @@ void SA::Hide::Initialize() {
     o.AddComponent<OtherSettings>();
     o.AddComponent<SDKScript>();
     o.AddComponent<SA>();
-    PauseScript::Attach(o);
+    // The pause panel comes from content; nothing below the interface names it.
+    if (const engine::Template* pause = engine::ResourcesOf::Current().LoadTemplate("UI/PausePanel"))
+        engine::Instantiate(*pause, &o.transform());
+    else
+        engine::Log::Warning("SA: no \"UI/PausePanel\" template; the game has no pause panel");
     init->StartCoroutine(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
 }
 

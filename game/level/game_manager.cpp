@@ -5,6 +5,7 @@
 #include "game/framework/sa.h"
 #include "game/level/level_spawn_manager.h"
 #include "game/services/event_script.h"
+#include "game/services/vibration.h"
 
 #include <cstdint>
 #include <limits>
@@ -38,7 +39,6 @@ int32_t LevelStarts() { return SA::Data().levelStarts; }
 }  // namespace
 
 engine::WorldStatic<engine::Ref<GameManager>> GameManager::instance;
-engine::WorldStatic<bool> GameManager::canPlayHaptic;
 
 void GameManager::Awake() { instance = this; }
 
@@ -71,6 +71,7 @@ void GameManager::EventCustomExample() {
 }
 
 void GameManager::CheckHaptic() {
+    bool& canPlayHaptic = Vibration::canPlayHaptic.value();
     if (canPlayHaptic) return;
     hapticTime += engine::Time::deltaTime();
     if (hapticTime < kHapticRearm) return;

@@ -15,10 +15,6 @@ class GameManager : public engine::Behaviour {
 public:
     /// The instance of the current level scene; set at creation.
     static engine::WorldStatic<engine::Ref<GameManager>> instance;
-    /// True when the next haptic pulse may play; the haptic service clears it at each pulse.
-    /// False at process start; keeps its value across scene loads.
-    static engine::WorldStatic<bool> canPlayHaptic;
-
     void Awake();
     /// Registers GameStart and GameEnd with the hub's start and end listeners.
     void Start();

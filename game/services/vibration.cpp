@@ -1,8 +1,6 @@
 #include "game/services/vibration.h"
 
 #include "engine/core/log.h"
-#include "game/framework/game_prefs.h"
-#include "game/level/game_manager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,6 +38,7 @@ bool ParseApiLevel(const std::string& description, int32_t& out) {
 }  // namespace
 
 engine::WorldStatic<bool> Vibration::canVibrate{true};
+engine::WorldStatic<bool> Vibration::canPlayHaptic;
 engine::WorldStatic<int64_t> Vibration::LightDuration{20};
 engine::WorldStatic<int64_t> Vibration::MediumDuration{40};
 engine::WorldStatic<int64_t> Vibration::HeavyDuration{80};
@@ -72,8 +71,9 @@ engine::WorldStatic<std::vector<int32_t>> Vibration::_failurePatternAmplitude;
 
 void Vibration::Initialize() {
     initialized_ = true;
-    // The player's vibration switch outlasts the run.
-    canVibrate = GamePrefs::VibrationOn();
+    // The hub asks only while the player's switch is on; later changes of the switch come
+    // through GamePrefs.
+    canVibrate = true;
     LightDuration = 20;
     MediumDuration = 40;
     HeavyDuration = 80;
@@ -109,9 +109,9 @@ void Vibration::Initialize() {
 
 void Vibration::Haptic(HapticTypes type) {
     if (!initialized_) Initialize();
-    if (!GameManager::canPlayHaptic) return;
+    if (!canPlayHaptic) return;
     // Used up before the type is looked at: None still blocks the next tenth of a second.
-    GameManager::canPlayHaptic = false;
+    canPlayHaptic = false;
     using T = HapticTypes;
     switch (type) {
         case T::Selection:

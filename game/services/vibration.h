@@ -1,7 +1,7 @@
 #pragma once
 // Haptic feedback: a feedback type becomes one call to the Android vibrator, a single pulse
-// for a selection and short waveforms for the rest. The game manager's gate lets at most one
-// through per tenth of a second of game time. Reached through SA::PlayHaptic.
+// for a selection and short waveforms for the rest. A gate the game manager reopens lets at
+// most one through per tenth of a second of game time. Reached through SA::PlayHaptic.
 
 #include "engine/core/world_static.h"
 #include "engine/platform/android_bridge.h"
@@ -15,9 +15,14 @@ namespace game {
 
 class Vibration {
 public:
-    /// Plays the feedback of `type` if the game manager's gate is open, and closes the gate.
-    /// Sets the class up at its first call.
+    /// Plays the feedback of `type` if the gate is open, and closes the gate. Sets the class
+    /// up at its first call. The hub calls it only while the player's switch is on.
     static void Haptic(HapticTypes type);
+
+    /// True when the next haptic pulse may play; each pulse clears it and the game manager
+    /// reopens it a tenth of a second later. False at process start; keeps its value across
+    /// scene loads.
+    static engine::WorldStatic<bool> canPlayHaptic;
 
     // Set when the class is set up; live as long as the world.
     /// Every vibration call does nothing while false.

@@ -132,13 +132,4 @@ void PauseScript::OnFocusLost() {
     SaveNow();
 }
 
-void PauseScript::Attach(engine::Object& startup) {
-    const engine::Template* t = engine::ResourcesOf::Current().LoadTemplate("UI/PausePanel");
-    if (!t) {
-        engine::Log::Warning("SA: no \"UI/PausePanel\" template; the game has no pause panel");
-        return;
-    }
-    engine::Instantiate(*t, &startup.transform());
-}
-
 }  // namespace game

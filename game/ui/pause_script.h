@@ -46,10 +46,6 @@ public:
     /// Focus lost: pause and write the save.
     void OnFocusLost();
 
-    /// Makes the pause panel on the start-up object (from the "UI/PausePanel" template);
-    /// logs a warning and does nothing when the template is missing.
-    static void Attach(engine::Object& startup);
-
 private:
     void ShowPanel(bool shown);
     float savedTimeScale_ = 1;

@@ -46,8 +46,8 @@ TEST(WorldSingletonsTest, ASecondWorldSeesNoneOfTheFirstWorldsState) {
          },
          [] { return SA::onStart->empty() && SA::onEnd->empty(); }},
         {"SA::IsGame", [](TestWorld&) { SA::SetIsGame(true); }, [] { return !SA::IsGame(); }},
-        {"GameManager::canPlayHaptic", [](TestWorld&) { game::GameManager::canPlayHaptic = true; },
-         [] { return !game::GameManager::canPlayHaptic; }},
+        {"Vibration::canPlayHaptic", [](TestWorld&) { game::Vibration::canPlayHaptic = true; },
+         [] { return !game::Vibration::canPlayHaptic; }},
         {"AdScript",
          [](TestWorld&) {
              game::AdScript::adsActive = true;

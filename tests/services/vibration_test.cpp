@@ -38,8 +38,8 @@ protected:
     }
     /// Waits until the gate is open.
     void Arm(TestWorld& w) {
-        for (int i = 0; i < 10 && !GameManager::canPlayHaptic; ++i) w.Step(1, kFrame);
-        ASSERT_TRUE(GameManager::canPlayHaptic);
+        for (int i = 0; i < 10 && !Vibration::canPlayHaptic; ++i) w.Step(1, kFrame);
+        ASSERT_TRUE(Vibration::canPlayHaptic);
     }
 };
 
@@ -48,9 +48,9 @@ TEST_F(VibrationTest, NothingPlaysUntilAGameManagerRanForATenthOfASecond) {
     SA::PlayHaptic(T::Selection);  // process start: the gate is closed
     EXPECT_TRUE(bridge->vibrations.empty());
     Open(w);
-    EXPECT_FALSE(GameManager::canPlayHaptic);
+    EXPECT_FALSE(Vibration::canPlayHaptic);
     w.Step(1, kFrame);
-    EXPECT_TRUE(GameManager::canPlayHaptic);
+    EXPECT_TRUE(Vibration::canPlayHaptic);
     SA::PlayHaptic(T::Selection);
     SA::PlayHaptic(T::Selection);  // same tenth of a second: dropped, not queued
     EXPECT_EQ(bridge->vibrations.size(), 1u);
@@ -69,7 +69,7 @@ TEST_F(VibrationTest, TheGateStandsStillWhileGameTimeDoes) {
     SA::PlayHaptic(T::LightImpact);
     engine::Time::SetTimeScale(0);
     w.Step(100, kFrame);
-    EXPECT_FALSE(GameManager::canPlayHaptic);
+    EXPECT_FALSE(Vibration::canPlayHaptic);
     SA::PlayHaptic(T::LightImpact);
     EXPECT_EQ(bridge->vibrations.size(), 1u);
     engine::Time::SetTimeScale(1);
@@ -84,7 +84,7 @@ TEST_F(VibrationTest, NoneAndUnknownTypesPlayNothingButUseUpTheGate) {
     for (const T type : {T::None, static_cast<T>(42)}) {
         Arm(w);
         SA::PlayHaptic(type);
-        EXPECT_FALSE(GameManager::canPlayHaptic);
+        EXPECT_FALSE(Vibration::canPlayHaptic);
         SA::PlayHaptic(T::HeavyImpact);
         EXPECT_TRUE(bridge->vibrations.empty());
     }
@@ -200,7 +200,7 @@ TEST_F(VibrationTest, WithVibrationOffTheGateIsStillUsed) {
     Vibration::canVibrate = false;
     Arm(w);
     SA::PlayHaptic(T::Success);
-    EXPECT_FALSE(GameManager::canPlayHaptic);
+    EXPECT_FALSE(Vibration::canPlayHaptic);
     EXPECT_EQ(bridge->vibrations.size(), 1u);
 }
 
@@ -211,7 +211,7 @@ TEST(DesktopAndroidBridge, ReportsItsApiLevelAndRunsWithoutAController) {
               std::string::npos);
     testing_support::TestWorld w;
     engine::AndroidBridge::Set(desktop);
-    GameManager::canPlayHaptic = true;
+    Vibration::canPlayHaptic = true;
     SA::PlayHaptic(T::Failure);
     EXPECT_EQ(Vibration::sdkVersion, 25);
     engine::AndroidBridge::Set(nullptr);
