@@ -37,9 +37,6 @@ UP_DEBTS = {
     "game/level/level_settings.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
     "game/level/oil_progress.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
     "game/level/oil_progress.cpp -> game/boat/ship_manager.h": "the ship's cargo facts are to come as game events",
-    "game/level/trash_counter.cpp -> game/boat/collectable_thrash.h": "the level is to count trash by content tag",
-    "game/level/trash_counter.cpp -> game/boat/metal.h": "the level is to count trash by content tag",
-    "game/level/trash_counter.cpp -> game/boat/saw_obstacle.h": "the level is to count trash by content tag",
 }
 
 

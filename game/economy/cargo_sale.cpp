@@ -6,10 +6,10 @@
 #include "game/boat/character_move.h"
 #include "game/boat/curve_manager.h"
 #include "game/boat/ship_kinds.h"
+#include "game/boat/trash_counter.h"
 #include "game/economy/truck_manager.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
-#include "game/level/trash_counter.h"
 #include "game/services/game_events.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/level/trash_counter.h"
+#include "game/boat/trash_counter.h"
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"

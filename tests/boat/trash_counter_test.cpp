@@ -1,5 +1,5 @@
 // The trash counter sweeps the last 1 to 4 pieces of its kind below it, and nothing else.
-#include "game/level/trash_counter.h"
+#include "game/boat/trash_counter.h"
 
 #include "engine/core/object.h"
 #include "game/framework/sa.h"
