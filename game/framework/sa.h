@@ -106,6 +106,9 @@ public:
         static void LoadSettingsData();
         static void LoadTextSettings();
         static void Initialize();
+        /// Makes the pause panel on the start-up object from the "UI/PausePanel" template;
+        /// logs a warning and does nothing when the template is missing.
+        static void AttachPausePanel(engine::Object& startup);
         static void SetFrameRate();
         static void CheckPrivacyPolicy();
         static void ShowPrivacyPolicy();

@@ -94,12 +94,18 @@ void SA::Hide::Initialize() {
     o.AddComponent<OtherSettings>();
     o.AddComponent<SDKScript>();
     o.AddComponent<SA>();
-    // The pause panel comes from content; nothing below the interface names it.
-    if (const engine::Template* pause = engine::ResourcesOf::Current().LoadTemplate("UI/PausePanel"))
-        engine::Instantiate(*pause, &o.transform());
-    else
-        engine::Log::Warning("SA: no \"UI/PausePanel\" template; the game has no pause panel");
+    AttachPausePanel(o);
     init->StartCoroutine(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
+}
+
+void SA::Hide::AttachPausePanel(engine::Object& startup) {
+    // The pause panel comes from content; nothing below the interface names it.
+    const engine::Template* t = engine::ResourcesOf::Current().LoadTemplate("UI/PausePanel");
+    if (!t) {
+        engine::Log::Warning("SA: no \"UI/PausePanel\" template; the game has no pause panel");
+        return;
+    }
+    engine::Instantiate(*t, &startup.transform());
 }
 
 void SA::Hide::CheckPrivacyPolicy() {

@@ -132,4 +132,6 @@ void PauseScript::OnFocusLost() {
     SaveNow();
 }
 
+void PauseScript::Attach(engine::Object& startup) { SA::Hide::AttachPausePanel(startup); }
+
 }  // namespace game

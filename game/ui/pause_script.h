@@ -46,6 +46,9 @@ public:
     /// Focus lost: pause and write the save.
     void OnFocusLost();
 
+    /// Makes the pause panel on the start-up object (SA::Hide::AttachPausePanel).
+    static void Attach(engine::Object& startup);
+
 private:
     void ShowPanel(bool shown);
     float savedTimeScale_ = 1;
