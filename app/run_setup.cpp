@@ -17,13 +17,13 @@
 #include "engine/ui/font_shaper.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "game/framework/dev_option.h"
 #include "game/framework/game_prefs.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_file.h"
 #include "game/framework/settings_data.h"
 #include "game/level/level_spawn_manager.h"
 #include "game/services/sounds.h"
-#include "game/ui/dev_panel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +79,7 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
         engine::Screen::SetSafeArea(area);
     }
     engine::Network::SetOffline(o.offline);
-    game::DevOnly::SetForced(o.dev);
+    game::DevOption::Set(o.dev);
     engine::WorldConfig config;
     config.assetsDir = o.assetsDir.empty() ? CS_ASSETS_DIR : o.assetsDir;
     config.seed = o.seed;

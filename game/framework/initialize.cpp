@@ -3,9 +3,9 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
+#include "game/framework/dev_option.h"
 #include "game/framework/sa.h"
 #include "game/framework/startup_markers.h"
-#include "game/ui/dev_panel.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void Initialize::Init() {
 
 void DisableOnRelease::Awake() {
     // --dev keeps the developer tools in any build, so their widgets stay too.
-    if (DevOnly::forced()) return;
+    if (DevOption::On()) return;
     if (SA::State().settings && SA::State().settings->releaseSettings.buildType == BuildType::release)
         gameObject().SetActive(false);
 }

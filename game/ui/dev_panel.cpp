@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/input_field.h"
+#include "game/framework/dev_option.h"
 #include "game/framework/sa.h"
 
 #include <charconv>
@@ -11,7 +12,6 @@
 
 namespace game {
 
-bool DevOnly::forced_ = false;
 
 CS_TYPE(DevPanel) {
     CS_FIELD(ipf);
@@ -62,7 +62,7 @@ constexpr bool kDevelopmentBuild = true;
 }  // namespace
 
 bool DevOnly::Allowed() {
-    if (forced_) return true;
+    if (DevOption::On()) return true;
     // A development build whose settings asset is not marked for release.
     const bool releaseAsset =
         SA::State().settings && SA::State().settings->releaseSettings.buildType == BuildType::release;

@@ -36,14 +36,8 @@ class DevOnly : public engine::Behaviour {
 public:
     void Awake();
 
-    /// The --dev option.
-    static void SetForced(bool on) { forced_ = on; }
-    static bool forced() { return forced_; }
-    /// Whether developer tools show.
+    /// Whether developer tools show (always with the --dev option, DevOption).
     static bool Allowed();
-
-private:
-    static bool forced_;
 };
 
 }  // namespace game
