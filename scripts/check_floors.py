@@ -30,9 +30,7 @@ SDL_FOLDERS = ("engine/platform/", "engine/audio/")
 
 # "file -> included header": includes that still run up a floor.
 UP_DEBTS = {
-    "game/boat/ship_manager.cpp -> game/economy/truck_manager.h": "the trucks are to listen for the loadout instead of being sent off",
     "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
-    "game/framework/initialize.cpp -> game/ui/dev_panel.h": "the developer switch is to move beside the hub's settings",
     "game/level/global_settings.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
     "game/level/level_settings.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
     "game/level/oil_progress.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",

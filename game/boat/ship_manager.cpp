@@ -11,7 +11,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/boat/ship_kinds.h"
 #include "game/boat/ships_offered.h"
-#include "game/economy/truck_manager.h"
 #include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
@@ -30,7 +29,6 @@ using engine::Object;
 using engine::Ref;
 using engine::Vec3;
 using Ships = ShipManager::Ships;
-using Trucks = TruckManager::Trucks;
 
 constexpr engine::Color kNotFull{1, 1, 1, 1};
 constexpr engine::Color kFull{1, 0, 0, 1};
@@ -66,17 +64,10 @@ Object* FullText() {
     return g ? g->fullText.get() : nullptr;
 }
 
-// Sends the truck away only for another kind, so a repeated loadout keeps the one in place.
-void ChangeTruckTo(Trucks kind) {
-    TruckManager* m = TruckManager::scr.get();
-    if (!m || m->currentTruck == kind) return;
-    m->currentTruck = kind;
-    m->ChangeTruck();
-}
-
 }  // namespace
 
 engine::WorldStatic<engine::Ref<ShipManager>> ShipManager::scr;
+engine::WorldStatic<engine::CallbackList<TruckKind>> ShipManager::onLoadout;
 
 void ShipManager::Awake() { scr = this; }
 
@@ -113,7 +104,7 @@ void ShipManager::ChangeShip() {
     }
     ShowSideShips(kind->sideHidden);
     kind->sizeTool(*this, Data().*kind->range);
-    ChangeTruckTo(kind->truck);
+    onLoadout->Invoke(kind->truck);
 }
 
 void ShipManager::ShowSideShips(int hidden) {

@@ -4,8 +4,10 @@
 // saved range, matching truck), shows the full-load hint every frame and draws the oil bag.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/callback_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_static.h"
+#include "game/boat/truck_kind.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +21,9 @@ public:
 
     /// The loadout of the current level scene; set at creation.
     static engine::WorldStatic<engine::Ref<ShipManager>> scr;
+    /// Each loadout (the level start, a ship change): the truck the new ship's cargo is sold
+    /// to. The truck manager listens.
+    static engine::WorldStatic<engine::CallbackList<TruckKind>> onLoadout;
 
     /// The four hulls, indexed by Ships value.
     std::vector<engine::Ref<engine::Object>> shipList;

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/kits/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/boat/ship_manager.h"
 #include "game/services/game_events.h"
 
 #include <string>
@@ -29,6 +30,21 @@ engine::WorldStatic<engine::Ref<TruckManager>> TruckManager::scr;
 void TruckManager::Awake() {
     scr = this;
     anim = GetComponent<engine::Animator>();
+    engine::Ref<TruckManager> self(this);
+    loadoutListener_ = ShipManager::onLoadout->Add([self](Trucks kind) {
+        if (TruckManager* m = self.get()) m->Loadout(kind);
+    });
+}
+
+void TruckManager::OnDestroy() {
+    if (loadoutListener_ != 0) ShipManager::onLoadout->Remove(loadoutListener_);
+    loadoutListener_ = 0;
+}
+
+void TruckManager::Loadout(Trucks kind) {
+    if (scr.get() != this || currentTruck == kind) return;
+    currentTruck = kind;
+    ChangeTruck();
 }
 
 void TruckManager::ChangeTruck() {

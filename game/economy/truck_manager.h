@@ -38,7 +38,9 @@ public:
     std::vector<engine::Ref<engine::Object>> truckList;
 
     /// Stores itself in `scr` and takes the animator on this object.
+    /// Stores itself in `scr` and listens for the ship manager's loadouts.
     void Awake();
+    void OnDestroy();
 
     /// Sends the truck away: plays "Leave" of `anim`.
     void ChangeTruck();
@@ -58,6 +60,10 @@ private:
     engine::Object* Truck(int index);
 
     bool warnedBlends = false;  // a short truckBlends is reported once
+    /// A loadout asks for `kind`: sends the truck away only for another kind, so a repeated
+    /// loadout keeps the one in place. Only the current manager answers.
+    void Loadout(Trucks kind);
+    uint64_t loadoutListener_ = 0;  // id in ShipManager::onLoadout; 0: none
     bool warnedTrucks = false;  // a short truckList is reported once
 };
 
