@@ -32,9 +32,6 @@ SDL_FOLDERS = ("engine/platform/", "engine/audio/")
 UP_DEBTS = {
     "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
     "game/level/global_settings.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
-    "game/level/level_settings.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
-    "game/level/oil_progress.cpp -> game/boat/oil_trash.h": "the level is to count oil pieces by content tag",
-    "game/level/oil_progress.cpp -> game/boat/ship_manager.h": "the ship's cargo facts are to come as game events",
 }
 
 

@@ -1,4 +1,4 @@
-#include "game/level/oil_progress.h"
+#include "game/boat/oil_progress.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -8,6 +8,7 @@
 #include "game/framework/oil_progress_file.h"
 #include "game/framework/sa.h"
 #include "game/framework/settings_data.h"
+#include "game/level/level_settings.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,6 +29,23 @@ int32_t Entries(const std::vector<engine::Ref<engine::Object>>& trashes) {
     return static_cast<int32_t>(
         std::min<std::size_t>(trashes.size(), std::numeric_limits<int32_t>::max()));
 }
+
+// A slick cleared in an earlier play counts its remaining weight in oil units.
+bool CountGoneSlick(engine::Object& entry) {
+    OilTrash* slick = entry.GetComponent<OilTrash>();
+    if (!slick) return false;
+    // Hidden before its start, the slick still holds the authored percentage; a slick
+    // starts unpainted, at 0, so it counts all it paid before it was pumped away.
+    slick->percentage = 0;
+    slick->ClearAmount();
+    return true;
+}
+
+// The level keeps its registry; the oil of its slicks is kept from here, at program start.
+[[maybe_unused]] const bool kKept =
+    (LevelSettings::SetKeeper(
+         {.restore = &RestoreOilProgress, .save = &SaveOilProgress, .countGone = &CountGoneSlick}),
+     true);
 
 }  // namespace
 

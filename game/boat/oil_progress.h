@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the oil of the level in play across a quit: how far each present slick was pumped
-// and the oil on board, in the side file of game/framework/oil_progress_file.h.
+// and the oil on board, in the side file of game/framework/oil_progress_file.h. The level's
+// registry (LevelSettings) calls these through the keeper they set at program start.
 
 #include "engine/core/handle.h"
 

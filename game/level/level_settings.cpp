@@ -3,10 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
-#include "game/boat/oil_trash.h"
 #include "game/framework/sa.h"
 #include "game/level/global_settings.h"
-#include "game/level/oil_progress.h"
 
 #include <limits>
 #include <memory>
@@ -28,6 +26,16 @@ std::string Where(const engine::Behaviour& b) {
 }  // namespace
 
 engine::WorldStatic<engine::Ref<LevelSettings>> LevelSettings::scr;
+
+namespace {
+// Set once at program start, before any world.
+LevelSettings::Keeper& KeeperSlot() {
+    static LevelSettings::Keeper keeper;
+    return keeper;
+}
+}  // namespace
+
+void LevelSettings::SetKeeper(const Keeper& keeper) { KeeperSlot() = keeper; }
 
 CS_ENUM(LevelSettings::ShipAmount, "one", "two", "three", "four");
 
@@ -59,7 +67,7 @@ void LevelSettings::Start() {
         entry->SetActive(present);
         if (!present) CountGone(*entry);
     }
-    RestoreOilProgress(trashes);
+    if (KeeperSlot().restore) KeeperSlot().restore(trashes);
 }
 
 void LevelSettings::OnDestroy() {
@@ -81,7 +89,7 @@ void LevelSettings::trashSave() {
             SA::SetTrashFlag(i, entry && entry->activeInHierarchy());
         }
     }
-    SaveOilProgress(trashes, won);
+    if (KeeperSlot().save) KeeperSlot().save(trashes, won);
     SA::Save();
 }
 
@@ -94,14 +102,9 @@ void LevelSettings::OnLevelEnd(bool win) {
 }
 
 void LevelSettings::CountGone(engine::Object& entry) {
-    // A slick counts with its weight in oil units, every other piece as one.
-    if (auto* slick = entry.GetComponent<OilTrash>()) {
-        // Hidden before its start, the slick still holds the authored percentage; a slick
-        // starts unpainted, at 0, so it counts all it paid before it was pumped away.
-        slick->percentage = 0;
-        slick->ClearAmount();
-        return;
-    }
+    // A slick counts with its weight in oil units (its keeper says so), every other piece as
+    // one.
+    if (KeeperSlot().countGone && KeeperSlot().countGone(entry)) return;
     GlobalSettings* g = GlobalSettings::scr.get();
     if (!g) {
         engine::Log::Warning(Where(*this) + ": no GlobalSettings to count the gone entry \"" +

@@ -47,6 +47,19 @@ public:
     /// flags stay empty so the next level does not inherit them.
     void trashSave();
 
+    /// Keeps state of the registry's pieces beside the save record for pieces of a higher
+    /// floor (the oil slicks' pumping, kept by game/boat/oil_progress.cpp, which sets it at
+    /// program start). Every member may be null.
+    struct Keeper {
+        /// Takes back the kept state at the level's start, after the flags are applied.
+        void (*restore)(const std::vector<engine::Ref<engine::Object>>& trashes) = nullptr;
+        /// Keeps the state at each save; after a win (`won`) nothing is kept.
+        void (*save)(const std::vector<engine::Ref<engine::Object>>& trashes, bool won) = nullptr;
+        /// Counts an entry gone in an earlier play; false: it counts as one piece.
+        bool (*countGone)(engine::Object& entry) = nullptr;
+    };
+    static void SetKeeper(const Keeper& keeper);
+
 private:
     void OnLevelEnd(bool win);
     void CountGone(engine::Object& entry);
