@@ -148,7 +148,8 @@ int UntilLevelOutcome(const Options& o, int64_t frames, bool reached) {
         return kExitMissedGoal;
     }
     // A level won but not saved is lost to the player: the file must hold it.
-    const bool saves = !game::SA::State().settings || game::SA::State().settings->loadSettings.loadSaveData;
+    const game::SettingsData* settings = game::SA::State().settings;
+    const bool saves = !settings || settings->loadSettings.loadSaveData;
     if (saves) {
         const std::string& path = game::SA::Hide::savePath();
         const game::SaveReadResult read = game::ReadSaveFile(path);

@@ -157,7 +157,8 @@ void UpgradeManager::ShowIcons(int k) {
 
 void UpgradeManager::UpgradeCapacity() {
     if (!canUpgradeCapacity) return;
-    if (const ShipKind* kind = CurrentKind()) SA::RaiseUpgrade(kind->capacity, capacityIncreaseAmount);
+    if (const ShipKind* kind = CurrentKind())
+        SA::RaiseUpgrade(kind->capacity, capacityIncreaseAmount);
     Charge(capacityPrice);
 }
 

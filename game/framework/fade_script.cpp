@@ -39,7 +39,8 @@ void FadeScript::StartFade(bool fadeToBlack, std::function<void()> done) {
 
 void FadeScript::LateUpdate() {
     if (!animate) return;
-    const float fadeTime = SA::State().settings ? SA::State().settings->otherSettings.fadeTime : 0.375f;
+    const SettingsData* settings = SA::State().settings;
+    const float fadeTime = settings ? settings->otherSettings.fadeTime : 0.375f;
     time += engine::Time::unscaledDeltaTime();
     const float t = fadeTime > 0 ? std::clamp(time / fadeTime, 0.0f, 1.0f) : 1.0f;
     if (engine::Image* img = image.get()) img->color = engine::Lerp(colorFrom, colorTo, t);

@@ -36,7 +36,8 @@ void Initialize::Init() {
 void DisableOnRelease::Awake() {
     // --dev keeps the developer tools in any build, so their widgets stay too.
     if (DevOption::On()) return;
-    if (SA::State().settings && SA::State().settings->releaseSettings.buildType == BuildType::release)
+    const SettingsData* settings = SA::State().settings;
+    if (settings && settings->releaseSettings.buildType == BuildType::release)
         gameObject().SetActive(false);
 }
 

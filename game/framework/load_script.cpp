@@ -37,7 +37,8 @@ void LoadScript::Awake() {
 }
 
 void LoadScript::Start() {
-    const bool async = SA::State().settings && SA::State().settings->loadSettings.loadingType == LoadingType::async;
+    const SettingsData* settings = SA::State().settings;
+    const bool async = settings && settings->loadSettings.loadingType == LoadingType::async;
     engine::Object* o = engine::CreateObject(async ? "AsyncLoad" : "DirectlyLoad");
     if (async)
         o->AddComponent<AsyncLoad>();

@@ -125,8 +125,9 @@ void SA::Hide::ShowPrivacyPolicy() {
                                Save();
                                LoadScript::AddLoadOperation(false, "Privacy Policy");
                            })
-        .SetNeutralButton("Privacy Policy",
-                          [] { engine::OpenURL(SA::State().settings->releaseSettings.privacyPolicyURL); })
+        .SetNeutralButton(
+            "Privacy Policy",
+            [] { engine::OpenURL(State().settings->releaseSettings.privacyPolicyURL); })
         .SetOnDismiss([] {
             if (!Data().privacyPolicyAccepted) ShowPrivacyPolicy();
         });

@@ -64,8 +64,8 @@ constexpr bool kDevelopmentBuild = true;
 bool DevOnly::Allowed() {
     if (DevOption::On()) return true;
     // A development build whose settings asset is not marked for release.
-    const bool releaseAsset =
-        SA::State().settings && SA::State().settings->releaseSettings.buildType == BuildType::release;
+    const SettingsData* settings = SA::State().settings;
+    const bool releaseAsset = settings && settings->releaseSettings.buildType == BuildType::release;
     return kDevelopmentBuild && !releaseAsset;
 }
 

@@ -11,7 +11,8 @@ CS_ENUM(GetCurrentLevel::TextType, "level", "levelCompleted", "levelFailed", "cu
 
 std::string GetCurrentLevel::Caption(TextType type, int32_t level) {
     static const SettingsData kDefaults;
-    const SettingsData::UISettings& ui = (SA::State().settings ? *SA::State().settings : kDefaults).uiSettings;
+    const SettingsData* settings = SA::State().settings;
+    const SettingsData::UISettings& ui = (settings ? *settings : kDefaults).uiSettings;
     // 64-bit sums: the largest saved level still shows its successor instead of wrapping.
     const int64_t current = int64_t{level} + 1;
     switch (type) {

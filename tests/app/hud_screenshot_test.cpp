@@ -87,8 +87,7 @@ TopBar LayOut(Shape shape, int notch) {
     engine::Screen::SetResolution(shape.width, shape.height);
     engine::Screen::SetSafeArea({0, 0, static_cast<float>(shape.width),
                                  static_cast<float>(shape.height - notch)});
-    SA::Hide::State().settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
-    if (SA::State().settings) SA::Hide::State().textSettings = SA::State().settings->uiSettings.textStyles;
+    SA::Hide::LoadSettings();
     EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
     w.Step(3);
     engine::UISystem::Get()->RebuildDrawList();
@@ -118,8 +117,7 @@ std::vector<Rect> ShownBounds(Shape shape, const std::vector<std::string>& show,
     TestWorld w;
     engine::SetTextShaper(std::make_unique<engine::FontShaper>(std::string(CS_ASSETS_DIR) + "/resources"));
     engine::Screen::SetResolution(shape.width, shape.height);
-    SA::Hide::State().settings = engine::ResourcesOf::Current().Load<game::SettingsData>("SettingsData");
-    if (SA::State().settings) SA::Hide::State().textSettings = SA::State().settings->uiSettings.textStyles;
+    SA::Hide::LoadSettings();
     EXPECT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
     w.Step(3);
     for (const std::string& path : show) {
