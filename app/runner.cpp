@@ -7,6 +7,7 @@
 #include "app/level_tally.h"
 #include "app/run_setup.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_dir_lock.h"
@@ -70,6 +71,12 @@ int RunHeadless(const Options& options) {
         // An empty level would play for ever, or be won by nothing; the content is bad input.
         if (!LevelSpawnErrors().empty()) {
             engine::Log::Error("content: the level template has errors (above); stopping");
+            exitCode = kExitBadInput;
+            break;
+        }
+        // The scenes stay as they were, so the run would wait for the new one for ever.
+        if (!engine::SceneManager::FailedLoadErrors().empty()) {
+            engine::Log::Error("content: a scene could not be loaded (above); stopping");
             exitCode = kExitBadInput;
             break;
         }

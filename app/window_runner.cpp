@@ -8,6 +8,7 @@
 #include "app/runner.h"
 #include "engine/audio/audio_start.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/time.h"
 #include "engine/platform/data_dir.h"
@@ -201,6 +202,11 @@ public:
             spawnMessage_.ShowProblems(*world_, LevelSpawnErrors(),
                                        "This level cannot be played; its content has errors:");
         }
+        if (!shownLoadErrors_ && !engine::SceneManager::FailedLoadErrors().empty()) {
+            shownLoadErrors_ = true;
+            spawnMessage_.ShowProblems(*world_, engine::SceneManager::FailedLoadErrors(),
+                                       "A scene could not be loaded; its content has errors:");
+        }
         if (!DumpAtFrame(*world_, o_, frame_)) exitCode_ = 1;
         const bool isLast = lastFrame_ >= 0 && frame_ == lastFrame_;
         const bool shotHere = std::find(o_.screenshotAt.begin(), o_.screenshotAt.end(), frame_) !=
@@ -304,8 +310,9 @@ private:
 
     Options o_;
     engine::DataDirLock lock_;
-    DevReload spawnMessage_;  // only its message box, for a level that cannot be spawned
+    DevReload spawnMessage_;  // only its message box, for content that cannot be played
     bool shownSpawnErrors_ = false;
+    bool shownLoadErrors_ = false;
     FrameInput input_;
     engine::Window window_;
     std::unique_ptr<engine::Renderer> renderer_;

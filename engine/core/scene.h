@@ -57,6 +57,9 @@ int sceneCountInBuildSettings();
 /// Runs after each scene load, once its objects are created and woken.
 int AddSceneLoaded(std::function<void(Scene&)> listener);
 void RemoveSceneLoaded(int id);
+/// The errors of every queued load that failed, oldest first; the loaded scenes stay as they
+/// were then, so a run waiting for the new scene must stop on these.
+const std::vector<std::string>& FailedLoadErrors();
 }  // namespace SceneManager
 
 }  // namespace engine

@@ -53,25 +53,37 @@ std::string WI::BuildSceneFile(int buildIndex) {
     return s.buildScenes[static_cast<size_t>(buildIndex)];
 }
 
+void WI::FailLoad(const std::string& error) {
+    Log::Error(error);
+    S().failedLoadErrors.push_back(error);
+}
+
 std::unique_ptr<Scene> WI::BuildScene(int buildIndex, const std::string& file,
-                                      const std::string* text) {
+                                      const std::string* text, bool queued) {
+    // A queued load has no caller to hear of its failure, so its errors are kept too.
+    const auto fail = [queued](const std::string& error) {
+        if (queued)
+            FailLoad(error);
+        else
+            Log::Error(error);
+    };
     nlohmann::json j;
     std::string error;
     if (text) {
         if (!Content::ParseJson(*text, file, j, error)) {
-            Log::Error(error);
+            fail(error);
             return nullptr;
         }
     } else if (!Content::ReadJsonFile(file, j, error)) {
-        Log::Error(error);
+        fail(error);
         return nullptr;
     }
     LoadContext ctx(file);
     std::vector<std::unique_ptr<Object>> roots;
     if (!Content::BuildScene(j, ctx, roots)) {
-        for (const std::string& e : ctx.errors()) Log::Error(e);
-        Log::Error(file + ": scene not loaded (" + std::to_string(ctx.errors().size()) +
-                   " error" + (ctx.errors().size() == 1 ? "" : "s") + ")");
+        for (const std::string& e : ctx.errors()) fail(e);
+        fail(file + ": scene not loaded (" + std::to_string(ctx.errors().size()) + " error" +
+             (ctx.errors().size() == 1 ? "" : "s") + ")");
         return nullptr;
     }
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
@@ -117,11 +129,12 @@ void WI::RunSceneLoads() {
     std::vector<PendingLoad> keep;
     for (PendingLoad& l : loads) {
         if (!l.op) {
-            if (auto scene = BuildScene(l.buildIndex, l.file, nullptr)) ActivateScene(std::move(scene));
+            if (auto scene = BuildScene(l.buildIndex, l.file, nullptr, true))
+                ActivateScene(std::move(scene));
             continue;
         }
         if (!l.staged && !l.op->isDone) {
-            l.staged = BuildScene(l.buildIndex, l.file, nullptr);
+            l.staged = BuildScene(l.buildIndex, l.file, nullptr, true);
             if (!l.staged) {
                 l.op->failed = true;
                 l.op->isDone = true;
@@ -175,7 +188,7 @@ namespace SceneManager {
 void LoadScene(int buildIndex) {
     const std::string file = WI::BuildSceneFile(buildIndex);
     if (file.empty()) {
-        Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+        WI::FailLoad("LoadScene: no scene with build index " + std::to_string(buildIndex));
         return;
     }
     WI::S().loads.push_back({buildIndex, file, nullptr, nullptr});
@@ -185,7 +198,7 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     const std::string file = WI::BuildSceneFile(buildIndex);
     if (file.empty()) {
-        Log::Error("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
+        WI::FailLoad("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
         op->failed = true;
         op->isDone = true;
         return op;
@@ -208,6 +221,8 @@ int AddSceneLoaded(std::function<void(Scene&)> listener) {
     return id;
 }
 void RemoveSceneLoaded(int id) { WI::S().sceneLoaded.erase(id); }
+
+const std::vector<std::string>& FailedLoadErrors() { return WI::S().failedLoadErrors; }
 }  // namespace SceneManager
 
 // ---- objects ----

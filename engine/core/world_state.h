@@ -92,6 +92,7 @@ struct WorldState {
     std::vector<Ref<Behaviour>> destroyBehaviours;
 
     std::vector<PendingLoad> loads;
+    std::vector<std::string> failedLoadErrors;
     std::map<int, std::function<void(Scene&)>> sceneLoaded;
     int nextListener = 1;
     std::vector<std::string> buildScenes;
@@ -132,9 +133,12 @@ struct WorldInternal {
     static void RunDelayed();
     static void TearDown(Object* o);  // disable and destroy steps for a subtree
     static void RunSceneLoads();
-    /// Builds a scene from parsed content; null on failure (nothing left of it).
+    /// Builds a scene from parsed content; null on failure (nothing left of it). The errors
+    /// are logged; a queued load also keeps them in the state's failed-load list.
     static std::unique_ptr<Scene> BuildScene(int buildIndex, const std::string& file,
-                                             const std::string* text);
+                                             const std::string* text, bool queued = false);
+    /// Logs a queued scene load's error and keeps it for those who must stop on it.
+    static void FailLoad(const std::string& error);
     /// Replaces the loaded scenes (but the persistent one) with a built scene.
     static void ActivateScene(std::unique_ptr<Scene> scene);
     static void UnloadScenesExceptPersistent();

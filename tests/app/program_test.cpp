@@ -140,6 +140,38 @@ TEST(ProgramTest, ALevelTemplateWithAnErrorStopsAHeadlessRunWithTwo) {
     EXPECT_NE(out.find("the level template has errors (above); stopping"), std::string::npos) << out;
 }
 
+TEST(ProgramTest, ALevelSceneThatCannotBeLoadedStopsAnAutopilotRunWithTwo) {
+    TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(CS_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const auto scene = assets / "scenes/level.json";
+    struct Case {
+        const char* name;
+        std::string content;  // empty: no file at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "", "scenes/level.json: cannot open file"},
+        {"bad field", R"({"objects": [{"name": "A", "layer": 40}]})",
+         "scenes/level.json: A: layer: layer must be 0..31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(scene);
+        if (!c.content.empty()) WriteFile(scene, c.content);
+        std::filesystem::remove_all(dir.path() / "data");
+        // The frame limit is far past the frame the level scene is asked for.
+        std::string out;
+        EXPECT_EQ(RunGameOutput("--headless --autoplay --frames 100000 --assets " +
+                                    assets.string() + " --data-dir " + dir.str() + "/data",
+                                dir, out),
+                  2);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_NE(out.find("a scene could not be loaded (above); stopping"), std::string::npos)
+            << out;
+    }
+}
+
 TEST(ProgramTest, UnusableSavedValuesAreNamedClampedAndWrittenBackAtTheNextSave) {
     TempDir dir;
     const std::string save = dir.str() + "/data/save.data";
