@@ -29,10 +29,7 @@ SDL_INCLUDE = re.compile(r'^\s*#\s*include\s+<(SDL[^>]*)>', re.M)
 SDL_FOLDERS = ("engine/platform/", "engine/audio/")
 
 # "file -> included header": includes that still run up a floor.
-UP_DEBTS = {
-    "game/boat/ship_manager.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
-    "game/level/global_settings.cpp -> game/economy/virtual_cameras.h": "the sale cameras are to be found by the economy itself",
-}
+UP_DEBTS = {}
 
 
 def sources(folder):

@@ -11,11 +11,11 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/boat/ship_kinds.h"
 #include "game/boat/ships_offered.h"
-#include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
 #include "game/framework/save_data.h"
 #include "game/level/global_settings.h"
 #include "game/level/level_settings.h"
+#include "game/level/level_views.h"
 #include "game/level/tutorial.h"
 #include "game/services/game_events.h"
 
@@ -43,10 +43,7 @@ void Show(Object* o, bool on) {
 
 float F(int32_t v) { return static_cast<float>(v); }
 
-Object* PlayerCam() {
-    VirtualCameras* v = VirtualCameras::scr.get();
-    return v ? v->playerCam.get() : nullptr;
-}
+Object* PlayerCam() { return LevelViews::Of(&LevelViews::player); }
 
 void SetFollowTarget(Object& cam, engine::Transform& target) {
     auto* v = cam.GetComponent<engine::VirtualCamera>();

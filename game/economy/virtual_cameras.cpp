@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/kits/virtual_camera.h"
 #include "game/boat/character_move.h"
+#include "game/level/level_views.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ engine::WorldStatic<engine::Ref<VirtualCameras>> VirtualCameras::scr;
 
 void VirtualCameras::Awake() {
     scr = this;
+    LevelViews::current = LevelViews{this, playerCam, tutorialCam, endCam};
     if (engine::Object* cam = playerCam.get()) pCam = cam->GetComponent<engine::VirtualCamera>();
     if (!pCam)
         engine::Log::Warning(gameObject().Path() +

@@ -6,9 +6,9 @@
 #include "engine/core/reflect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/economy/virtual_cameras.h"
 #include "game/framework/sa.h"
 #include "game/level/level_settings.h"
+#include "game/level/level_views.h"
 #include "game/level/tutorial.h"
 
 #include <limits>
@@ -27,15 +27,9 @@ void SetShown(engine::Object* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-engine::Object* TutorialCam() {
-    const VirtualCameras* v = VirtualCameras::scr.get();
-    return v ? v->tutorialCam.get() : nullptr;
-}
+engine::Object* TutorialCam() { return LevelViews::Of(&LevelViews::tutorial); }
 
-engine::Object* EndCam() {
-    const VirtualCameras* v = VirtualCameras::scr.get();
-    return v ? v->endCam.get() : nullptr;
-}
+engine::Object* EndCam() { return LevelViews::Of(&LevelViews::end); }
 
 engine::Object* Hint(engine::Ref<engine::Object> Tutorial::*which) {
     Tutorial* t = Tutorial::scr.get();
