@@ -22,6 +22,7 @@
 #include "engine/render/render_scale.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/screen.h"
+#include "game/boat/tool_reach.h"
 #include "game/services/sound_player.h"
 #include "game/ui/feedback.h"
 #include "game/ui/pause_script.h"
@@ -143,6 +144,7 @@ public:
         // Splashes, coins and confetti only where someone sees them, sounds where someone
         // hears them (the audio starts below).
         game::Feedback::SetEnabled(true);
+        game::ToolReach::SetDrawn(true);
         game::SoundPlayer::SetEnabled(true);
         if (!OpenFirstScene(*world_, o_)) return kExitBadInput;
         startup_.scene = engine::SecondsSinceLaunch();

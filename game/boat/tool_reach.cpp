@@ -22,6 +22,8 @@ constexpr float kOutSpeed = 8.0f;   // metres per second the parts come out agai
 
 }  // namespace
 
+engine::WorldStatic<bool> ToolReach::drawn_{false};
+
 void ToolReach::Awake() {
     rest_.clear();
     for (const engine::Ref<engine::Object>& p : parts)
@@ -81,6 +83,7 @@ bool ToolReach::FitParts(Vec3 middle, Vec3 ahead, Vec3 side, float& reach, float
 }
 
 void ToolReach::LateUpdate() {
+    if (!drawn_) return;
     const CharacterMove* boat = CharacterMove::scr.get();
     if (!boat) return;
     const engine::Transform& hull = boat->transform();

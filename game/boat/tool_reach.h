@@ -2,7 +2,8 @@
 // Keeps a tool that reaches out past the bow on the water side of the banks: when stone is
 // nearer ahead than the tool's front, the tool's drawn parts slide back along the hull, and
 // they come out again in open water. Only the drawn parts move; the tool's own volumes keep
-// their reach over the water.
+// their reach over the water. Off unless the run draws (the windowed game turns it on), so
+// headless runs and tests of game rules spend nothing on it.
 //
 //   {"type": "ToolReach", "front": 2.25, "halfWidth": 3.45, "maxRetract": 4.5,
 //    "parts": ["Boat/CollectShip/Collector/ArmLeft", "Boat/CollectShip/Collector/Net"]}
@@ -12,6 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/world_static.h"
 
 #include <vector>
 
@@ -36,6 +38,11 @@ public:
     /// Measure the front and the span from the meshes the active parts draw, every frame,
     /// instead of `front` and `halfWidth`: for tools that grow with upgrades. Default false.
     bool fitParts = false;
+
+    /// Turns the sliding on or off for every tool of the current world. Default off: then the
+    /// parts stay where they rest.
+    static void SetDrawn(bool on) { drawn_ = on; }
+    static bool Drawn() { return drawn_; }
 
     /// Remembers where the parts rest.
     void Awake();
@@ -67,6 +74,7 @@ private:
     std::vector<engine::MeshRenderer*> renderers_;
     uint64_t listedAt_ = 0;
     float retract_ = 0;
+    static engine::WorldStatic<bool> drawn_;
 };
 
 }  // namespace game

@@ -290,6 +290,7 @@ TEST(ToolReachTest, EveryToolStaysOnTheWaterSideOfTheShippedBasinWall) {
         game::SaveData& save = boat_test::FreshSave();
         save.rangeCollect = save.rangeOil = save.rangeSaw = save.rangeMagnet = t.range;
         TestWorld w;
+        game::ToolReach::SetDrawn(true);  // only runs that draw slide the parts
         ASSERT_TRUE(w.world().OpenSceneFile(std::string(CS_ASSETS_DIR) + "/scenes/level.json"));
         w.Step(5);  // the boat's start step picks the level's own ship
         ShipManager& ships = *ShipManager::scr;
