@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/quit_signals.h"
+#include "game/boat/tool_reach.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,8 @@ int RunHeadless(const Options& options) {
     if (!input.Open(o)) return kExitBadInput;
     auto world = MakeWorld(o);
     if (!world) return kExitBadInput;
+    // A dumped scene shows the tools where a window would draw them.
+    if (!o.dumpScene.empty()) game::ToolReach::SetDrawn(true);
     // A content file that cannot be loaded is bad input, like a bad option.
     if (!OpenFirstScene(*world, o)) return kExitBadInput;
     std::unique_ptr<Autopilot> pilot;
