@@ -86,10 +86,14 @@ std::vector<Rect> KeepClear::Current(bool widgetsOnly, const KeepClear* except) 
     auto& r = Registry();
     std::erase_if(r, [](const Ref<KeepClear>& k) { return !k; });
     std::vector<Rect> out;
-    for (const auto& k : r)
-        if (k.get() != except && k->isActiveAndEnabled() &&
+    out.reserve(r.size());
+    for (const auto& ref : r) {
+        // Every use of a reference looks its target up: once each here, several times a frame.
+        const KeepClear* k = ref.get();
+        if (k && k != except && k->isActiveAndEnabled() &&
             (!widgetsOnly || k->GetComponent<RectTransform>()))
             if (const std::optional<Rect> rect = k->screenRect()) out.push_back(*rect);
+    }
     return out;
 }
 

@@ -53,9 +53,25 @@ Vec2 RectTransform::LocalToScreen(Vec2 local) const {
 }
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    return screenMapping().ScreenToLocal(screen, local);
+}
+
+RectTransform::ScreenMapping RectTransform::screenMapping() const {
+    const ui_detail::RectFrame f = ui_detail::FrameOf(gameObject());
+    ScreenMapping m;
+    m.rect = f.rect;
     ui_detail::Affine inv;
-    if (!ui_detail::FrameOf(gameObject()).toScreen.Invert(inv)) return false;
-    local = inv.Apply(screen);
+    if (!f.toScreen.Invert(inv)) return m;
+    m.invertible_ = true;
+    m.x_ = inv.x;
+    m.y_ = inv.y;
+    m.origin_ = inv.origin;
+    return m;
+}
+
+bool RectTransform::ScreenMapping::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    if (!invertible_) return false;
+    local = ui_detail::Affine{x_, y_, origin_}.Apply(screen);
     return true;
 }
 

@@ -46,6 +46,20 @@ public:
     Vec2 LocalToScreen(Vec2 local) const;
     /// A screen point in the own space; false when the widget is scaled to nothing.
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
+
+    /// The rectangle and the way back from the screen as they are now, for mapping many
+    /// points while nothing above the widget moves (each ScreenToLocal walks up to its canvas).
+    struct ScreenMapping {
+        Rect rect;  ///< As rect().
+        /// As ScreenToLocal at the time the mapping was taken.
+        bool ScreenToLocal(Vec2 screen, Vec2& local) const;
+
+    private:
+        friend class RectTransform;
+        bool invertible_ = false;
+        Vec2 x_{1, 0}, y_{0, 1}, origin_{0, 0};
+    };
+    ScreenMapping screenMapping() const;
     /// The outermost canvas above (or on) this object, or null.
     Canvas* rootCanvas() const;
 };

@@ -53,7 +53,11 @@ Vec2 Clear(Vec2 centre, Vec2 size, const Rect& area, std::span<const Rect> keepO
     // A pixel of gap, so rounding on the way to canvas units and back cannot touch.
     constexpr float kGap = 1;
     const Vec2 half = glm::max(size, Vec2(0)) * 0.5f + kGap;
-    std::vector<float> xs{start.x}, ys{start.y};
+    std::vector<float> xs, ys;
+    xs.reserve(1 + 2 * keepOut.size());
+    ys.reserve(1 + 2 * keepOut.size());
+    xs.push_back(start.x);
+    ys.push_back(start.y);
     for (const Rect& r : keepOut) {
         xs.push_back(r.x - half.x);
         xs.push_back(r.x + r.width + half.x);

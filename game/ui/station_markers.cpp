@@ -89,6 +89,9 @@ void StationMarkers::Refresh() {
     const engine::Vec2 iconSize = engine::Vec2(size) * (canvas ? canvas->scaleFactor() : 1.0f);
     const engine::Rect safe = engine::Screen::safeArea();
     const std::vector<engine::Rect> keepOut = engine::KeepClear::Current();
+    // The icons are the area's children and place nothing above it.
+    const engine::RectTransform::ScreenMapping toArea =
+        area ? area->screenMapping() : engine::RectTransform::ScreenMapping{};
     for (const Marker& m : markers_) {
         engine::Object* icon = m.icon.get();
         const engine::Object* station = m.station.get();
@@ -102,14 +105,14 @@ void StationMarkers::Refresh() {
             const engine::Vec3 p = engine::CameraView::Main().WorldToScreenPoint(
                 station->transform().position() + engine::Vec3(0, height, 0));
             show = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y &&
-                   area->ScreenToLocal(
+                   toArea.ScreenToLocal(
                        engine::ScreenFit::Clear(engine::Vec2(p), iconSize, safe, keepOut), local);
         }
         if (icon->activeSelf() != show) icon->SetActive(show);
         if (!show) continue;
         ++shown_;
         if (auto* rt = icon->GetComponent<engine::RectTransform>())
-            rt->anchoredPosition = local - area->rect().center();
+            rt->anchoredPosition = local - toArea.rect.center();
     }
 }
 
