@@ -19,6 +19,8 @@
 #include "game/economy/upgrade_zone.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace game {
 
@@ -88,7 +90,8 @@ void StationMarkers::Refresh() {
     const engine::Canvas* canvas = area ? area->rootCanvas() : nullptr;
     const engine::Vec2 iconSize = engine::Vec2(size) * (canvas ? canvas->scaleFactor() : 1.0f);
     const engine::Rect safe = engine::Screen::safeArea();
-    const std::vector<engine::Rect> keepOut = engine::KeepClear::Current();
+    // Worked out only once an icon is on screen: most frames often show none.
+    std::optional<std::vector<engine::Rect>> keepOut;
     // The icons are the area's children and place nothing above it.
     const engine::RectTransform::ScreenMapping toArea =
         area ? area->screenMapping() : engine::RectTransform::ScreenMapping{};
@@ -104,9 +107,11 @@ void StationMarkers::Refresh() {
         if (show) {
             const engine::Vec3 p = engine::CameraView::Main().WorldToScreenPoint(
                 station->transform().position() + engine::Vec3(0, height, 0));
-            show = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y &&
-                   toArea.ScreenToLocal(
-                       engine::ScreenFit::Clear(engine::Vec2(p), iconSize, safe, keepOut), local);
+            show = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
+            if (show && !keepOut) keepOut = engine::KeepClear::Current();
+            show = show && toArea.ScreenToLocal(
+                               engine::ScreenFit::Clear(engine::Vec2(p), iconSize, safe, *keepOut),
+                               local);
         }
         if (icon->activeSelf() != show) icon->SetActive(show);
         if (!show) continue;
