@@ -72,30 +72,44 @@ constexpr double kChaseSeconds = 30.0;
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-bool Under(const Object* o, const Object* holder) {
-    if (!holder) return false;
-    for (const Object* p = o; p; p = p->parentObject())
-        if (p == holder) return true;
-    return false;
+Vec3 BoatPosition() { return game::CharacterMove::scr->transform().position(); }
+
+/// Neither the boat nor one of its deck holders (where trash taken on board goes).
+bool OffDeckItself(const Object* o) {
+    if (o->GetComponent<game::ShipManager>()) return false;
+    const game::ShipManager* ships = game::ShipManager::scr.get();
+    return !ships || (o != ships->trashParent.get() && o != ships->metalTrashParent.get());
 }
 
-Vec3 BoatPosition() { return game::CharacterMove::scr->transform().position(); }
+/// Nothing from o up is the boat or a deck holder.
+bool OffDeck(const Object* o) {
+    for (const Object* p = o; p; p = p->parentObject())
+        if (!OffDeckItself(p)) return false;
+    return true;
+}
 
 /// Active and not on deck (or on its way there).
 bool Floating(const Object* o) {
-    if (!o->activeInHierarchy() || o->destroyQueued()) return false;
-    if (o->GetComponentInParent<game::ShipManager>()) return false;
-    const game::ShipManager* ships = game::ShipManager::scr.get();
-    return !ships ||
-           !(Under(o, ships->trashParent.get()) || Under(o, ships->metalTrashParent.get()));
+    return o->activeInHierarchy() && !o->destroyQueued() && OffDeck(o);
 }
 
-/// Trash of this ship type still floating in the canal.
+/// Trash of this ship type still floating in the canal. Pieces mostly share a parent: its
+/// line up is walked once for a run of them.
 template <class T>
 std::vector<Object*> FloatingTrash() {
     std::vector<Object*> out;
-    for (T* t : engine::FindObjectsOfType<T>())
-        if (Floating(&t->gameObject())) out.push_back(&t->gameObject());
+    const Object* lastParent = nullptr;
+    bool lastParentOffDeck = true;
+    for (T* t : engine::FindObjectsOfType<T>()) {
+        Object* o = &t->gameObject();
+        if (!o->activeInHierarchy() || o->destroyQueued() || !OffDeckItself(o)) continue;
+        const Object* parent = o->parentObject();
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentOffDeck = OffDeck(parent);
+        }
+        if (lastParentOffDeck) out.push_back(o);
+    }
     return out;
 }
 
