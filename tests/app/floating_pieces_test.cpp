@@ -18,6 +18,7 @@
 #include "game/ui/hint_pointer.h"
 #include "game/ui/station_markers.h"
 
+#include "support/drawn_bounds.h"
 #include "support/test_world.h"
 #include <gtest/gtest.h>
 
@@ -28,23 +29,9 @@ namespace {
 
 using engine::Rect;
 using game::SA;
+using testing_support::DrawnBounds;
 using testing_support::TestWorld;
 namespace fit = engine::ScreenFit;
-
-/// Bounds of a widget's drawn vertices this frame, screen pixels; empty when not drawn.
-Rect DrawnBounds(const engine::Object* o) {
-    const engine::UIDrawList& list = engine::UISystem::Get()->drawList();
-    for (const engine::UIDrawItem& item : list.items) {
-        if (item.object.get() != o || item.vertexCount == 0) continue;
-        engine::Vec2 lo(1e9f), hi(-1e9f);
-        for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-            lo = glm::min(lo, list.vertices[i].position);
-            hi = glm::max(hi, list.vertices[i].position);
-        }
-        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    }
-    return {};
-}
 
 /// The level canvas's object at `path` below the first object named like its first part
 /// (safe-area holders rename themselves, so paths start below them).

@@ -38,6 +38,7 @@
 #include "game/ui/hint_line.h"
 #include "game/ui/pause_script.h"
 
+#include "support/drawn_bounds.h"
 #include "support/test_world.h"
 
 namespace {
@@ -45,27 +46,13 @@ namespace {
 using engine::Rect;
 using game::SA;
 using testing_support::TempDir;
+using testing_support::DrawnBounds;
 using testing_support::TestWorld;
 
 struct Shape {
     int width, height;
 };
 constexpr Shape kShapes[] = {{450, 800}, {450, 975}, {1080, 1920}};
-
-/// Bounds of a widget's drawn vertices this frame, screen pixels; empty when not drawn.
-Rect DrawnBounds(const engine::Object* o) {
-    const engine::UIDrawList& list = engine::UISystem::Get()->drawList();
-    for (const engine::UIDrawItem& item : list.items) {
-        if (item.object.get() != o || item.vertexCount == 0) continue;
-        engine::Vec2 lo(1e9f), hi(-1e9f);
-        for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-            lo = glm::min(lo, list.vertices[i].position);
-            hi = glm::max(hi, list.vertices[i].position);
-        }
-        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    }
-    return {};
-}
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
