@@ -51,6 +51,15 @@ GlContext& SharedContext() {
     return *context;
 }
 
+/// A 0.8 m square lying in local x/z, drawn from both sides.
+MeshData TwoSidedSquare() {
+    MeshData square;
+    square.positions = {{-0.4f, 0, -0.4f}, {0.4f, 0, -0.4f}, {0.4f, 0, 0.4f}, {-0.4f, 0, 0.4f}};
+    square.normals.assign(4, {0, 1, 0});
+    square.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    return square;
+}
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,11 +195,7 @@ TEST_F(ScreenshotTest, BlendShapeWeightsArePerInstance) {
 
 TEST_F(ScreenshotTest, CoverageMaskHidesThePaintedHalf) {
     // A square lying in local x/z, turned to face the camera; the mask's left texel is painted.
-    MeshData square;
-    square.positions = {{-0.4f, 0, -0.4f}, {0.4f, 0, -0.4f}, {0.4f, 0, 0.4f}, {-0.4f, 0, 0.4f}};
-    square.normals.assign(4, {0, 1, 0});
-    square.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both sides
-    MeshId id = renderer_.Upload(square);
+    MeshId id = renderer_.Upload(TwoSidedSquare());
     ASSERT_TRUE(renderer_.IsValid(id));
     const std::uint8_t texels[2] = {255, 0};
     TextureId mask = renderer_.UploadTexture(2, 1, TextureFormat::Alpha8, texels);
@@ -224,11 +229,7 @@ TEST_F(ScreenshotTest, CoverageMaskHidesThePaintedHalf) {
 // An oil slick half painted away: the painted half shows what lies beneath, a light foam band
 // runs along the painted edge, and the oil's sheen moves with time.
 TEST_F(ScreenshotTest, OilSheenShowsClearedWaterWithAFoamEdge) {
-    MeshData square;
-    square.positions = {{-0.4f, 0, -0.4f}, {0.4f, 0, -0.4f}, {0.4f, 0, 0.4f}, {-0.4f, 0, 0.4f}};
-    square.normals.assign(4, {0, 1, 0});
-    square.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both sides
-    MeshId id = renderer_.Upload(square);
+    MeshId id = renderer_.Upload(TwoSidedSquare());
     ASSERT_TRUE(renderer_.IsValid(id));
     // 32 x 32 texels, the left half (local x below 0) painted.
     std::vector<std::uint8_t> texels(32 * 32, 0);
