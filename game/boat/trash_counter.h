@@ -4,16 +4,11 @@
 // them are cleared at once.
 
 #include "engine/core/behaviour.h"
-#include "engine/core/handle.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace game {
-
-class CollectableThrash;
-class Metal;
-class SawObstacle;
 
 class TrashCounter : public engine::Behaviour {
 public:
@@ -23,19 +18,16 @@ public:
     /// The kind of trash below this object. Default plastic.
     trashType trash = trashType::plastic;
 
-    /// Gathers the active pieces of the kind on this object and below; for plastic and metal,
+    /// Counts the active pieces of the kind on this object and below; for plastic and metal,
     /// clears all of them when 1 to 4 are left. Called after every sale.
     void GetRemaining();
 
-    /// Pieces found by the last GetRemaining; read once, they are not kept up to date.
-    const std::vector<engine::Ref<CollectableThrash>>& Plastics() const { return plastics; }
-    const std::vector<engine::Ref<Metal>>& Metals() const { return metals; }
-    const std::vector<engine::Ref<SawObstacle>>& Logs() const { return logs; }
+    /// Pieces the last GetRemaining found before any sweep, counted no further than 5 (one
+    /// more than a sweep takes).
+    size_t Remaining() const { return left; }
 
 private:
-    std::vector<engine::Ref<CollectableThrash>> plastics;
-    std::vector<engine::Ref<Metal>> metals;
-    std::vector<engine::Ref<SawObstacle>> logs;
+    size_t left = 0;
 };
 
 }  // namespace game

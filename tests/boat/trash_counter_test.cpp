@@ -8,6 +8,7 @@
 #include "support/test_world.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,7 +61,7 @@ TEST_F(TrashCounterTest, SweepsOneToFourPiecesOfItsKind) {
         {"plastic", "CollectableThrash", 0, false}, {"plastic", "CollectableThrash", 1, true},
         {"plastic", "CollectableThrash", 4, true},  {"plastic", "CollectableThrash", 5, false},
         {"metal", "Metal", 1, true},                {"metal", "Metal", 4, true},
-        {"metal", "Metal", 5, false},
+        {"metal", "Metal", 5, false},               {"plastic", "CollectableThrash", 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " x" + std::to_string(c.active));
@@ -72,9 +73,8 @@ TEST_F(TrashCounterTest, SweepsOneToFourPiecesOfItsKind) {
         EXPECT_FLOAT_EQ(total, static_cast<float>(c.active + 1));  // the pieces and "Other"
 
         counter->GetRemaining();
-        const size_t gathered = std::string(c.kind) == "plastic" ? counter->Plastics().size()
-                                                                 : counter->Metals().size();
-        EXPECT_EQ(gathered, static_cast<size_t>(c.active));  // the hidden piece is not counted
+        // The hidden piece is not counted; past five the count stops.
+        EXPECT_EQ(counter->Remaining(), static_cast<size_t>(std::min(c.active, 5)));
         EXPECT_EQ(ActivePieces(), c.swept ? 0 : c.active);
         EXPECT_FLOAT_EQ(g->totalClearedTrash, c.swept ? static_cast<float>(c.active) : 0.0f);
         EXPECT_FLOAT_EQ(g->totalTrash, total);
@@ -86,13 +86,14 @@ TEST_F(TrashCounterTest, CountsOnlyItsOwnKind) {
     TrashCounter* counter = Load("metal", "CollectableThrash", 2);
     ASSERT_NE(counter, nullptr);
     counter->GetRemaining();
-    EXPECT_TRUE(counter->Metals().empty());
+    EXPECT_EQ(counter->Remaining(), 0u);
     EXPECT_EQ(ActivePieces(), 2);
 
     // Logs are only gathered, never cleared.
     counter = Load("log", "CollectableThrash", 2);
     ASSERT_NE(counter, nullptr);
     counter->GetRemaining();
+    EXPECT_EQ(counter->Remaining(), 0u);
     EXPECT_EQ(ActivePieces(), 2);
     EXPECT_FLOAT_EQ(GlobalSettings::scr->totalClearedTrash, 0);
 }
