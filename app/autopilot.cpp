@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include "app/autopilot_nearest.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -151,17 +152,37 @@ std::vector<Object*> Slicks() {
     return out;
 }
 
-/// How the autopilot finds what is left of each trash kind, by the behaviour that marks it.
+/// Every piece of T on an active object, in any order, by distance from `from`; whether it
+/// still floats is left to be checked (Floating) as it comes up.
+template <class T>
+void AddMaybeFloating(Vec3 from, std::vector<NearTrash>& pool) {
+    for (T* t : engine::FindObjectsOfTypeAnyOrder<T>()) {
+        Object* o = &t->gameObject();
+        pool.push_back({FlatDistance(from, o->transform().position()), o, true});
+    }
+}
+
+/// What `find` lists, by distance from `from`.
+template <std::vector<Object*> (*find)()>
+void AddFound(Vec3 from, std::vector<NearTrash>& pool) {
+    for (Object* o : find()) pool.push_back({FlatDistance(from, o->transform().position()), o, false});
+}
+
+/// How the autopilot finds what is left of each trash kind, by the behaviour that marks it:
+/// the list itself, in walk order, and what may be on it by distance (unchecked entries still
+/// have to pass Floating).
 struct TrashFinder {
     std::string_view behaviour;
     std::vector<Object*> (*find)();
+    void (*addNear)(Vec3 from, std::vector<NearTrash>& pool);
 };
 constexpr TrashFinder kTrashFinders[] = {
-    {"CollectableThrash", FloatingTrash<game::CollectableThrash>},
-    {"Metal", FloatingTrash<game::Metal>},
-    {"OilTrash", Slicks},
-    {"SawObstacle", LyingLogs},
-    {"ShipWreck", StandingWrecks},
+    {"CollectableThrash", FloatingTrash<game::CollectableThrash>,
+     AddMaybeFloating<game::CollectableThrash>},
+    {"Metal", FloatingTrash<game::Metal>, AddMaybeFloating<game::Metal>},
+    {"OilTrash", Slicks, AddFound<Slicks>},
+    {"SawObstacle", LyingLogs, AddFound<LyingLogs>},
+    {"ShipWreck", StandingWrecks, AddFound<StandingWrecks>},
 };
 
 /// What is left of the trash the ship type clears, kind by kind in its row's order.
@@ -176,6 +197,29 @@ std::vector<Object*> TrashFor(Ships ship) {
                 for (Object* o : f.find()) all.push_back(o);
     }
     return all;
+}
+
+/// TrashFor(ship)'s pieces by distance from `from`, among unchecked entries that may fail
+/// `Floating`.
+std::vector<NearTrash> NearTrashFor(Ships ship, Vec3 from) {
+    std::vector<NearTrash> pool;
+    const game::ShipKind* kind = game::FindShipKind(ship);
+    if (!kind) return pool;
+    for (const game::ShipKind::Trash& t : kind->trash) {
+        if (!t.behaviour) continue;
+        for (const TrashFinder& f : kTrashFinders)
+            if (f.behaviour == t.behaviour) f.addNear(from, pool);
+    }
+    return pool;
+}
+
+/// The path to `to` when the boat can get there or within `reach` of it; no mesh: the
+/// straight line, with an empty path.
+bool Reachable(Vec3 from, Vec3 to, float reach, engine::NavPath& path) {
+    engine::NavMeshSurface* surface = engine::NavMeshSurface::Current();
+    if (!surface) return true;  // no mesh: try the straight line
+    if (!surface->FindPath(from, to, path) || path.corners.empty()) return false;
+    return path.complete || FlatDistance(path.corners.back(), to) <= reach;
 }
 
 int32_t Cargo(const game::ShipManager& s) {
@@ -304,14 +348,6 @@ void Autopilot::Blacklist(const Object* o, float seconds) {
     banned_.push_back({const_cast<Object*>(o), clock_ + seconds});
 }
 
-bool Autopilot::Reachable(Vec3 from, Vec3 to, float reach) const {
-    engine::NavMeshSurface* surface = engine::NavMeshSurface::Current();
-    if (!surface) return true;  // no mesh: try the straight line
-    engine::NavPath path;
-    if (!surface->FindPath(from, to, path) || path.corners.empty()) return false;
-    return path.complete || FlatDistance(path.corners.back(), to) <= reach;
-}
-
 bool Autopilot::PickCollectTarget() {
     // A target keeps its place until it is taken or given up: choosing afresh on the way
     // flips between pieces on either side of an island and never gets to one.
@@ -328,34 +364,52 @@ bool Autopilot::PickCollectTarget() {
         return true;
     }
     const Vec3 from = BoatPosition();
+    const Ships ship = game::ShipManager::scr->ship;
+    // The few nearest by straight line; the shortest way by water among them wins. Pieces out
+    // of reach are banned once the pick is over (the pick itself reads the bans as they were).
     Object* best = nullptr;
     float bestLength = std::numeric_limits<float>::max();
-    std::vector<std::pair<float, Object*>> byDistance;
-    for (Object* o : TrashFor(game::ShipManager::scr->ship)) {
-        if (Blacklisted(o)) continue;
-        byDistance.emplace_back(FlatDistance(from, o->transform().position()), o);
-    }
-    std::sort(byDistance.begin(), byDistance.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The few nearest by straight line; the shortest way by water among them wins.
     int tried = 0;
-    for (const auto& [d, o] : byDistance) {
-        if (d >= bestLength || tried >= kCollectCandidates) break;
+    std::vector<Object*> unreachable;
+    const auto start = [&] {
+        best = nullptr;
+        bestLength = std::numeric_limits<float>::max();
+        tried = 0;
+        unreachable.clear();
+    };
+    const auto stop = [&](float d) { return d >= bestLength || tried >= kCollectCandidates; };
+    const auto weigh = [&](float d, Object* o) {
         engine::NavPath path;
-        engine::NavMeshSurface* surface = engine::NavMeshSurface::Current();
-        if (!Reachable(from, o->transform().position(), kCollectReach)) {
-            Blacklist(o, 30);
-            continue;
+        if (!Reachable(from, o->transform().position(), kCollectReach, path)) {
+            unreachable.push_back(o);
+            return;
         }
         ++tried;
-        const float length = surface && surface->FindPath(from, o->transform().position(), path)
-                                 ? path.Length()
-                                 : d;
+        const float length = engine::NavMeshSurface::Current() ? path.Length() : d;
         if (length < bestLength) {
             best = o;
             bestLength = length;
         }
+    };
+    const auto keep = [&](const NearTrash& n) {
+        return !Blacklisted(n.object) && (!n.unchecked || Floating(n.object));
+    };
+    if (!VisitNearestFirst(NearTrashFor(ship, from), keep, stop, weigh)) {
+        // Pieces as far as each other: the sort's order among them decides, as it always has.
+        start();
+        std::vector<std::pair<float, Object*>> byDistance;
+        for (Object* o : TrashFor(ship)) {
+            if (Blacklisted(o)) continue;
+            byDistance.emplace_back(FlatDistance(from, o->transform().position()), o);
+        }
+        std::sort(byDistance.begin(), byDistance.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [d, o] : byDistance) {
+            if (stop(d)) break;
+            weigh(d, o);
+        }
     }
+    for (Object* o : unreachable) Blacklist(o, 30);
     if (!best) return false;
     const Goal goal = best->GetComponent<game::ShipWreck>() ? Goal::Grind : Goal::Collect;
     if (target_.get() != best || goal_ != goal) {

@@ -54,7 +54,6 @@ private:
     void AimAtSlick();
     void AimThroughLog();
     bool SawOnTarget() const;
-    bool Reachable(engine::Vec3 from, engine::Vec3 to, float reach) const;
     bool Blacklisted(const engine::Object* o) const;
     void Blacklist(const engine::Object* o, float seconds);
     void Once(const std::string& key, const std::string& message);

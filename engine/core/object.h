@@ -202,6 +202,21 @@ std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*
 /// The same for behaviours that convert to `target`; `converts` answers for a type whose
 /// answer is not yet remembered (ComponentAs<T> != null).
 std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*));
+/// The behaviours FindBehavioursByType(target, converts) finds, in the world's lists' order
+/// (by exact type, each in creation order) instead of walk order, unsorted: for callers whose
+/// answer does not hang on the order. Between frames every active object hangs from a loaded
+/// scene, so the set is the same.
+std::vector<Behaviour*> FindBehavioursByTypeAnyOrder(const TypeInfo& target,
+                                                     bool (*converts)(Behaviour*));
+/// FindObjectsOfType<T> in the lists' order.
+template <class T>
+std::vector<T*> FindObjectsOfTypeAnyOrder() {
+    std::vector<T*> out;
+    for (Behaviour* b : FindBehavioursByTypeAnyOrder(
+             TypeOf<T>(), [](Behaviour* x) { return ComponentAs<T>(x) != nullptr; }))
+        out.push_back(static_cast<T*>(b));
+    return out;
+}
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;

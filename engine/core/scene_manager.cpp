@@ -441,7 +441,7 @@ Behaviour* Sample(const WorldState::TypeList& list) {
 /// Live behaviours on active objects from the lists `take` accepts, in walk order. Every
 /// entry of a list has the same exact type: one answer serves them all.
 template <class Take>
-std::vector<Behaviour*> Collect(Take&& take) {
+std::vector<Behaviour*> CollectAnyOrder(Take&& take) {
     WorldState& s = WI::S();
     std::vector<Behaviour*> found;
     for (WorldState::TypeList& list : s.byType) {
@@ -451,6 +451,12 @@ std::vector<Behaviour*> Collect(Take&& take) {
             if (b && !b->destroyQueued() && b->gameObject().activeInHierarchy()) found.push_back(b);
         }
     }
+    return found;
+}
+
+template <class Take>
+std::vector<Behaviour*> Collect(Take&& take) {
+    std::vector<Behaviour*> found = CollectAnyOrder(take);
     if (found.size() < 2) {
         WalkOrder order;
         std::vector<size_t> key;
@@ -484,18 +490,35 @@ std::vector<Behaviour*> FindBehavioursByType(const std::function<bool(Behaviour*
     });
 }
 
+namespace {
+
+/// Whether a list of behaviours of one exact type converts to `target`.
+bool ListConverts(const WorldState::TypeList& list, const TypeInfo& target,
+                  bool (*converts)(Behaviour*)) {
+    switch (list.type->Matches(target)) {
+        case TypeInfo::Match::Yes:
+            return true;
+        case TypeInfo::Match::No:
+            return false;
+        case TypeInfo::Match::Unknown:
+            break;
+    }
+    Behaviour* sample = Sample(list);
+    return sample && converts(sample);
+}
+
+}  // namespace
+
+std::vector<Behaviour*> FindBehavioursByTypeAnyOrder(const TypeInfo& target,
+                                                     bool (*converts)(Behaviour*)) {
+    return CollectAnyOrder([&](const WorldState::TypeList& list) {
+        return ListConverts(list, target, converts);
+    });
+}
+
 std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*)) {
     return Collect([&](const WorldState::TypeList& list) {
-        switch (list.type->Matches(target)) {
-            case TypeInfo::Match::Yes:
-                return true;
-            case TypeInfo::Match::No:
-                return false;
-            case TypeInfo::Match::Unknown:
-                break;
-        }
-        Behaviour* sample = Sample(list);
-        return sample && converts(sample);
+        return ListConverts(list, target, converts);
     });
 }
 

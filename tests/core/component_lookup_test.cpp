@@ -5,12 +5,20 @@
 #include "support/test_world.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Tool : engine::Behaviour {};
 struct Saw : Tool {};
 struct Net : Tool {};
 struct Other : engine::Behaviour {};
+
+std::vector<Tool*> AsSet(std::vector<Tool*> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
 
 TEST(ComponentLookupTest, FindsByTypeIncludingBases) {
     testing_support::TestWorld w;
@@ -80,12 +88,16 @@ TEST(ComponentLookupTest, FindObjectsOfTypeKeepsWalkOrder) {
     EXPECT_EQ(walked, std::vector<engine::Behaviour*>(expected.begin(), expected.end()));
     EXPECT_EQ(engine::FindObjectsOfType<Saw>(), (std::vector<Saw*>{lateSaw, bSaw, moved}));
     EXPECT_EQ(engine::FindObjectOfType<Net>(), aNet);
+    // In creation order instead, the same behaviours.
+    EXPECT_EQ(AsSet(engine::FindObjectsOfTypeAnyOrder<Tool>()), AsSet(expected));
 
     // Gone at the end of the frame; a destroyed object leaves its list without a trace.
     engine::Destroy(a);
     w.Step();
     EXPECT_EQ(engine::FindObjectsOfType<Tool>(),
               (std::vector<Tool*>{keptTool, bSaw, moved, lastNet}));
+    EXPECT_EQ(AsSet(engine::FindObjectsOfTypeAnyOrder<Tool>()),
+              AsSet(std::vector<Tool*>{keptTool, bSaw, moved, lastNet}));
     hidden->SetActive(true);
     EXPECT_EQ(engine::FindObjectsOfType<Net>().front(),
               engine::ComponentAs<Net>(hidden->behaviours().front().get()));
