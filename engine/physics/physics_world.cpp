@@ -11,7 +11,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
@@ -50,6 +52,12 @@ Mat4 Flatten(Mat4 m) {
 
 float AngleGap(float a, float b) {
     return std::abs(std::remainder(a - b, 2 * std::numbers::pi_v<float>));
+}
+
+bool SamePose(const PlanarPose& a, const PlanarPose& b) {
+    return std::bit_cast<uint32_t>(a.position.x) == std::bit_cast<uint32_t>(b.position.x) &&
+           std::bit_cast<uint32_t>(a.position.y) == std::bit_cast<uint32_t>(b.position.y) &&
+           std::bit_cast<uint32_t>(a.angle) == std::bit_cast<uint32_t>(b.angle);
 }
 
 float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
@@ -295,7 +303,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.body = b2_->CreateBody(&def);
     b.version = t.WorldVersion();
     b.chain = ChainHash(rb.gameObject());
-    b.shape = Flatten(glm::inverse(PlanarFrame(pose)) * world);
+    b.shape = Flatten(FrameInverseOf(b, pose) * world);
     b.written = pose.position;
     b.writtenAngle = pose.angle;
     b.kinematic = rb.isKinematic;
@@ -325,6 +333,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     for (uint32_t c : attached) {
         ColliderRec& r = colliders_[c];
         r.fixtures.clear();
+        r.masses.clear();
         r.body = kStatic;
         r.needsOwner = true;
         r.placed = false;
@@ -630,12 +639,18 @@ void PhysicsWorld::SyncBody(BodyRec& b) {
     b.body->SetTransform(p, angle);
     b.written = FromB2(p);
     b.writtenAngle = angle;
-    const Mat4 shape = Flatten(glm::inverse(PlanarFrame(pose)) * world);
+    const Mat4 shape = Flatten(FrameInverseOf(b, pose) * world);
     if (!NearlyEqual(shape, b.shape)) {
         b.shape = shape;
         ++b.epoch;
         for (uint32_t c : b.attached) MarkDirty(c);
     }
+}
+
+const Mat4& PhysicsWorld::FrameInverseOf(BodyRec& b, const PlanarPose& pose) {
+    // The body's colliders are placed in the frame its teleport just worked out.
+    if (!b.frame.known || !SamePose(b.frame.pose, pose)) b.frame = {pose, glm::inverse(PlanarFrame(pose)), true};
+    return b.frame.inverse;
 }
 
 void PhysicsWorld::WriteBack(BodyRec& b) {
@@ -692,6 +707,7 @@ void PhysicsWorld::Attach(uint32_t index, int32_t owner) {
     Detach(index);
     ColliderRec& r = colliders_[index];
     r.body = owner;
+    // Its build, which always follows, puts it at the front of the body's summing order.
     if (owner != kStatic) bodies_[owner].attached.push_back(index);
 }
 
@@ -707,6 +723,7 @@ void PhysicsWorld::Detach(uint32_t index) {
     if (r.body != kStatic) {
         BodyRec& b = bodies_[r.body];
         std::erase(b.attached, index);
+        std::erase(b.newestFirst, index);
         if (b.rb) ApplyMass(b);
     }
     r.body = kStatic;
@@ -717,6 +734,7 @@ void PhysicsWorld::ClearFixtures(uint32_t index) {
     ColliderRec& r = colliders_[index];
     if (r.rider) DropRider(index);
     for (b2Fixture* f : r.fixtures) f->GetBody()->DestroyFixture(f);
+    r.masses.clear();
     if (r.host >= 0) {
         Host& h = hosts_[static_cast<size_t>(r.host)];
         h.fixtures -= std::min(h.fixtures, r.fixtures.size());
@@ -767,11 +785,12 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
             r.ownBody->SetTransform(ToB2(pose.position), pose.angle);
         }
     } else {
-        const BodyRec& b = bodies_[r.body];
+        BodyRec& b = bodies_[r.body];
         pose = {FromB2(b.body->GetPosition()), b.body->GetAngle()};
         r.bodyEpoch = b.epoch;
     }
-    const Mat4 toFrame = Flatten(glm::inverse(PlanarFrame(pose)) * world);
+    const Mat4 toFrame =
+        Flatten((r.body != kStatic ? FrameInverseOf(bodies_[r.body], pose) : glm::inverse(PlanarFrame(pose))) * world);
     if (!rebuild && r.placed && NearlyEqual(toFrame, r.toFrame)) return;
     r.toFrame = toFrame;
     Footprint f;
@@ -802,6 +821,20 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
 void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
     ColliderRec& r = colliders_[index];
     r.built = nextBuilt_++;
+    if (r.body != kStatic) {
+        // Newest build first: it now heads its body's summing order.
+        BodyRec& b = bodies_[r.body];
+        if (b.newestKept) {
+            std::erase(b.newestFirst, index);
+            b.newestFirst.insert(b.newestFirst.begin(), index);
+        }
+    }
+    BuildShapes(index, f);
+    r.masses = ShapeMasses(index);
+}
+
+void PhysicsWorld::BuildShapes(uint32_t index, const Footprint& f) {
+    ColliderRec& r = colliders_[index];
     if (r.trigger && r.body != kStatic && f.chains.empty()) {
         auto shapes = std::make_unique<RiderShapes>();
         for (const Footprint::Circle& c : f.circles) {
@@ -1007,32 +1040,42 @@ void PhysicsWorld::TouchRiders() {
     riderTouches_.swap(touchingNow_);
 }
 
-void PhysicsWorld::MassWithRiders(const BodyRec& b, b2MassData& out) const {
-    // Box2D keeps a body's fixtures newest first and sums them in that order; riders are
-    // taken where their fixtures would sit, so the centre of mass comes out to the same bit.
-    thread_local std::vector<uint32_t> order;
-    order.assign(b.attached.begin(), b.attached.end());
-    std::sort(order.begin(), order.end(), [this](uint32_t x, uint32_t y) {
-        return colliders_[x].built > colliders_[y].built;
-    });
-    float mass = 0, inertia = 0;
-    b2Vec2 center(0, 0);
+std::vector<PhysicsWorld::ShapeMass> PhysicsWorld::ShapeMasses(uint32_t index) const {
+    // Box2D keeps a body's fixtures newest first and sums them in that order; a rider's
+    // shapes are taken where its fixtures would sit.
+    const ColliderRec& r = colliders_[index];
+    std::vector<ShapeMass> out;
     auto add = [&](const b2Shape& s, float density) {
         if (density == 0.0f) return;
         b2MassData md;
         s.ComputeMass(&md, density);
-        mass += md.mass;
-        center += md.mass * md.center;
-        inertia += md.I;
+        out.push_back({md.mass, FromB2(md.center), md.I});
     };
-    for (uint32_t i : order) {
-        const ColliderRec& r = colliders_[i];
-        if (r.rider) {
-            for (auto p = r.rider->polygons.rbegin(); p != r.rider->polygons.rend(); ++p) add(*p, 1);
-            for (auto c = r.rider->circles.rbegin(); c != r.rider->circles.rend(); ++c) add(*c, 1);
-        } else {
-            for (auto f = r.fixtures.rbegin(); f != r.fixtures.rend(); ++f)
-                add(*(*f)->GetShape(), (*f)->GetDensity());
+    if (r.rider) {
+        for (auto p = r.rider->polygons.rbegin(); p != r.rider->polygons.rend(); ++p) add(*p, 1);
+        for (auto c = r.rider->circles.rbegin(); c != r.rider->circles.rend(); ++c) add(*c, 1);
+    } else {
+        for (auto f = r.fixtures.rbegin(); f != r.fixtures.rend(); ++f) add(*(*f)->GetShape(), (*f)->GetDensity());
+    }
+    return out;
+}
+
+void PhysicsWorld::MassWithRiders(BodyRec& b, b2MassData& out) {
+    // Summed in the order Box2D would, so the centre of mass comes out to the same bit.
+    if (!b.newestKept) {
+        b.newestFirst = b.attached;
+        std::sort(b.newestFirst.begin(), b.newestFirst.end(), [this](uint32_t x, uint32_t y) {
+            return colliders_[x].built > colliders_[y].built;
+        });
+        b.newestKept = true;
+    }
+    float mass = 0, inertia = 0;
+    b2Vec2 center(0, 0);
+    for (uint32_t i : b.newestFirst) {
+        for (const ShapeMass& m : colliders_[i].masses) {
+            mass += m.mass;
+            center += m.mass * ToB2(m.center);
+            inertia += m.inertia;
         }
     }
     if (mass > 0.0f) {
@@ -1046,6 +1089,54 @@ void PhysicsWorld::MassWithRiders(const BodyRec& b, b2MassData& out) const {
     out.mass = mass;
     out.center = center;
     out.I = inertia + mass * b2Dot(center, center);
+}
+
+std::string PhysicsWorld::KeptMismatches(bool stepped) const {
+    std::string out;
+    auto bits = [](const std::vector<ShapeMass>& v) {
+        std::vector<uint32_t> b;
+        for (const ShapeMass& m : v)
+            for (float f : {m.mass, m.center.x, m.center.y, m.inertia}) b.push_back(std::bit_cast<uint32_t>(f));
+        return b;
+    };
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i].collider) continue;
+        if (bits(colliders_[i].masses) != bits(ShapeMasses(i)))
+            out += "collider " + colliders_[i].collider->gameObject().Path() + ": shape masses\n";
+    }
+    for (const BodyRec& b : bodies_) {
+        if (!b.rb || !b.newestKept) continue;
+        const std::string name = "body " + b.rb->gameObject().Path();
+        std::vector<uint32_t> kept = b.newestFirst, all = b.attached;
+        std::sort(kept.begin(), kept.end());
+        std::sort(all.begin(), all.end());
+        if (kept != all) out += name + ": summing order is not its colliders\n";
+        for (size_t k = 1; k < b.newestFirst.size(); ++k) {
+            const uint64_t newer = colliders_[b.newestFirst[k - 1]].built, older = colliders_[b.newestFirst[k]].built;
+            if (older != 0 && newer <= older) out += name + ": summing order is not newest first\n";
+        }
+        const Mat4 fresh = glm::inverse(PlanarFrame(b.frame.pose));
+        if (b.frame.known && std::memcmp(&b.frame.inverse, &fresh, sizeof(Mat4)) != 0)
+            out += name + ": frame inverse\n";
+    }
+    if (!stepped) return out;
+    // Placements in a body's frame hold, up to rounding, until the next change.
+    constexpr float kRounding = 1e-3f;
+    for (const BodyRec& b : bodies_) {
+        if (!b.rb) continue;
+        const Mat4& world = b.rb->transform().localToWorldMatrix();
+        const Mat4 shape = Flatten(glm::inverse(PlanarFrame(PlanarPoseOf(world))) * world);
+        if (!NearlyEqual(shape, b.shape, kRounding)) out += "body " + b.rb->gameObject().Path() + ": shape\n";
+    }
+    for (const ColliderRec& r : colliders_) {
+        if (!r.collider || !r.placed || r.body == kStatic) continue;
+        const b2Body& body = *bodies_[r.body].body;
+        const PlanarPose pose{FromB2(body.GetPosition()), body.GetAngle()};
+        const Mat4 toFrame = Flatten(glm::inverse(PlanarFrame(pose)) * r.collider->transform().localToWorldMatrix());
+        if (!NearlyEqual(toFrame, r.toFrame, kRounding))
+            out += "collider " + r.collider->gameObject().Path() + ": frame\n";
+    }
+    return out;
 }
 
 }  // namespace engine

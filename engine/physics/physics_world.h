@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/physics/contact_table.h"
+#include "engine/physics/footprint.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/rigidbody.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,7 +30,6 @@ class Behaviour;
 class Collider;
 class Object;
 class Transform;
-struct Footprint;
 
 /// What Destroy queued this frame (World::queuedObjectDestroys and friends).
 struct DestroyQueue {
@@ -75,6 +76,11 @@ public:
     void SetLayers(const LayerMatrix& m);
     void SetMaterial(float friction, float bounciness);
 
+    /// For tests: where a value kept between steps (mass order, shape masses, frames)
+    /// differs from working it out afresh, one line each; empty when all agree. `stepped`:
+    /// right after a step, when placements in a body's frame are checked too.
+    std::string KeptMismatches(bool stepped) const;
+
     int bodyCount() const { return liveBodies_; }
     int colliderCount() const { return liveColliders_; }
     size_t touchingTriggerPairs() const { return contacts_.enteredTriggerPairs(); }
@@ -85,6 +91,19 @@ private:
 
     static constexpr int32_t kStatic = -1;
     struct RiderShapes;
+    /// One shape's share of its body's mass, as b2Shape::ComputeMass gives it.
+    struct ShapeMass {
+        float mass = 0;
+        Vec2 center{0, 0};
+        float inertia = 0;
+    };
+    /// The inverse of a body's planar frame with the exact pose it was worked out for: the
+    /// colliders on a body need the one its last teleport did.
+    struct FrameInverse {
+        PlanarPose pose;
+        Mat4 inverse{1};
+        bool known = false;
+    };
     /// A touching pair with a rider side; `a` < `b`, with the sides' enable orders.
     struct RiderTouch {
         uint32_t a = 0, b = 0;
@@ -106,6 +125,8 @@ private:
         // tested here each step, so moving with the body costs Box2D's broad phase nothing.
         std::unique_ptr<RiderShapes> rider;
         uint64_t built = 0;    // when its fixtures (or rider shapes) were made
+        // Its shapes' masses in the order MassWithRiders sums them, taken as they are made.
+        std::vector<ShapeMass> masses;
         int riderTouches = 0;  // entries in riderTouches_
         uint64_t chain = 0;      // hash of the parent chain when placed
         uint32_t bodyEpoch = 0;  // the body's scale epoch when built
@@ -124,6 +145,11 @@ private:
         Rigidbody* rb = nullptr;  // null: a free slot
         b2Body* body = nullptr;
         std::vector<uint32_t> attached;  // collider slots whose fixtures it carries
+        // `attached` newest build first, the order its mass is summed in; while kept, a
+        // collider built again moves to the front.
+        std::vector<uint32_t> newestFirst;
+        bool newestKept = false;
+        FrameInverse frame;
         int riders = 0;                  // of them, riders
         uint64_t version = 0;
         uint64_t chain = 0;
@@ -169,11 +195,16 @@ private:
     /// Tests every rider against what it could touch and reports pairs that began or ended.
     void TouchRiders();
     /// What b2Body::ResetMassData and GetMassData give, with the riders' shapes as fixtures.
-    void MassWithRiders(const BodyRec& b, b2MassData& md) const;
+    void MassWithRiders(BodyRec& b, b2MassData& md);
+    /// The masses of the shapes `index` has now, in summing order.
+    std::vector<ShapeMass> ShapeMasses(uint32_t index) const;
     void CreateFixtures(uint32_t index, const Footprint& f);
+    void BuildShapes(uint32_t index, const Footprint& f);
     /// A static body for the fixtures of a collider that has not moved, with room left.
     int32_t OpenHost();
     void WriteBack(BodyRec& b);
+    /// glm::inverse(PlanarFrame(pose)), kept with the pose it was worked out for.
+    static const Mat4& FrameInverseOf(BodyRec& b, const PlanarPose& pose);
     ContactSide SideOf(uint32_t index) const;
 
     std::unique_ptr<b2World> b2_;
