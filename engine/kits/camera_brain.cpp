@@ -47,7 +47,7 @@ void CameraBrain::LateUpdate() {
     World* w = World::Current();
     if (!w || w->GetSystem<CameraSystem>()) return;
     const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-    ComponentList<VirtualCamera>::ForEachActive([dt](VirtualCamera& vc) { vc.UpdatePose(dt); });
+    ComponentList<VirtualCamera>::ForEachActive([dt](VirtualCamera& vc) { vc.Follow(dt); });
     UpdateCamera(dt);
     if (const Camera* cam = Camera::main()) CameraView::SetMain(cam->view());
 }
@@ -94,19 +94,19 @@ void CameraBrain::UpdateCamera(float dt) {
         blending_ = false;
         return;
     }
-    const CameraPose here = CurrentPose();
     if (best != previous) {
         // From wherever the camera stands now, mid-blend included; the first view cuts.
         const float blend = best->blendTime >= 0 ? best->blendTime : defaultBlend;
         duration_ = std::isfinite(blend) ? std::max(blend, 0.0f) : 0.0f;
         blending_ = hadLive && blendStyle != BlendStyle::Cut && duration_ > 0;
-        from_ = here;
+        from_ = CurrentPose();
         elapsed_ = 0;
     } else if (blending_) {
         elapsed_ += dt;
     }
     CameraPose to = best->pose();
-    if (!(to.fieldOfView > 0)) to.fieldOfView = here.fieldOfView;
+    // Nothing above touched this camera: its lens is as it was.
+    if (!(to.fieldOfView > 0)) to.fieldOfView = CurrentPose().fieldOfView;
     if (blending_ && elapsed_ >= duration_) blending_ = false;
     if (!blending_) return Apply(to);
     const float w = blendWeight();

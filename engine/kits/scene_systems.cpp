@@ -36,7 +36,7 @@ void CameraSystem::UpdateCameras() {
     doneFrame_ = frame;
     const float dt = Time::deltaTime();
     const float realDt = Time::unscaledDeltaTime();
-    ComponentList<VirtualCamera>::ForEachActive([dt](VirtualCamera& vc) { vc.UpdatePose(dt); });
+    ComponentList<VirtualCamera>::ForEachActive([dt](VirtualCamera& vc) { vc.Follow(dt); });
     ComponentList<CameraBrain>::ForEachActive(
         [dt, realDt](CameraBrain& b) { b.UpdateCamera(b.ignoreTimeScale ? realDt : dt); });
     if (const Camera* cam = Camera::main()) CameraView::SetMain(cam->view());

@@ -6,6 +6,7 @@
 #include "engine/render/component_list.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -43,6 +44,11 @@ Vec3 VirtualCamera::FollowPoint() const {
 }
 
 CameraPose VirtualCamera::UpdatePose(float dt) {
+    Follow(dt);
+    return pose();
+}
+
+void VirtualCamera::Follow(float dt) {
     if (follow) {
         const Vec3 goal = FollowPoint();
         Vec3 next = goal;
@@ -55,8 +61,11 @@ CameraPose VirtualCamera::UpdatePose(float dt) {
         transform().SetPosition(next);
     }
     warped_ = false;
-    return pose();
 }
+
+namespace {
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+}  // namespace
 
 CameraPose VirtualCamera::pose() const {
     CameraPose p;
@@ -65,7 +74,14 @@ CameraPose VirtualCamera::pose() const {
     p.rotation = t.rotation();
     if (const Object* target = lookAt.get()) {
         const Vec3 dir = target->transform().position() + aimOffset - p.position;
-        if (glm::length(dir) > 1e-5f) p.rotation = LookRotation(dir);
+        if (glm::length(dir) > 1e-5f) {
+            if (!looked_ || !SameBits(dir, lookDir_)) {
+                look_ = LookRotation(dir);
+                lookDir_ = dir;
+                looked_ = true;
+            }
+            p.rotation = look_;
+        }
     }
     p.fieldOfView = fieldOfView;
     return p;

@@ -58,8 +58,11 @@ public:
     float blendTime = -1;
 
     /// Moves this camera's object to its follow point (damped over `dt` seconds) and returns
-    /// the pose it shows. Called by the brain after all updates.
+    /// the pose it shows.
     CameraPose UpdatePose(float dt);
+    /// The same move without working out the pose: the camera system moves every camera
+    /// after all updates, and the brain asks only the live one for its pose.
+    void Follow(float dt);
     /// The pose it shows now, without moving.
     CameraPose pose() const;
     /// Rises each time the camera becomes enabled and active: the tie-break of priority.
@@ -75,6 +78,11 @@ private:
 
     uint64_t activation_ = 0;
     bool warped_ = true;
+    // The last look-at turn with the exact direction it came from: a view that stands still
+    // asks for the same one every frame.
+    mutable Vec3 lookDir_{0, 0, 0};
+    mutable Quat look_{1, 0, 0, 0};
+    mutable bool looked_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/camera_view.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -19,6 +20,8 @@ CS_TYPE(Camera) {
 }
 
 namespace {
+
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 
 Vec2 ScreenSize() {
     if (!World::Current()) return {1, 1};
@@ -68,8 +71,26 @@ Mat4 Camera::projectionMatrix() const {
 
 CameraView Camera::view() const {
     const Vec2 s = ScreenSize();
+    const std::array<uint32_t, 5> lens{Bits(fieldOfView), Bits(nearClipPlane),
+                                       Bits(farClipPlane), Bits(s.x), Bits(s.y)};
+    const bool lensSame = lensKept_ && lens == lensKey_;
+    if (!lensSame) {
+        projection_ = projectionMatrix();
+        lensKey_ = lens;
+        lensKept_ = true;
+    }
+    const Transform& t = transform();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    const std::array<uint32_t, 7> pose{Bits(p.x), Bits(p.y), Bits(p.z), Bits(q.w),
+                                       Bits(q.x), Bits(q.y), Bits(q.z)};
+    if (!lensSame || !poseKept_ || pose != poseKey_) {
+        viewProjection_ = projection_ * worldToCameraMatrix();
+        poseKey_ = pose;
+        poseKept_ = true;
+    }
     CameraView v;
-    v.viewProjection = viewProjectionMatrix();
+    v.viewProjection = viewProjection_;
     v.viewport = {0, 0, s.x, s.y};
     return v;
 }

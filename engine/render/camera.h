@@ -6,6 +6,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 
+#include <array>
+#include <cstdint>
+
 namespace engine {
 
 struct CameraView;
@@ -48,6 +51,16 @@ public:
     Vec3 WorldToViewportPoint(Vec3 world) const;
     /// Inverse of WorldToScreenPoint: screen pixels in x, y and a distance z in front.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
+
+private:
+    // view() is asked every frame and the camera often stands still: the last projection and
+    // view-projection are kept with the exact bits of what they came from.
+    mutable std::array<uint32_t, 5> lensKey_{};
+    mutable std::array<uint32_t, 7> poseKey_{};
+    mutable Mat4 projection_{1};
+    mutable Mat4 viewProjection_{1};
+    mutable bool lensKept_ = false;
+    mutable bool poseKept_ = false;
 };
 
 }  // namespace engine

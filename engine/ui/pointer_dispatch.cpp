@@ -1,8 +1,29 @@
 #include "engine/ui/pointer_dispatch.h"
 
 #include "engine/core/object.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
+
+namespace engine {
+
+Object* PointerEventData::pointerEnter() const {
+    if (enterKnown_) return enter_.get();
+    UISystem* ui = UISystem::Get();
+    return ui ? ui->Raycast(position) : nullptr;
+}
+
+void PointerEventData::SetPointerEnter(Object* o) {
+    enter_ = o;
+    enterKnown_ = true;
+}
+
+void PointerEventData::SetPointerEnterUnknown() {
+    enter_ = nullptr;
+    enterKnown_ = false;
+}
+
+}  // namespace engine
 
 namespace engine::ui_detail {
 
@@ -78,7 +99,7 @@ void PointerDispatcher::Press(PointerEventData& e, Vec2 at) {
     e.dragging = false;
     e.eligibleForClick = true;
     Object* current = (*raycast_)(at);
-    e.pointerEnter = current;
+    e.SetPointerEnter(current);
     e.rawPointerPress = current;
     Object* pressed = FindHandler<IPointerDownHandler>(current);
     if (!pressed) pressed = FindHandler<IPointerClickHandler>(current);
@@ -91,7 +112,8 @@ void PointerDispatcher::Press(PointerEventData& e, Vec2 at) {
 void PointerDispatcher::Move(PointerEventData& e, Vec2 to, float dragThreshold) {
     e.delta = to - e.position;
     e.position = to;
-    e.pointerEnter = (*raycast_)(to);
+    // Nothing here needs what is under the pointer: it is found only if a handler asks.
+    e.SetPointerEnterUnknown();
     Object* drag = e.pointerDrag.get();
     if (!drag) return;
     if (!e.dragging && glm::length(to - e.pressPosition) >= dragThreshold) {
@@ -113,7 +135,7 @@ void PointerDispatcher::Move(PointerEventData& e, Vec2 to, float dragThreshold) 
 void PointerDispatcher::Release(PointerEventData& e, Vec2 at) {
     e.position = at;
     Object* current = (*raycast_)(at);
-    e.pointerEnter = current;
+    e.SetPointerEnter(current);
     Object* press = e.pointerPress.get();
     Object* clickHandler = FindHandler<IPointerClickHandler>(current);
     if (Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); })) *handled_ = true;

@@ -29,12 +29,23 @@ struct PointerEventData {
     Vec2 position{0, 0};            ///< Screen pixels, origin bottom-left.
     Vec2 delta{0, 0};               ///< Movement since the previous event of this pointer.
     Vec2 pressPosition{0, 0};       ///< Where the press began.
-    Ref<Object> pointerEnter;       ///< The graphic's object under the pointer now, if any.
+    /// The graphic's object under the pointer, if any: on a press or release the one the
+    /// event was tested against; after a move it is hit-tested when asked (a drag moves the
+    /// pointer every frame and hardly anything asks), against the widgets as they stand.
+    Object* pointerEnter() const;
     Ref<Object> pointerPress;       ///< The object that took the press (down or click handler).
     Ref<Object> rawPointerPress;    ///< The graphic's object that was pressed.
     Ref<Object> pointerDrag;        ///< The object that takes drag events.
     bool dragging = false;          ///< A drag has begun (moved past the drag threshold).
     bool eligibleForClick = false;  ///< A release over pointerPress will click it.
+
+    /// Sets what pointerEnter() answers until the next SetPointerEnterUnknown (dispatcher).
+    void SetPointerEnter(Object* o);
+    void SetPointerEnterUnknown();
+
+private:
+    Ref<Object> enter_;
+    bool enterKnown_ = false;
 };
 
 struct IPointerDownHandler {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -157,6 +159,33 @@ TEST_F(CameraBrainTest, BlendTimesAndStylesAreAuthored) {
         w.Find("SellCam")->SetActive(true);
         w.Step(5, kDt);  // the switch frame, then 0.5 s
         EXPECT_NEAR(CamPos().x, c.xAfterHalfASecond, 1e-3f) << static_cast<int>(c.style);
+    }
+}
+
+TEST_F(CameraBrainTest, AKeptLookAtTurnFollowsTheTargetAndTheCamera) {
+    // A view aimed at a target keeps its last turn while nothing moves; after each move it
+    // must be the turn worked out afresh, bit for bit.
+    VirtualCamera* vc = Vc("PlayerCam");
+    vc->lookAt = w.Find("Boat");
+    engine::Transform& boat = w.Find("Boat")->transform();
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { boat.SetPosition({6, 0, 5}); },
+        [&] { vc->aimOffset = {0, 0, 3}; },
+        [&] { vc->followOffset = {1, 70, -30}; },
+        [&] { boat.SetPosition(boat.position() + Vec3(1e-4f, 0, 0)); },
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        w.Step(1, kDt);
+        const engine::CameraPose p = vc->pose();
+        const Vec3 dir = boat.position() + vc->aimOffset - vc->transform().position();
+        const engine::Quat want = engine::LookRotation(dir);
+        EXPECT_EQ(std::memcmp(&p.rotation, &want, sizeof want), 0) << "change " << step;
+        const engine::Quat shown = cam->transform().rotation();
+        EXPECT_NEAR(std::abs(glm::dot(shown, want)), 1, 1e-6f) << "change " << step;
+        ++step;
     }
 }
 

@@ -4,11 +4,14 @@
 
 #include "engine/core/object.h"
 #include "engine/render/mesh_library.h"
+#include "engine/ui/camera_view.h"
 
 #include "support/test_world.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -80,6 +83,35 @@ TEST_F(CameraTest, BadLensValuesStillGiveAFiniteProjection) {
     const engine::Mat4 p = cam->projectionMatrix();
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(p[c][r]));
+}
+
+TEST_F(CameraTest, TheKeptViewFollowsEveryChangeOfPoseLensAndScreen) {
+    // view() keeps its matrices while the camera stands still; after each change it must
+    // equal a fresh projection times view, bit for bit.
+    engine::Object* rig = engine::CreateObject("Rig");
+    cam->transform().SetParent(&rig->transform());
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { cam->transform().SetPosition({1, 2, 3}); },
+        [&] { cam->transform().SetEulerAngles({10, 20, 0}); },
+        [&] { rig->transform().SetPosition({0, 5, 0}); },
+        [&] { rig->transform().SetEulerAngles({0, 45, 0}); },
+        [&] { cam->fieldOfView = 40; },
+        [&] { cam->nearClipPlane = 1; },
+        [&] { cam->farClipPlane = 50; },
+        [&] { w.world().input().screenSize = {800, 400}; },
+        [&] { cam->transform().SetPosition(cam->transform().position() + Vec3(0, 0, 1e-3f)); },
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        const engine::Mat4 want = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        for (int twice = 0; twice < 2; ++twice) {
+            const engine::Mat4 got = cam->view().viewProjection;
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << "change " << step;
+        }
+        ++step;
+    }
 }
 
 TEST(CameraMainTest, PrefersTheTaggedCameraAndSkipsHiddenOnes) {

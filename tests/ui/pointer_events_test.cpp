@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -49,14 +50,22 @@ class UiTestProbe : public engine::Behaviour,
                     public engine::IEndDragHandler {
 public:
     std::vector<std::string> events;
-    void OnPointerDown(PointerEventData&) override { events.push_back("down"); }
-    void OnPointerUp(PointerEventData&) override { events.push_back("up"); }
-    void OnPointerClick(PointerEventData&) override { events.push_back("click"); }
-    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+    std::vector<std::string> over;  // what each event saw under the pointer
+    void OnPointerDown(PointerEventData& e) override { Saw("down", e); }
+    void OnPointerUp(PointerEventData& e) override { Saw("up", e); }
+    void OnPointerClick(PointerEventData& e) override { Saw("click", e); }
+    void OnBeginDrag(PointerEventData& e) override { Saw("begin", e); }
     void OnDrag(PointerEventData& e) override {
-        events.push_back("drag " + std::to_string(static_cast<int>(e.delta.x)));
+        Saw("drag " + std::to_string(static_cast<int>(e.delta.x)), e);
     }
-    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
+    void OnEndDrag(PointerEventData& e) override { Saw("end", e); }
+
+private:
+    void Saw(const std::string& event, const PointerEventData& e) {
+        events.push_back(event);
+        const engine::Object* o = e.pointerEnter();
+        over.push_back(o ? o->name() : "-");
+    }
 };
 
 }  // namespace
@@ -172,13 +181,24 @@ TEST_F(PointerEventsTest, EventsClimbToTheFirstHandlerAndDragsFollow) {
     tw.Step();
     EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag 15", "drag 10", "up",
                                                 "click", "end"}));
-    // Released outside: up without click.
+    EXPECT_EQ(tw.Get<UiTestProbe>("Canvas/Pad")->over, std::vector<std::string>(7, "Skin"));
+    // Released outside: up without click. A drag that leaves the widget sees nothing under
+    // the pointer, and a widget moved under it is seen where it stands when asked.
+    auto& over = tw.Get<UiTestProbe>("Canvas/Pad")->over;
     events.clear();
+    over.clear();
     tw.PointerDown(150, 150);
     tw.Step();
-    tw.PointerUp(500, 150);
+    tw.PointerMove(500, 150);
     tw.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag 350", "up", "end"}));
+    tw.Get<engine::RectTransform>("Canvas/Pad/Skin")->anchoredPosition = {350, 0};
+    tw.PointerMove(510, 150);
+    tw.Step();
+    tw.PointerUp(800, 150);
+    tw.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag 350", "drag 10",
+                                                "drag 290", "up", "end"}));
+    EXPECT_EQ(over, (std::vector<std::string>{"Skin", "-", "-", "Skin", "-", "-", "-"}));
 }
 
 TEST_F(PointerEventsTest, ButtonsCallAuthoredMethodsByName) {
