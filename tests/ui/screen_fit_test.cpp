@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -59,6 +62,70 @@ TEST(ScreenFitTest, ClearTakesTheShortestMoveOffEveryRectangleThatStaysInside) {
         EXPECT_NEAR(at.y, c.want.y, 1e-3f);
         EXPECT_TRUE(fit::Within(fit::Box(at, c.size), area));
     }
+}
+
+// Clear's search tried the other way round: every pair of candidate coordinates placed and
+// tested against every rectangle in full.
+Vec2 ClearByEveryPair(Vec2 centre, Vec2 size, const Rect& area, const std::vector<Rect>& keepOut) {
+    auto clearOfAll = [&](Vec2 c) {
+        for (const Rect& r : keepOut)
+            if (fit::Overlap(fit::Box(c, size), r)) return false;
+        return true;
+    };
+    const Vec2 start = fit::Inside(centre, size, area);
+    if (clearOfAll(start)) return start;
+    const Vec2 half = glm::max(size, Vec2(0)) * 0.5f + 1.0f;
+    std::vector<float> xs{start.x}, ys{start.y};
+    for (const Rect& r : keepOut) {
+        xs.insert(xs.end(), {r.x - half.x, r.x + r.width + half.x});
+        ys.insert(ys.end(), {r.y - half.y, r.y + r.height + half.y});
+    }
+    Vec2 best = start;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (float x : xs)
+        for (float y : ys) {
+            const Vec2 c = fit::Inside({x, y}, size, area);
+            if (!clearOfAll(c)) continue;
+            const Vec2 d = c - start;
+            if (d.x * d.x + d.y * d.y < bestDistance) {
+                bestDistance = d.x * d.x + d.y * d.y;
+                best = c;
+            }
+        }
+    return best;
+}
+
+// Markers and hint lines must land on the very same pixel (to the bit) whichever way the
+// search is done: crowded, empty, degenerate and not-a-number cases, up to past the count
+// where the quick search hands over.
+TEST(ScreenFitTest, ClearGivesTheSameBitsAsTryingEveryPair) {
+    std::mt19937 random(28);
+    std::uniform_real_distribution<float> along(-100, 600), extent(-20, 300), small(0, 120);
+    const Rect area{0, 0, 450, 800};
+    int moved = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const size_t n = round % 100 == 99 ? 60 + round % 13 : round % 9;
+        // Every third round on a 10 px grid, where moves of equal length tie.
+        const auto draw = [&](std::uniform_real_distribution<float>& d) {
+            const float v = d(random);
+            return round % 3 == 0 ? std::round(v / 10) * 10 : v;
+        };
+        std::vector<Rect> keepOut;
+        for (size_t k = 0; k < n; ++k)
+            keepOut.push_back({draw(along), draw(along), draw(extent), draw(extent)});
+        if (round % 50 == 7 && n > 0) keepOut[0].x = NAN;
+        if (round % 70 == 3 && n > 1) keepOut[1] = keepOut[0];  // ties between candidates
+        Vec2 centre{draw(along), draw(along)};
+        if (round % 60 == 5) centre.y = NAN;
+        const Vec2 size{draw(small), round % 40 == 9 ? -5.0f : draw(small)};
+        const Vec2 quick = fit::Clear(centre, size, area, keepOut);
+        const Vec2 full = ClearByEveryPair(centre, size, area, keepOut);
+        ASSERT_EQ(std::memcmp(&quick, &full, sizeof quick), 0)
+            << "round " << round << ": (" << quick.x << ", " << quick.y << ") against ("
+            << full.x << ", " << full.y << ")";
+        if (quick != fit::Inside(centre, size, area)) ++moved;
+    }
+    EXPECT_GT(moved, 500);  // many rounds had to search, so the search itself was compared
 }
 
 }  // namespace
