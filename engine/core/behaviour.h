@@ -23,14 +23,14 @@ public:
     ~Behaviour() override;
 
     Object& gameObject() const { return *object_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in object.h, like the look-ups below
     const TypeInfo& type() const { return *type_; }
 
     bool enabled() const { return enabled_; }
     /// Runs OnEnable/OnDisable when the effective state changes.
     void SetEnabled(bool on);
     /// Enabled and on an object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     /// Destroy was called; it goes at the end of the frame.
     bool destroyQueued() const { return destroyQueued_; }
 
@@ -77,3 +77,5 @@ TypeInfo& TypeOf();
 }  // namespace engine
 
 #include "engine/core/behaviour_detail.h"
+// The inline members that read the object.
+#include "engine/core/object.h"

@@ -5,16 +5,15 @@
 #include <vector>
 
 namespace engine {
+
+constinit handle_detail::SlotView handle_detail::gSlots;
+
 namespace {
-// 16 bytes a slot; freed slots are reused with a new generation.
-struct Slot {
-    Tracked* object = nullptr;
-    uint32_t generation = 0;
-    uint32_t nextFree = 0;
-};
+using handle_detail::Slot;
 struct SlotTable {
     std::vector<Slot> slots{1};  // slot 0 is never handed out
     uint32_t freeHead = 0;
+    ~SlotTable() { handle_detail::gSlots = {}; }
 };
 SlotTable& Table() {
     static SlotTable t;
@@ -31,6 +30,7 @@ Tracked::Tracked() {
     } else {
         slotIndex_ = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        handle_detail::gSlots = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
     }
     Slot& s = t.slots[slotIndex_];
     // Generation 0 means "empty handle"; skip it when the counter wraps.
@@ -46,13 +46,6 @@ Tracked::~Tracked() {
     s.object = nullptr;
     s.nextFree = t.freeHead;
     t.freeHead = slotIndex_;
-}
-
-Tracked* Tracked::Lookup(uint32_t index, uint32_t generation) {
-    const SlotTable& t = Table();
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 }  // namespace engine

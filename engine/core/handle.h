@@ -27,6 +27,29 @@ private:
     uint32_t slotGeneration_;
 };
 
+namespace handle_detail {
+// 16 bytes a slot; freed slots are reused with a new generation.
+struct Slot {
+    Tracked* object = nullptr;
+    uint32_t generation = 0;
+    uint32_t nextFree = 0;
+};
+// Where the slot table's storage is now, kept as it grows. Every handle read goes through
+// here (several per behaviour each step), so the read is inline and needs no start-up guard.
+struct SlotView {
+    Slot* slots = nullptr;
+    uint32_t count = 0;
+};
+extern constinit SlotView gSlots;
+}  // namespace handle_detail
+
+inline Tracked* Tracked::Lookup(uint32_t index, uint32_t generation) {
+    const handle_detail::SlotView v = handle_detail::gSlots;
+    if (index >= v.count) return nullptr;
+    const handle_detail::Slot& s = v.slots[index];
+    return s.generation == generation ? s.object : nullptr;
+}
+
 /// A weak reference to a tracked object of type T. Empty by default; empty again once the
 /// target is destroyed (destruction is deferred to the end of a frame).
 template <class T>

@@ -17,12 +17,6 @@ void Call(Behaviour* b, Step s) {
 
 Behaviour::~Behaviour() = default;
 
-Transform& Behaviour::transform() const { return object_->transform(); }
-
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && object_->activeInHierarchy() && !destroyQueued_;
-}
-
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

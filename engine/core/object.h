@@ -157,6 +157,11 @@ T* Object::GetComponentInParent() const {
     return nullptr;
 }
 
+inline Transform& Behaviour::transform() const { return object_->transform(); }
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy() && !destroyQueued_;
+}
+
 template <class T>
 T* Behaviour::GetComponent() const {
     return object_->GetComponent<T>();

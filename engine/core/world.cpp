@@ -14,8 +14,10 @@ namespace engine {
 
 using WI = WorldInternal;
 
+constinit World* world_detail::gCurrent = nullptr;
+
 namespace {
-World* gCurrent = nullptr;
+using world_detail::gCurrent;
 // Every world alive, oldest first: when the current one goes, the newest other one (a tool's
 // short-lived check world inside a run, say) hands the facades back to the run's world.
 std::vector<World*> gLive;
@@ -78,14 +80,17 @@ private:
 
 WorldState& WI::S() { return *gCurrent->state_; }
 World& WI::W() { return *gCurrent; }
-void WI::MakeCurrent(World* w) { gCurrent = w; }
+void WI::MakeCurrent(World* w) {
+    gCurrent = w;
+    world_static_detail::gCurrentSlots = w ? &w->state_->statics : nullptr;
+}
 
 World::World(WorldConfig config)
     : config_(std::move(config)),
       resources_(config_.assetsDir + "/resources"),
       state_(std::make_unique<WorldState>()) {
     if (gCurrent) Log::Warning("a second world was made; it replaces the current one");
-    gCurrent = this;
+    WI::MakeCurrent(this);
     gLive.push_back(this);
     WI::AdoptStandInStatics();
     scenes_.push_back(std::make_unique<Scene>(-1, "DontDestroyOnLoad", ""));
@@ -94,7 +99,7 @@ World::World(WorldConfig config)
 
 World::~World() {
     World* previous = gCurrent;
-    gCurrent = this;
+    WI::MakeCurrent(this);
     state_->shuttingDown = true;
     for (auto& scene : scenes_) {
         for (auto& root : scene->roots_) WI::TearDown(root.get());
@@ -103,14 +108,15 @@ World::~World() {
         if (t->root) t->root.destroy();
     state_->tasks.clear();
     scenes_.clear();
+    // A system's destructor that asks for another one finds it by a fresh search.
+    foundSystems_.clear();
     systems_.clear();
+    foundSystems_.clear();
     WI::DestroyStatics(state_->statics);
     std::erase(gLive, this);
-    gCurrent = previous != this ? previous : gLive.empty() ? nullptr : gLive.back();
+    WI::MakeCurrent(previous != this ? previous : gLive.empty() ? nullptr : gLive.back());
     if (!gCurrent) WI::ClearStandInStatics();
 }
-
-World* World::Current() { return gCurrent; }
 
 Scene& World::persistentScene() { return *scenes_.front(); }
 
@@ -128,7 +134,7 @@ void World::ForEachSystem(F&& f) {
 }
 
 void World::Frame(float realDt) {
-    gCurrent = this;
+    WI::MakeCurrent(this);
     WorldState& s = *state_;
     TimeState& t = time_;
     realDt = std::max(0.0f, realDt);
@@ -192,7 +198,7 @@ void World::Frame(float realDt) {
 }
 
 void World::Shutdown() {
-    gCurrent = this;
+    WI::MakeCurrent(this);
     WorldState& s = *state_;
     if (s.shuttingDown) return;
     s.shuttingDown = true;

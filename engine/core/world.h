@@ -69,10 +69,18 @@ public:
         systems_.push_back(std::move(s));
         return ref;
     }
+    /// The first system that is a T, or null. Systems are only ever added, so a system
+    /// found stays the first one; it is remembered, as systems are asked for every frame.
     template <class T>
     T* GetSystem() const {
+        const void* key = SystemKey<T>();
+        for (const FoundSystem& f : foundSystems_)
+            if (f.key == key) return static_cast<T*>(f.system);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                foundSystems_.push_back({key, t});
+                return t;
+            }
         return nullptr;
     }
 
@@ -97,15 +105,32 @@ private:
     friend struct WorldInternal;
     template <class F>
     void ForEachSystem(F&& f);
+    template <class T>
+    static const void* SystemKey() {
+        static constexpr char key = 0;
+        return &key;
+    }
+    struct FoundSystem {
+        const void* key;  // SystemKey<T>()
+        void* system;     // the T*
+    };
     WorldConfig config_;
     TimeState time_;
     InputState input_;
     Resources resources_;
     std::vector<std::unique_ptr<System>> systems_;
+    mutable std::vector<FoundSystem> foundSystems_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the persistent scene
     Scene* activeScene_ = nullptr;
     FrameProfile* profile_ = nullptr;
     std::unique_ptr<struct WorldState> state_;
 };
+
+namespace world_detail {
+// Read by every facade call; kept by the world as the current one changes.
+extern constinit World* gCurrent;
+}  // namespace world_detail
+
+inline World* World::Current() { return world_detail::gCurrent; }
 
 }  // namespace engine

@@ -8,9 +8,10 @@
 namespace engine {
 
 namespace world_static_detail {
-namespace {
 
-using Slots = std::vector<std::unique_ptr<Slot>>;
+constinit Slots* gCurrentSlots = nullptr;
+
+namespace {
 
 // Used only while no world exists.
 Slots& StandIn() {
@@ -27,8 +28,8 @@ uint32_t NextIndex() {
     return ++last;
 }
 
-Slot* Find(uint32_t index) {
-    Slots& s = CurrentSlots();
+Slot* FindStandIn(uint32_t index) {
+    Slots& s = StandIn();
     return index < s.size() ? s[index].get() : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,10 +33,21 @@ struct SlotOf final : Slot {
     T value;
 };
 
+using Slots = std::vector<std::unique_ptr<Slot>>;
+/// The current world's slots, kept by the world as the current one changes; null while no
+/// world exists. Statics are read many times a frame, so the read below is inline.
+extern constinit Slots* gCurrentSlots;
+
 /// A new slot index, unique in the program; 1-based.
 uint32_t NextIndex();
+/// The stand-in store's slot `index`; null until made.
+Slot* FindStandIn(uint32_t index);
 /// The current world's slot `index` (the stand-in store's with no world); null until made.
-Slot* Find(uint32_t index);
+inline Slot* Find(uint32_t index) {
+    const Slots* s = gCurrentSlots;
+    if (!s) return FindStandIn(index);
+    return index < s->size() ? (*s)[index].get() : nullptr;
+}
 /// Stores a made slot as the current world's slot `index` and returns it.
 Slot* Store(uint32_t index, std::unique_ptr<Slot> slot);
 
