@@ -15,10 +15,10 @@ std::string HeadlessStats::Line(const engine::FrameProfile& p, double wall) {
                   frames > 0 ? 1000 * wall / frames : 0);
     std::string out = buf;
     const char* sep = " ";
-    for (size_t i = 0; i < p.seconds.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%s%s %.1f%%", sep,
-                      engine::FrameStepName(static_cast<engine::FrameStep>(i)),
-                      wall > 0 ? 100 * p.seconds[i] / wall : 0);
+    for (int i = 0; i < engine::FrameProfile::kSteps; ++i) {
+        const auto step = static_cast<engine::FrameStep>(i);
+        std::snprintf(buf, sizeof buf, "%s%s %.1f%%", sep, engine::FrameStepName(step),
+                      wall > 0 ? 100 * p.seconds(step) / wall : 0);
         out += buf;
         sep = ", ";
     }
@@ -28,17 +28,18 @@ std::string HeadlessStats::Line(const engine::FrameProfile& p, double wall) {
 }
 
 void HeadlessStats::Fold() {
-    for (size_t i = 0; i < run_.seconds.size(); ++i) run_.seconds[i] += second_.seconds[i];
-    run_.frames += second_.frames;
+    run_.Add(second_);
     second_.Clear();
 }
 
 void HeadlessStats::EndTurn() {
+    // One clock read a turn: a turn runs from the end of the one before.
     const auto now = Clock::now();
     if (const double turn = Seconds(now - turnStart_); turn > slowest_) {
         slowest_ = turn;
         slowestFrame_ = run_.frames + second_.frames;
     }
+    turnStart_ = now;
     if (now - since_ < std::chrono::seconds(1)) return;
     std::printf("stats: %s\n", Line(second_, Seconds(now - since_)).c_str());
     std::fflush(stdout);

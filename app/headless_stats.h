@@ -16,10 +16,9 @@ public:
 
     /// The profile the world fills (attach it with World::SetProfile).
     engine::FrameProfile& profile() { return second_; }
-    /// Call after each loop turn (autopilot and frame); prints once a second.
+    /// Call after each loop turn (autopilot and frame); prints once a second. The slowest
+    /// turn (a level's load) is kept.
     void EndTurn();
-    /// Call at a loop turn's start, so the slowest turn (a level's load) is found.
-    void BeginTurn() { turnStart_ = Clock::now(); }
     /// Prints the whole run's line and its slowest turn.
     void Finish();
 
@@ -30,7 +29,7 @@ private:
     void Fold();
     Clock::time_point start_ = Clock::now();
     Clock::time_point since_ = start_;
-    Clock::time_point turnStart_ = start_;
+    Clock::time_point turnStart_ = start_;  // the last turn's end
     double slowest_ = 0;          // seconds of the slowest turn
     int64_t slowestFrame_ = 0;    // its frame, counting from 1
     engine::FrameProfile second_;  // this second so far

@@ -60,7 +60,6 @@ int RunHeadless(const Options& options) {
     while (last < 0 || frame < last) {
         // Both clocks advance by the fixed (or recorded) frame time, so a run is the same
         // every time.
-        if (stats) stats->BeginTurn();
         float dt = static_cast<float>(o.dt);
         if (pilot) pilot->BeforeFrame(dt);
         dt = input.Feed(*world, frame, dt);

@@ -1,5 +1,7 @@
 #include "engine/core/frame_profile.h"
 
+#include <cstddef>
+
 namespace engine {
 
 const char* FrameStepName(FrameStep step) {
@@ -19,10 +21,40 @@ const char* FrameStepName(FrameStep step) {
     return "?";
 }
 
+double FrameProfile::seconds(FrameStep step) const {
+    const auto i = static_cast<std::size_t>(step);
+    const double scale =
+        timedFrames > 0 ? static_cast<double>(frames) / static_cast<double>(timedFrames) : 0;
+    return rare[i] + sampled[i] * scale;
+}
+
 double FrameProfile::total() const {
     double t = 0;
-    for (double s : seconds) t += s;
+    for (int i = 0; i < kSteps; ++i) t += seconds(static_cast<FrameStep>(i));
     return t;
+}
+
+void FrameProfile::Add(const FrameProfile& other) {
+    for (std::size_t i = 0; i < sampled.size(); ++i) {
+        sampled[i] += other.sampled[i];
+        rare[i] += other.rare[i];
+    }
+    frames += other.frames;
+    timedFrames += other.timedFrames;
+}
+
+void FrameProfile::Clear() {
+    const uint64_t draw = draw_;
+    *this = FrameProfile{};
+    draw_ = draw;
+}
+
+bool FrameProfile::DrawTimedFrame() {
+    // xorshift64*: cheap, and even enough in its top bits.
+    draw_ ^= draw_ >> 12;
+    draw_ ^= draw_ << 25;
+    draw_ ^= draw_ >> 27;
+    return ((draw_ * 0x2545F4914F6CDD1Du) >> 61) == 0;
 }
 
 }  // namespace engine

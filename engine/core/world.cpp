@@ -58,22 +58,35 @@ void RunStepList(StepList& list, Step step, uint64_t createdBefore) {
     WI::CloseGaps(list);
 }
 
-/// Adds the wall time since the last lap to a step of the profile, when there is one.
+/// Adds the wall time of each step to the profile, when there is one: every step of a frame
+/// the profile draws for timing, and on any frame a step that has rare work to do (see
+/// frame_profile.h for why not every step of every frame).
 class Laps {
 public:
-    explicit Laps(FrameProfile* p) : p_(p) {
-        if (p_) last_ = Clock::now();
-    }
-    void operator()(FrameStep step) {
+    explicit Laps(FrameProfile* p) : p_(p), timed_(p && p->DrawTimedFrame()) {
         if (!p_) return;
+        ++p_->frames;
+        if (!timed_) return;
+        ++p_->timedFrames;
+        last_ = Clock::now();
+    }
+    /// Call before a step with rare work: its lap starts here on a frame not timed.
+    void Before(bool rare) {
+        if (rare && p_ && !timed_) last_ = Clock::now();
+    }
+    /// The step just ended.
+    void operator()(FrameStep step, bool rare = false) {
+        if (!timed_ && !(rare && p_)) return;
         const auto now = Clock::now();
-        p_->seconds[static_cast<size_t>(step)] += std::chrono::duration<double>(now - last_).count();
+        auto& sums = rare ? p_->rare : p_->sampled;
+        sums[static_cast<size_t>(step)] += std::chrono::duration<double>(now - last_).count();
         last_ = now;
     }
 
 private:
     using Clock = std::chrono::steady_clock;
     FrameProfile* p_;
+    bool timed_;
     Clock::time_point last_;
 };
 }  // namespace
@@ -144,14 +157,15 @@ void World::Frame(float realDt) {
     t.deltaTime = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     Laps lap(profile_);
-    if (profile_) ++profile_->frames;
 
     // 1. Input was fed in by the runner; systems turn it into pointer events.
     ForEachSystem([](System& sys) { sys.BeginFrame(); });
     lap(FrameStep::Input);
     // 2. Start steps.
+    const bool starting = !s.pendingStart.empty();
+    lap.Before(starting);
     WI::RunPendingStarts();
-    lap(FrameStep::Starts);
+    lap(FrameStep::Starts, starting);
     // 3. Physics steps.
     {
         s.fixedAccumulator += t.deltaTime;
@@ -190,11 +204,15 @@ void World::Frame(float realDt) {
     // 8. Render, destruction, scene change.
     ForEachSystem([](System& sys) { sys.Render(); });
     lap(FrameStep::Render);
+    const bool destroying = !s.destroyObjects.empty() || !s.destroyBehaviours.empty();
+    lap.Before(destroying);
     WI::RunDestroyQueue();
-    lap(FrameStep::Destroy);
+    lap(FrameStep::Destroy, destroying);
+    const bool loading = !s.loads.empty();
+    lap.Before(loading);
     WI::RunSceneLoads();
     input_.EndFrame();
-    lap(FrameStep::SceneLoad);
+    lap(FrameStep::SceneLoad, loading);
 }
 
 void World::Shutdown() {
