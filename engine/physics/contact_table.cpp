@@ -18,19 +18,25 @@ using CollisionFn = void (*)(Behaviour*, Collision&);
 template <class Fn, class Arg>
 void Send(Object& o, Fn TypeInfo::*which, Arg& arg, const Ref<Collider>& other) {
     Ref<Object> keep(&o);
-    for (size_t i = 0;; ++i) {
-        if (!keep || !other || !o.activeInHierarchy() || o.destroyQueued()) return;
-        if (i >= o.behaviours().size()) return;
+    // Only a call runs game code, so what ends the loop is looked at again only after one.
+    auto over = [&] { return !keep || !other || !o.activeInHierarchy() || o.destroyQueued(); };
+    if (over()) return;
+    for (size_t i = 0; i < o.behaviours().size(); ++i) {
         Behaviour* b = o.behaviours()[i].get();
         if (b->destroyQueued()) continue;
-        if (Fn fn = b->type().*which) fn(b, arg);
+        const Fn fn = b->type().*which;
+        if (!fn) continue;
+        fn(b, arg);
+        if (over()) return;
     }
 }
 
 void SendTrigger(TriggerFn TypeInfo::*which, const Ref<Collider>& self,
                  const Ref<Collider>& other) {
-    if (!self || !other) return;
-    Send(self->gameObject(), which, *other.get(), other);
+    Collider* s = self.get();
+    Collider* o = other.get();
+    if (!s || !o) return;
+    Send(s->gameObject(), which, *o, other);
 }
 
 void SendHit(const Ref<Collider>& self, const Ref<Collider>& other, Vec2 selfVelocity,
@@ -145,8 +151,9 @@ void ContactTable::FlushExits() {
 void ContactTable::Deliver(const Event& e) {
     // A side on its way out is only ever heard leaving. The test is made once per event, so
     // a callback destroying a side in the middle still lets the other side hear the event.
-    const bool leaving =
-        !e.first || !e.second || e.first->destroyQueued() || e.second->destroyQueued();
+    const Collider* first = e.first.get();
+    const Collider* second = e.second.get();
+    const bool leaving = !first || !second || first->destroyQueued() || second->destroyQueued();
     if (leaving && e.kind != Kind::Exit) return;
     switch (e.kind) {
         case Kind::Enter: {
