@@ -29,11 +29,6 @@ CS_ASSET(PhysicsSettings) {
     CS_FIELD(bounciness);
 }
 
-bool LayerMatrix::Collides(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (bits_[a] >> b) & 1u;
-}
-
 void LayerMatrix::Set(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     const uint32_t ab = 1u << b, ba = 1u << a;

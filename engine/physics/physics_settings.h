@@ -33,7 +33,10 @@ class LayerMatrix {
 public:
     LayerMatrix() { bits_.fill(0xffffffffu); }
     /// False for layers outside 0..31.
-    bool Collides(int a, int b) const;
+    bool Collides(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+        return (bits_[static_cast<size_t>(a)] >> b) & 1u;
+    }
     /// Ignored for layers outside 0..31.
     void Set(int a, int b, bool collide);
     void Reset() { bits_.fill(0xffffffffu); }

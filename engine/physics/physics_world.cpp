@@ -707,7 +707,8 @@ void PhysicsWorld::Attach(uint32_t index, int32_t owner) {
     Detach(index);
     ColliderRec& r = colliders_[index];
     r.body = owner;
-    // Its build, which always follows, puts it at the front of the body's summing order.
+    // Its build, which always follows, puts it at the front of the body's summing order and,
+    // with rider shapes, in the body's rider list.
     if (owner != kStatic) bodies_[owner].attached.push_back(index);
 }
 
@@ -724,6 +725,7 @@ void PhysicsWorld::Detach(uint32_t index) {
         BodyRec& b = bodies_[r.body];
         std::erase(b.attached, index);
         std::erase(b.newestFirst, index);
+        b.riderSlotsKept = false;
         if (b.rb) ApplyMass(b);
     }
     r.body = kStatic;
@@ -848,7 +850,10 @@ void PhysicsWorld::BuildShapes(uint32_t index, const Footprint& f) {
             shapes->polygons.emplace_back().Set(v, p.count);
         }
         r.rider = std::move(shapes);
-        ++bodies_[r.body].riders;
+        BodyRec& b = bodies_[r.body];
+        if (b.riderSlotsKept && std::find(b.riderSlots.begin(), b.riderSlots.end(), index) == b.riderSlots.end())
+            b.riderSlotsKept = false;
+        ++b.riders;
         ++riders_;
         return;
     }
@@ -927,17 +932,30 @@ void PhysicsWorld::ForgetRiderTouches(uint32_t index) {
 
 void PhysicsWorld::TouchRiders() {
     if (riders_ == 0 && riderTouches_.empty()) return;
+    // What the broad phase finds that may pair with a rider of the body: Box2D's own pair
+    // rules (not on one body, one of them dynamic) and liveness hold for all its riders.
     struct Candidate {
-        b2Fixture* fixture;
+        const b2Shape* shape;
+        const b2Transform* xf;
         int32 child;
+        uint32_t record;
+        int layer;
         b2AABB fat;
     };
     struct Collect {
+        const PhysicsWorld* w;
         const b2BroadPhase* broad;
+        const b2Body* self;
+        bool dynamic;
         std::vector<Candidate>* out;
         bool QueryCallback(int32 id) {
             const auto* p = static_cast<const b2FixtureProxy*>(broad->GetUserData(id));
-            out->push_back({p->fixture, p->childIndex, broad->GetFatAABB(id)});
+            const b2Body* other = p->fixture->GetBody();
+            if (other == self || (!dynamic && other->GetType() != b2_dynamicBody)) return true;
+            const uint32_t o = RecordOf(p->fixture);
+            if (!w->Live(o)) return true;
+            out->push_back({p->fixture->GetShape(), &other->GetTransform(), p->childIndex, o,
+                            w->colliders_[o].layer, broad->GetFatAABB(id)});
             return true;
         }
     };
@@ -954,10 +972,16 @@ void PhysicsWorld::TouchRiders() {
         BodyRec& b = bodies_[bi];
         if (!b.rb || b.riders == 0) continue;
         riding.push_back(bi);
+        if (!b.riderSlotsKept) {
+            b.riderSlots.clear();
+            for (uint32_t c : b.attached)
+                if (colliders_[c].rider) b.riderSlots.push_back(c);
+            b.riderSlotsKept = true;
+        }
         const b2Transform& xf = b.body->GetTransform();
         b2AABB all;
         bool any = false;
-        for (uint32_t c : b.attached) {
+        for (uint32_t c : b.riderSlots) {
             RiderShapes* rs = colliders_[c].rider.get();
             if (!rs || rs->empty()) continue;
             rs->Bound(xf);
@@ -967,22 +991,16 @@ void PhysicsWorld::TouchRiders() {
         }
         if (!any) continue;
         candidates.clear();
-        Collect collect{&broad, &candidates};
+        Collect collect{this, &broad, b.body, b.body->GetType() == b2_dynamicBody, &candidates};
         broad.Query(&collect, all);
-        const bool dynamic = b.body->GetType() == b2_dynamicBody;
-        for (uint32_t c : b.attached) {
+        if (candidates.empty()) continue;
+        for (uint32_t c : b.riderSlots) {
             const ColliderRec& r = colliders_[c];
             if (!r.rider || r.rider->empty() || !Live(c)) continue;
             for (const Candidate& k : candidates) {
-                const b2Body* other = k.fixture->GetBody();
-                // Box2D's own pair rules: not on one body, one of them dynamic, then ours.
-                if (other == b.body) continue;
-                if (!dynamic && other->GetType() != b2_dynamicBody) continue;
-                const uint32_t o = RecordOf(k.fixture);
-                if (!Live(o) || !layers_.Collides(r.layer, colliders_[o].layer)) continue;
+                if (!layers_.Collides(r.layer, k.layer)) continue;
                 if (!b2TestOverlap(r.rider->box, k.fat)) continue;
-                if (r.rider->Touches(xf, *k.fixture->GetShape(), k.child, other->GetTransform()))
-                    touch(c, o);
+                if (r.rider->Touches(xf, *k.shape, k.child, *k.xf)) touch(c, k.record);
             }
         }
     }
@@ -993,13 +1011,13 @@ void PhysicsWorld::TouchRiders() {
             const BodyRec& b2 = bodies_[riding[j]];
             if (b1.body->GetType() != b2_dynamicBody && b2.body->GetType() != b2_dynamicBody)
                 continue;
-            for (uint32_t c : b1.attached) {
+            for (uint32_t c : b1.riderSlots) {
                 const ColliderRec& r = colliders_[c];
                 if (!r.rider || r.rider->empty() || !Live(c)) continue;
                 b2AABB near = r.rider->box;  // as loose as a fat box, for shapes a hair apart
                 near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
                 near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
-                for (uint32_t d : b2.attached) {
+                for (uint32_t d : b2.riderSlots) {
                     const ColliderRec& q = colliders_[d];
                     if (!q.rider || q.rider->empty() || !Live(d)) continue;
                     if (!layers_.Collides(r.layer, q.layer)) continue;
@@ -1114,6 +1132,14 @@ std::string PhysicsWorld::KeptMismatches(bool stepped) const {
         for (size_t k = 1; k < b.newestFirst.size(); ++k) {
             const uint64_t newer = colliders_[b.newestFirst[k - 1]].built, older = colliders_[b.newestFirst[k]].built;
             if (older != 0 && newer <= older) out += name + ": summing order is not newest first\n";
+        }
+        if (b.riderSlotsKept) {
+            size_t at = 0;  // riderSlots runs along attached
+            for (uint32_t c : b.attached) {
+                if (at < b.riderSlots.size() && b.riderSlots[at] == c) ++at;
+                else if (colliders_[c].rider) out += name + ": rider list misses " + colliders_[c].collider->gameObject().Path() + "\n";
+            }
+            if (at != b.riderSlots.size()) out += name + ": rider list is not along its colliders\n";
         }
         const Mat4 fresh = glm::inverse(PlanarFrame(b.frame.pose));
         if (b.frame.known && std::memcmp(&b.frame.inverse, &fresh, sizeof(Mat4)) != 0)

@@ -149,6 +149,10 @@ private:
         // collider built again moves to the front.
         std::vector<uint32_t> newestFirst;
         bool newestKept = false;
+        // The colliders of `attached`, in its order, that carry rider shapes (or did since the
+        // list was made); made again once one leaves or one not in it gets rider shapes.
+        std::vector<uint32_t> riderSlots;
+        bool riderSlotsKept = false;
         FrameInverse frame;
         int riders = 0;                  // of them, riders
         uint64_t version = 0;

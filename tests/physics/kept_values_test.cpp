@@ -90,6 +90,8 @@ std::vector<Case> Changes() {
         {"a piece turns solid",
          [](TestWorld& w) { w.Get<SphereCollider>("Boat/P0")->SetTrigger(false); }},
         {"and back", [](TestWorld& w) { w.Get<SphereCollider>("Boat/P0")->SetTrigger(true); }},
+        {"the hull part turns trigger",
+         [](TestWorld& w) { w.Get<BoxCollider>("Boat/Hull")->SetTrigger(true); }},
         {"a new piece is loaded on",
          [](TestWorld& w) {
              engine::Object* p = engine::CreateObject("P2");
