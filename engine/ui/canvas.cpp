@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world_static.h"
@@ -33,12 +34,21 @@ bool Canvas::isRootCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-    if (!isRootCanvas()) {
-        for (const Object* o = gameObject().parentObject(); o; o = o->parentObject())
-            if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas())
-                return c->scaleFactor();
+    if (const uint64_t version = HierarchyVersion(); !scaleKnown_ || scaleSeen_ != version) {
+        // A nested canvas scales by its root's scaler.
+        const Canvas* source = this;
+        if (!isRootCanvas()) {
+            for (const Object* o = gameObject().parentObject(); o; o = o->parentObject())
+                if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+                    source = c;
+                    break;
+                }
+        }
+        scaler_ = source->GetComponent<CanvasScaler>();
+        scaleSeen_ = version;
+        scaleKnown_ = true;
     }
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = scaler_;
     if (!scaler || !scaler->enabled()) return 1;
     const float s = scaler->ComputeScaleFactor(
         {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});

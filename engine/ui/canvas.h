@@ -43,6 +43,11 @@ public:
 
 private:
     uint64_t sequence_;
+    // Which canvas's scaler sets the factor (this one or the root above) and that scaler,
+    // worked out again only when the hierarchy changed: the interface asks every frame.
+    mutable uint64_t scaleSeen_ = 0;
+    mutable bool scaleKnown_ = false;
+    mutable const class CanvasScaler* scaler_ = nullptr;
 };
 
 }  // namespace engine

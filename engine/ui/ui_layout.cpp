@@ -1,11 +1,14 @@
 #include "engine/ui/ui_layout.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::ui_detail {
@@ -86,24 +89,59 @@ void PlaceChild(const RectFrame& parent, const RectTransform& rt, const Object& 
 
 namespace {
 
-/// The frame of `o`, given the frame `topFrame` of its ancestor `top` (null: the object
-/// above the root, an empty rectangle at the screen origin).
-RectFrame FrameBelow(const Object& o, const Object* top, const RectFrame& topFrame) {
-    if (&o == top) return topFrame;
-    const Object* parent = o.parentObject();
-    if (!parent) return ChildFrame(topFrame, o);
-    return ChildFrame(FrameBelow(*parent, top, topFrame), o);
+/// What FrameOf walks for one object: its outermost canvas and the objects from below that
+/// canvas (from the top object without one) down to it, with their RectTransforms. It holds
+/// while the hierarchy does: parents, components and destroy marks all raise its version.
+struct Chain {
+    const Canvas* canvas = nullptr;
+    struct Link {
+        const Object* object;
+        const RectTransform* rect;  // null: passes its parent's frame through
+    };
+    std::vector<Link> links;  // top down
+};
+
+struct ChainCache {
+    uint64_t hierarchy = 0;
+    std::unordered_map<const Object*, Chain> chains;
+};
+
+const Chain& ChainOf(const Object& object) {
+    // Widgets are asked for several times a frame and the hierarchy seldom changes.
+    thread_local ChainCache cache;
+    const uint64_t version = HierarchyVersion();
+    if (cache.hierarchy != version) {
+        cache.chains.clear();
+        cache.hierarchy = version;
+    }
+    auto [it, made] = cache.chains.try_emplace(&object);
+    Chain& chain = it->second;
+    if (!made) return chain;
+    const Object* top = nullptr;
+    for (const Object* o = &object; o; o = o->parentObject())
+        if (const Canvas* c = o->GetComponent<Canvas>()) {
+            chain.canvas = c;
+            top = o;
+        }
+    for (const Object* o = &object; o != top; o = o->parentObject())
+        chain.links.push_back({o, o->GetComponent<RectTransform>()});
+    std::reverse(chain.links.begin(), chain.links.end());
+    return chain;
 }
 
 }  // namespace
 
 RectFrame FrameOf(const Object& object) {
-    // Asked several times a frame for each widget: no list of the chain on the heap.
-    const Canvas* outermost = nullptr;
-    for (const Object* o = &object; o; o = o->parentObject())
-        if (const Canvas* c = o->GetComponent<Canvas>()) outermost = c;
-    if (!outermost) return FrameBelow(object, nullptr, RectFrame{});
-    return FrameBelow(object, &outermost->gameObject(), RootFrame(*outermost));
+    const Chain& chain = ChainOf(object);
+    // Outside any canvas the top object is placed in an empty rectangle at the screen origin.
+    RectFrame f = chain.canvas ? RootFrame(*chain.canvas) : RectFrame{};
+    for (const Chain::Link& link : chain.links) {
+        if (!link.rect) continue;
+        RectFrame child;
+        PlaceChild(f, *link.rect, *link.object, child);
+        f = child;
+    }
+    return f;
 }
 
 }  // namespace engine::ui_detail

@@ -4,16 +4,19 @@
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mesh_key.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widget_list.h"
 
 #include "ui/ui_test_util.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -121,6 +124,86 @@ TEST_F(WidgetCacheTest, HitTestsAnswerAsAFullLayout) {
     turned->anchoredPosition = {50, -50};
     tw.Find("Canvas/Inner")->GetComponent<engine::RectTransform>()->sizeDelta = {400, 100};
     expectSame();
+}
+
+// A widget's frame asked on its own (rect(), screen corners) keeps the walk up to its
+// canvas while the hierarchy holds, and a canvas keeps which scaler it scales by: after
+// every change the frames must still be a full layout's, bit for bit.
+TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
+    LoadOrFail(R"({"name": "UI", "objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler",
+            "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [450, 800]}],
+         "children": [
+            {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [300, 200],
+                                              "anchoredPosition": [20, -40]}],
+             "children": [{"name": "Icon", "rotation": [0, 0, 20], "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1]},
+                {"type": "Image"}]}]},
+            {"name": "Side", "components": [{"type": "RectTransform", "sizeDelta": [100, 50],
+                                             "anchoredPosition": [-150, 300]},
+                                            {"type": "Image"}]}]},
+        {"name": "Other", "components": [{"type": "Canvas"}, {"type": "CanvasScaler",
+            "scaleFactor": 2}],
+         "children": [{"name": "Box", "components": [{"type": "RectTransform",
+            "sizeDelta": [80, 80], "anchoredPosition": [10, 10]}, {"type": "Image"}]}]}]})");
+    tw.Step();
+    auto rt = [&](const char* path) { return tw.Find(path)->GetComponent<engine::RectTransform>(); };
+    engine::Canvas* const canvases[] = {tw.Get<engine::Canvas>("Canvas"), tw.Get<engine::Canvas>("Other")};
+    auto expectSame = [&](const std::string& what) {
+        std::vector<engine::Ref<engine::Canvas>> roots;
+        for (engine::Canvas* c : canvases)
+            if (c->isRootCanvas()) roots.emplace_back(c);
+        // A canvas scales by the scaler of the top canvas at or above it.
+        for (engine::Canvas* c : canvases) {
+            const engine::Canvas* top = c;
+            for (Object* o = c->gameObject().parentObject(); o; o = o->parentObject())
+                if (auto* up = o->GetComponent<engine::Canvas>()) top = up;
+            const auto* scaler = top->GetComponent<engine::CanvasScaler>();
+            const float want = scaler && scaler->enabled()
+                                   ? scaler->ComputeScaleFactor({engine::Screen::width() * 1.0f,
+                                                                 engine::Screen::height() * 1.0f})
+                                   : 1.0f;
+            EXPECT_EQ(c->scaleFactor(), want) << what << ": " << c->gameObject().Path();
+        }
+        std::vector<engine::ui_detail::Widget> widgets;
+        engine::ui_detail::CollectWidgets(roots, widgets);
+        ASSERT_FALSE(widgets.empty()) << what;
+        for (const engine::ui_detail::Widget& w : widgets) {
+            const engine::ui_detail::RectFrame got =
+                engine::ui_detail::FrameOf(w.graphic->gameObject());
+            EXPECT_EQ(std::memcmp(&got, &w.frame, sizeof got), 0)
+                << what << ": " << w.graphic->gameObject().Path();
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"as loaded", [] {}},
+        {"a plain field", [&] { rt("Canvas/Panel")->anchoredPosition = {-30, 60}; }},
+        {"re-parented",
+         [&] { tw.Find("Canvas/Side")->transform().SetParent(&tw.Find("Canvas/Panel")->transform()); }},
+        {"to another canvas",
+         [&] { tw.Find("Canvas/Panel")->transform().SetParent(&tw.Find("Other")->transform()); }},
+        {"a canvas nested in another",
+         [&] { tw.Find("Other")->transform().SetParent(&tw.Find("Canvas")->transform(), false); }},
+        {"a nested canvas made root again",
+         [&] { tw.Find("Canvas/Other")->transform().SetParent(nullptr, false); }},
+        {"its scaler switched off",
+         [&] { tw.Get<engine::CanvasScaler>("Canvas")->SetEnabled(false); }},
+        {"a scaler destroyed", [&] { engine::Destroy(tw.Get<engine::CanvasScaler>("Other")); }},
+        {"a scaler added", [&] { tw.Find("Other")->AddComponent<engine::CanvasScaler>()->scaleFactor = 3; }},
+        {"a pass-through parent given a rect",
+         [&] {
+             engine::Object* holder = engine::CreateObject("Holder");
+             holder->transform().SetParent(&tw.Find("Other")->transform(), false);
+             tw.Find("Other/Panel")->transform().SetParent(&holder->transform(), false);
+             holder->AddComponent<engine::RectTransform>()->sizeDelta = {50, 500};
+         }},
+        {"the screen resized", [&] { engine::Screen::SetResolution(1080, 1920); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        tw.Step();
+        expectSame(what);
+    }
 }
 
 }  // namespace
