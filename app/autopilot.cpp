@@ -317,7 +317,8 @@ void Autopilot::StartClick(const Object& widget) {
 bool Autopilot::ClickWinButton() {
     game::PanelManager* panels = game::PanelManager::manager.get();
     if (!panels) return false;
-    for (const auto& holder : panels->allPanels) {
+    for (const auto& ref : panels->allPanels) {
+        const game::PanelTypeHolder* holder = ref.get();
         if (!holder || holder->panelType != game::PanelType::win) continue;
         Object* panel = &holder->gameObject();
         if (!Active(panel)) continue;
@@ -579,13 +580,16 @@ bool Autopilot::ClickShipButton() {
 }
 
 void Autopilot::Drive() {
-    // Trash picked up rides on deck: it is no target any more.
-    const bool slick = target_ && target_->GetComponent<game::OilTrash>();
-    const bool log = target_ && target_->GetComponent<game::SawObstacle>();
-    const bool gone = !target_ || !target_->activeInHierarchy() ||
-                      (goal_ == Goal::Collect && !slick && !log && !Floating(target_.get())) ||
-                      (slick && (!aimed_ || !target_->GetComponent<game::OilTrash>()->enabled())) ||
-                      (log && !target_->GetComponent<engine::Collider>()->enabled());
+    // Trash picked up rides on deck: it is no target any more. Nothing here destroys objects,
+    // so the target is looked up once.
+    Object* const target = target_.get();
+    const game::OilTrash* oil = target ? target->GetComponent<game::OilTrash>() : nullptr;
+    const bool slick = oil != nullptr;
+    const bool log = target && target->GetComponent<game::SawObstacle>();
+    const bool gone = !target || !target->activeInHierarchy() ||
+                      (goal_ == Goal::Collect && !slick && !log && !Floating(target)) ||
+                      (slick && (!aimed_ || !oil->enabled())) ||
+                      (log && !target->GetComponent<engine::Collider>()->enabled());
     if (goal_ == Goal::None || gone) {
         goal_ = Goal::None;
         atStation_ = false;
@@ -593,7 +597,7 @@ void Autopilot::Drive() {
         return ReleaseStick();
     }
     const Vec3 boat = BoatPosition();
-    targetPos_ = slick || log ? aim_ : target_->transform().position();
+    targetPos_ = slick || log ? aim_ : target->transform().position();
     if (atStation_) return Arrived();
     // Grinding: stop once the saw is over the wreck.
     if (goal_ == Goal::Grind && SawOnTarget()) {
@@ -615,9 +619,9 @@ void Autopilot::Drive() {
         // the navigation mesh stops short of the water's edge.
         const bool swept = slick || log;
         const bool near =
-            swept && FlatDistance(boat, target_->transform().position()) < kSlickNear;
+            swept && FlatDistance(boat, target->transform().position()) < kSlickNear;
         if (swept && !near && surface &&
-            surface->FindPath(boat, target_->transform().position(), path))
+            surface->FindPath(boat, target->transform().position(), path))
             path_ = path.corners;
         else if (!swept && surface && surface->FindPath(boat, targetPos_, path))
             path_ = path.corners;
@@ -630,7 +634,7 @@ void Autopilot::Drive() {
         lastMoveCheck_ = clock_;
         lastPos_ = boat;
         if (stuck && (goal_ == Goal::Collect || goal_ == Goal::Grind)) {
-            Blacklist(target_.get(), 20);
+            Blacklist(target, 20);
             goal_ = Goal::None;
             return ReleaseStick();
         }
