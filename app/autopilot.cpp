@@ -165,7 +165,8 @@ void AddMaybeFloating(Vec3 from, std::vector<NearTrash>& pool) {
 /// What `find` lists, by distance from `from`.
 template <std::vector<Object*> (*find)()>
 void AddFound(Vec3 from, std::vector<NearTrash>& pool) {
-    for (Object* o : find()) pool.push_back({FlatDistance(from, o->transform().position()), o, false});
+    for (Object* o : find())
+        pool.push_back({FlatDistance(from, o->transform().position()), o, false});
 }
 
 /// How the autopilot finds what is left of each trash kind, by the behaviour that marks it:
@@ -618,8 +619,7 @@ void Autopilot::Drive() {
         // A slick lies in open water: sweep it in straight lanes, even near the banks where
         // the navigation mesh stops short of the water's edge.
         const bool swept = slick || log;
-        const bool near =
-            swept && FlatDistance(boat, target->transform().position()) < kSlickNear;
+        const bool near = swept && FlatDistance(boat, target->transform().position()) < kSlickNear;
         if (swept && !near && surface &&
             surface->FindPath(boat, target->transform().position(), path))
             path_ = path.corners;

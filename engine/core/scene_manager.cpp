@@ -511,15 +511,13 @@ bool ListConverts(const WorldState::TypeList& list, const TypeInfo& target,
 
 std::vector<Behaviour*> FindBehavioursByTypeAnyOrder(const TypeInfo& target,
                                                      bool (*converts)(Behaviour*)) {
-    return CollectAnyOrder([&](const WorldState::TypeList& list) {
-        return ListConverts(list, target, converts);
-    });
+    return CollectAnyOrder(
+        [&](const WorldState::TypeList& list) { return ListConverts(list, target, converts); });
 }
 
 std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*)) {
-    return Collect([&](const WorldState::TypeList& list) {
-        return ListConverts(list, target, converts);
-    });
+    return Collect(
+        [&](const WorldState::TypeList& list) { return ListConverts(list, target, converts); });
 }
 
 }  // namespace engine

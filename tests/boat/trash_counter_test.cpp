@@ -58,10 +58,14 @@ TEST_F(TrashCounterTest, SweepsOneToFourPiecesOfItsKind) {
         bool swept;
     };
     const Case cases[] = {
-        {"plastic", "CollectableThrash", 0, false}, {"plastic", "CollectableThrash", 1, true},
-        {"plastic", "CollectableThrash", 4, true},  {"plastic", "CollectableThrash", 5, false},
-        {"metal", "Metal", 1, true},                {"metal", "Metal", 4, true},
-        {"metal", "Metal", 5, false},               {"plastic", "CollectableThrash", 9, false},
+        {"plastic", "CollectableThrash", 0, false},
+        {"plastic", "CollectableThrash", 1, true},
+        {"plastic", "CollectableThrash", 4, true},
+        {"plastic", "CollectableThrash", 5, false},
+        {"metal", "Metal", 1, true},
+        {"metal", "Metal", 4, true},
+        {"metal", "Metal", 5, false},
+        {"plastic", "CollectableThrash", 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " x" + std::to_string(c.active));
