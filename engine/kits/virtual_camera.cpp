@@ -71,7 +71,7 @@ CameraPose VirtualCamera::pose() const {
     CameraPose p;
     const Transform& t = transform();
     p.position = t.position();
-    p.rotation = t.rotation();
+    bool aimed = false;
     if (const Object* target = lookAt.get()) {
         const Vec3 dir = target->transform().position() + aimOffset - p.position;
         if (glm::length(dir) > 1e-5f) {
@@ -81,8 +81,10 @@ CameraPose VirtualCamera::pose() const {
                 looked_ = true;
             }
             p.rotation = look_;
+            aimed = true;
         }
     }
+    if (!aimed) p.rotation = t.rotation();
     p.fieldOfView = fieldOfView;
     return p;
 }

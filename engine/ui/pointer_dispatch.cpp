@@ -46,18 +46,35 @@ Object* FindHandler(Object* start) {
 }
 
 /// Calls every enabled H on `o`; true if any ran. Handlers may destroy or deactivate
-/// anything, so the list is taken first and each is checked again before its call.
+/// anything, so the list is taken first and each is checked again before its call. A
+/// handler that is a second base beside Behaviour costs a dynamic_cast to reach, so the
+/// pointer found while listing is the one called (the same while its behaviour lives).
 template <class H, class F>
 bool Execute(Object* o, F&& call) {
     if (!o || o->destroyQueued()) return false;
-    std::vector<Ref<Behaviour>> targets;
+    struct Target {
+        Ref<Behaviour> behaviour;
+        H* handler = nullptr;
+    };
+    // Objects carry one handler of a kind or a few: no heap for those.
+    constexpr size_t kInline = 4;
+    Target inlineTargets[kInline];
+    std::vector<Target> more;
+    size_t count = 0;
     for (const auto& b : o->behaviours())
-        if (ComponentAs<H>(b.get())) targets.emplace_back(b.get());
+        if (H* h = ComponentAs<H>(b.get())) {
+            if (count < kInline)
+                inlineTargets[count] = {Ref<Behaviour>(b.get()), h};
+            else
+                more.push_back({Ref<Behaviour>(b.get()), h});
+            ++count;
+        }
     bool ran = false;
-    for (const Ref<Behaviour>& r : targets) {
-        Behaviour* b = r.get();
+    for (size_t i = 0; i < count; ++i) {
+        const Target& t = i < kInline ? inlineTargets[i] : more[i - kInline];
+        Behaviour* b = t.behaviour.get();
         if (!b || b->destroyQueued() || !b->isActiveAndEnabled()) continue;
-        call(*ComponentAs<H>(b));
+        call(*t.handler);
         ran = true;
     }
     return ran;

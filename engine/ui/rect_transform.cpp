@@ -75,11 +75,6 @@ bool RectTransform::ScreenMapping::ScreenToLocal(Vec2 screen, Vec2& local) const
     return true;
 }
 
-Canvas* RectTransform::rootCanvas() const {
-    Canvas* found = nullptr;
-    for (const Object* o = &gameObject(); o; o = o->parentObject())
-        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
-    return found;
-}
+Canvas* RectTransform::rootCanvas() const { return ui_detail::OutermostCanvas(gameObject()); }
 
 }  // namespace engine

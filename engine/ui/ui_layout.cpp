@@ -93,7 +93,7 @@ namespace {
 /// canvas (from the top object without one) down to it, with their RectTransforms. It holds
 /// while the hierarchy does: parents, components and destroy marks all raise its version.
 struct Chain {
-    const Canvas* canvas = nullptr;
+    Canvas* canvas = nullptr;
     struct Link {
         const Object* object;
         const RectTransform* rect;  // null: passes its parent's frame through
@@ -119,7 +119,7 @@ const Chain& ChainOf(const Object& object) {
     if (!made) return chain;
     const Object* top = nullptr;
     for (const Object* o = &object; o; o = o->parentObject())
-        if (const Canvas* c = o->GetComponent<Canvas>()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) {
             chain.canvas = c;
             top = o;
         }
@@ -131,17 +131,21 @@ const Chain& ChainOf(const Object& object) {
 
 }  // namespace
 
+Canvas* OutermostCanvas(const Object& object) { return ChainOf(object).canvas; }
+
 RectFrame FrameOf(const Object& object) {
     const Chain& chain = ChainOf(object);
     // Outside any canvas the top object is placed in an empty rectangle at the screen origin.
-    RectFrame f = chain.canvas ? RootFrame(*chain.canvas) : RectFrame{};
+    // Each level is placed into the other of two frames: copying it back stalls the copy.
+    RectFrame f[2];
+    if (chain.canvas) f[0] = RootFrame(*chain.canvas);
+    int at = 0;
     for (const Chain::Link& link : chain.links) {
         if (!link.rect) continue;
-        RectFrame child;
-        PlaceChild(f, *link.rect, *link.object, child);
-        f = child;
+        PlaceChild(f[at], *link.rect, *link.object, f[at ^ 1]);
+        at ^= 1;
     }
-    return f;
+    return f[at];
 }
 
 }  // namespace engine::ui_detail

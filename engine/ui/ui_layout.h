@@ -47,5 +47,7 @@ void PlaceChild(const RectFrame& parent, const RectTransform& rt, const Object& 
 /// The frame of any object, from its outermost canvas down. Outside any canvas the top
 /// object is placed in an empty rectangle at the screen origin.
 RectFrame FrameOf(const Object& object);
+/// The canvas nearest the root at or above `object`, or null.
+Canvas* OutermostCanvas(const Object& object);
 
 }  // namespace engine::ui_detail

@@ -68,8 +68,28 @@ private:
     }
 };
 
+/// Says which it is when pressed; the one with `meddles` set destroys the next handler on
+/// its object and switches off the one after, as a handler may.
+class UiTestTally : public engine::Behaviour, public engine::IPointerDownHandler {
+public:
+    int id = 0;
+    bool meddles = false;
+    std::vector<int>* log = nullptr;
+    void OnPointerDown(PointerEventData&) override {
+        log->push_back(id);
+        if (!meddles) return;
+        const auto all = gameObject().GetComponents<UiTestTally>();
+        for (size_t i = 0; i + 2 < all.size(); ++i)
+            if (all[i] == this) {
+                engine::Destroy(all[i + 1]);
+                all[i + 2]->SetEnabled(false);
+            }
+    }
+};
+
 }  // namespace
 
+CS_TYPE(UiTestTally) {}
 CS_TYPE(UiTestCounter) {
     r.Method("Hit", &UiTestCounter::Hit);
     r.Method("SetValue", &UiTestCounter::SetValue);
@@ -199,6 +219,25 @@ TEST_F(PointerEventsTest, EventsClimbToTheFirstHandlerAndDragsFollow) {
     EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag 350", "drag 10",
                                                 "drag 290", "up", "end"}));
     EXPECT_EQ(over, (std::vector<std::string>{"Skin", "-", "-", "Skin", "-", "-", "-"}));
+}
+
+TEST_F(PointerEventsTest, EveryHandlerOnTheObjectRunsUnlessAnEarlierOneRemovedIt) {
+    LoadOrFail(CanvasScene(Box("Pad", 100, 100, R"({"type": "Image"})")));
+    engine::Object* pad = tw.Find("Canvas/Pad");
+    std::vector<int> log;
+    // More handlers than the dispatcher keeps without the heap.
+    for (int id = 0; id < 7; ++id) {
+        auto* t = pad->AddComponent<UiTestTally>();
+        t->id = id;
+        t->log = &log;
+        t->meddles = id == 1 || id == 4;
+    }
+    Tap(150, 150);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 4}));
+    std::vector<std::pair<int, bool>> left;
+    for (UiTestTally* t : pad->GetComponents<UiTestTally>()) left.emplace_back(t->id, t->enabled());
+    EXPECT_EQ(left, (std::vector<std::pair<int, bool>>{
+                         {0, true}, {1, true}, {3, false}, {4, true}, {6, false}}));
 }
 
 TEST_F(PointerEventsTest, ButtonsCallAuthoredMethodsByName) {
