@@ -795,7 +795,9 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
         Flatten((r.body != kStatic ? FrameInverseOf(bodies_[r.body], pose) : glm::inverse(PlanarFrame(pose))) * world);
     if (!rebuild && r.placed && NearlyEqual(toFrame, r.toFrame)) return;
     r.toFrame = toFrame;
-    Footprint f;
+    // Scratch kept between builds: a rider moved on its body is rebuilt every few steps.
+    Footprint& f = outline_;
+    f.Clear();
     r.collider->BuildOutline(toFrame, f);
     if (!WithinReach(f)) {
         // Box2D would turn such a shape into NaN positions for every body it touches.
@@ -832,13 +834,15 @@ void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
         }
     }
     BuildShapes(index, f);
-    r.masses = ShapeMasses(index);
+    ShapeMasses(index, r.masses);
 }
 
 void PhysicsWorld::BuildShapes(uint32_t index, const Footprint& f) {
     ColliderRec& r = colliders_[index];
     if (r.trigger && r.body != kStatic && f.chains.empty()) {
-        auto shapes = std::make_unique<RiderShapes>();
+        std::unique_ptr<RiderShapes> shapes = spareRider_ ? std::move(spareRider_) : std::make_unique<RiderShapes>();
+        shapes->circles.clear();
+        shapes->polygons.clear();
         for (const Footprint::Circle& c : f.circles) {
             b2CircleShape& s = shapes->circles.emplace_back();
             s.m_p = ToB2(c.center);
@@ -911,6 +915,8 @@ namespace engine {
 
 void PhysicsWorld::DropRider(uint32_t index) {
     ColliderRec& r = colliders_[index];
+    // Kept for the next rider built, with its room.
+    if (!spareRider_) spareRider_ = std::move(r.rider);
     r.rider.reset();
     if (r.body != kStatic) --bodies_[r.body].riders;
     --riders_;
@@ -1058,11 +1064,11 @@ void PhysicsWorld::TouchRiders() {
     riderTouches_.swap(touchingNow_);
 }
 
-std::vector<PhysicsWorld::ShapeMass> PhysicsWorld::ShapeMasses(uint32_t index) const {
+void PhysicsWorld::ShapeMasses(uint32_t index, std::vector<ShapeMass>& out) const {
     // Box2D keeps a body's fixtures newest first and sums them in that order; a rider's
     // shapes are taken where its fixtures would sit.
     const ColliderRec& r = colliders_[index];
-    std::vector<ShapeMass> out;
+    out.clear();
     auto add = [&](const b2Shape& s, float density) {
         if (density == 0.0f) return;
         b2MassData md;
@@ -1075,7 +1081,6 @@ std::vector<PhysicsWorld::ShapeMass> PhysicsWorld::ShapeMasses(uint32_t index) c
     } else {
         for (auto f = r.fixtures.rbegin(); f != r.fixtures.rend(); ++f) add(*(*f)->GetShape(), (*f)->GetDensity());
     }
-    return out;
 }
 
 void PhysicsWorld::MassWithRiders(BodyRec& b, b2MassData& out) {
@@ -1117,9 +1122,11 @@ std::string PhysicsWorld::KeptMismatches(bool stepped) const {
             for (float f : {m.mass, m.center.x, m.center.y, m.inertia}) b.push_back(std::bit_cast<uint32_t>(f));
         return b;
     };
+    std::vector<ShapeMass> freshMasses;
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
         if (!colliders_[i].collider) continue;
-        if (bits(colliders_[i].masses) != bits(ShapeMasses(i)))
+        ShapeMasses(i, freshMasses);
+        if (bits(colliders_[i].masses) != bits(freshMasses))
             out += "collider " + colliders_[i].collider->gameObject().Path() + ": shape masses\n";
     }
     for (const BodyRec& b : bodies_) {

@@ -200,8 +200,8 @@ private:
     void TouchRiders();
     /// What b2Body::ResetMassData and GetMassData give, with the riders' shapes as fixtures.
     void MassWithRiders(BodyRec& b, b2MassData& md);
-    /// The masses of the shapes `index` has now, in summing order.
-    std::vector<ShapeMass> ShapeMasses(uint32_t index) const;
+    /// The masses of the shapes `index` has now, in summing order, into `out`.
+    void ShapeMasses(uint32_t index, std::vector<ShapeMass>& out) const;
     void CreateFixtures(uint32_t index, const Footprint& f);
     void BuildShapes(uint32_t index, const Footprint& f);
     /// A static body for the fixtures of a collider that has not moved, with room left.
@@ -233,6 +233,8 @@ private:
     std::vector<Transform*> changed_;      // the transform change log
     std::vector<Transform*> changedTaken_;
     std::vector<const Object*> walk_;  // scratch for SubtreeOf
+    Footprint outline_;                // scratch for Place
+    std::unique_ptr<RiderShapes> spareRider_;  // the last rider's shapes dropped, for reuse
     std::unordered_map<const Object*, Subtree> subtrees_;
     uint64_t subtreesHierarchy_ = 0;  // HierarchyVersion() they were listed at
     uint64_t members_ = 1;            // rises as colliders and bodies join or leave
