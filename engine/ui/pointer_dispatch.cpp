@@ -1,9 +1,11 @@
 #include "engine/ui/pointer_dispatch.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,32 @@ Object* FindHandler(Object* start) {
     return nullptr;
 }
 
+template <class H>
+struct Target {
+    Ref<Behaviour> behaviour;
+    H* handler = nullptr;
+};
+
+/// The behaviours on `o` that handle H, with the handler pointer each converts to.
+template <class H>
+void ListHandlers(const Object& o, std::vector<Target<H>>& out) {
+    out.clear();
+    for (const auto& b : o.behaviours())
+        if (H* h = ComponentAs<H>(b.get())) out.push_back({Ref<Behaviour>(b.get()), h});
+}
+
+/// The last list of each handler kind: a drag sends the same object the same events every
+/// frame. Which behaviours an object has (and their destroy marks) moves the hierarchy
+/// version, so the list holds while the version and the object do.
+template <class H>
+struct KeptHandlers {
+    const Object* object = nullptr;
+    uint64_t hierarchy = 0;
+    bool listed = false;
+    bool inUse = false;  // a handler's call sent another event of this kind
+    std::vector<Target<H>> targets;
+};
+
 /// Calls every enabled H on `o`; true if any ran. Handlers may destroy or deactivate
 /// anything, so the list is taken first and each is checked again before its call. A
 /// handler that is a second base beside Behaviour costs a dynamic_cast to reach, so the
@@ -52,31 +80,31 @@ Object* FindHandler(Object* start) {
 template <class H, class F>
 bool Execute(Object* o, F&& call) {
     if (!o || o->destroyQueued()) return false;
-    struct Target {
-        Ref<Behaviour> behaviour;
-        H* handler = nullptr;
-    };
-    // Objects carry one handler of a kind or a few: no heap for those.
-    constexpr size_t kInline = 4;
-    Target inlineTargets[kInline];
-    std::vector<Target> more;
-    size_t count = 0;
-    for (const auto& b : o->behaviours())
-        if (H* h = ComponentAs<H>(b.get())) {
-            if (count < kInline)
-                inlineTargets[count] = {Ref<Behaviour>(b.get()), h};
-            else
-                more.push_back({Ref<Behaviour>(b.get()), h});
-            ++count;
+    thread_local KeptHandlers<H> kept;
+    std::vector<Target<H>> own;
+    std::vector<Target<H>>* targets = &own;
+    const bool useKept = !kept.inUse;
+    if (useKept) {
+        const uint64_t version = HierarchyVersion();
+        if (!kept.listed || kept.object != o || kept.hierarchy != version) {
+            ListHandlers(*o, kept.targets);
+            kept.object = o;
+            kept.hierarchy = version;
+            kept.listed = true;
         }
+        targets = &kept.targets;
+        kept.inUse = true;
+    } else {
+        ListHandlers(*o, own);
+    }
     bool ran = false;
-    for (size_t i = 0; i < count; ++i) {
-        const Target& t = i < kInline ? inlineTargets[i] : more[i - kInline];
+    for (const Target<H>& t : *targets) {
         Behaviour* b = t.behaviour.get();
         if (!b || b->destroyQueued() || !b->isActiveAndEnabled()) continue;
         call(*t.handler);
         ran = true;
     }
+    if (useKept) kept.inUse = false;
     return ran;
 }
 

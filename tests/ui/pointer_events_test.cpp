@@ -13,6 +13,7 @@
 
 #include "ui/ui_test_util.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,42 @@ TEST_F(PointerEventsTest, EveryHandlerOnTheObjectRunsUnlessAnEarlierOneRemovedIt
     for (UiTestTally* t : pad->GetComponents<UiTestTally>()) left.emplace_back(t->id, t->enabled());
     EXPECT_EQ(left, (std::vector<std::pair<int, bool>>{
                          {0, true}, {1, true}, {3, false}, {4, true}, {6, false}}));
+}
+
+TEST_F(PointerEventsTest, HandlersAddedOrRemovedBetweenEventsAreSeen) {
+    // The dispatcher keeps the last object's list of handlers: it must follow the object.
+    LoadOrFail(CanvasScene(Box("Pad", 100, 100, R"({"type": "Image"})") + "," +
+                           Box("Other", 300, 100, R"({"type": "Image"})")));
+    engine::Object* pad = tw.Find("Canvas/Pad");
+    std::vector<int> log;
+    auto add = [&](engine::Object* o, int id) {
+        auto* t = o->AddComponent<UiTestTally>();
+        t->id = id;
+        t->log = &log;
+        return t;
+    };
+    UiTestTally* first = add(pad, 0);
+    add(tw.Find("Canvas/Other"), 9);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float x;
+        std::vector<int> want;
+    };
+    const std::vector<Step> steps = {
+        {"one handler", [] {}, 150, {0}},
+        {"a second one added", [&] { add(pad, 1); }, 150, {0, 1}},
+        {"the first destroyed", [&] { engine::Destroy(first); }, 150, {1}},
+        {"another object", [] {}, 350, {9}},
+        {"back, with a third", [&] { add(pad, 2); }, 150, {1, 2}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        tw.Step();
+        log.clear();
+        Tap(s.x, 150);
+        EXPECT_EQ(log, s.want) << s.what;
+    }
 }
 
 TEST_F(PointerEventsTest, ButtonsCallAuthoredMethodsByName) {
