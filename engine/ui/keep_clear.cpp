@@ -1,6 +1,7 @@
 #include "engine/ui/keep_clear.h"
 
 #include "engine/core/handle.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world_static.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -22,15 +24,46 @@ CS_TYPE(KeepClear) {
 }
 
 namespace {
-std::vector<Ref<KeepClear>>& Registry() {
-    static WorldStatic<std::vector<Ref<KeepClear>>> r;
+
+struct Marks {
+    std::vector<Ref<KeepClear>> all;  // in the order they were enabled
+    uint64_t changes = 0;             // rises as marks join or leave
+
+    /// The marks active now with their widget (null for world objects), kept while the
+    /// hierarchy and the list stand still: a list is asked for several times a frame.
+    struct Live {
+        const KeepClear* mark;
+        const RectTransform* widget;
+    };
+    std::vector<Live> live;
+    uint64_t liveHierarchy = UINT64_MAX;
+    uint64_t liveChanges = 0;
+
+    const std::vector<Live>& Current() {
+        const uint64_t hierarchy = HierarchyVersion();
+        if (liveHierarchy == hierarchy && liveChanges == changes) return live;
+        liveHierarchy = hierarchy;
+        liveChanges = changes;
+        std::erase_if(all, [](const Ref<KeepClear>& k) { return !k; });
+        live.clear();
+        for (const auto& ref : all)
+            if (const KeepClear* k = ref.get(); k && k->isActiveAndEnabled())
+                live.push_back({k, k->GetComponent<RectTransform>()});
+        return live;
+    }
+};
+
+Marks& Registry() {
+    static WorldStatic<Marks> r;
     return r.value();
 }
+
 }  // namespace
 
 void KeepClear::OnEnable() {
     auto& r = Registry();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.emplace_back(this);
+    if (std::find(r.all.begin(), r.all.end(), this) == r.all.end()) r.all.emplace_back(this);
+    ++r.changes;
     if (!givesWay || !GetComponent<RectTransform>()) return;
     if (UISystem* s = UISystem::Ensure())
         listener_ = s->beforeLayout.Add([self = Ref<KeepClear>(this)] {
@@ -39,7 +72,9 @@ void KeepClear::OnEnable() {
 }
 
 void KeepClear::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<KeepClear>& k) { return !k || k.get() == this; });
+    auto& r = Registry();
+    std::erase_if(r.all, [this](const Ref<KeepClear>& k) { return !k || k.get() == this; });
+    ++r.changes;
     if (UISystem* s = UISystem::Get(); s && listener_) s->beforeLayout.Remove(listener_);
     listener_ = 0;
 }
@@ -77,23 +112,23 @@ std::optional<Rect> KeepClear::Project(const CameraView& view, const Mat4& toWor
 }
 
 std::optional<Rect> KeepClear::screenRect() const {
-    if (const RectTransform* rt = GetComponent<RectTransform>()) return rt->screenRect();
+    return ScreenRectOf(GetComponent<RectTransform>());
+}
+
+std::optional<Rect> KeepClear::ScreenRectOf(const RectTransform* widget) const {
+    if (widget) return widget->screenRect();
     if (!CameraView::HasMain()) return std::nullopt;
     return Project(CameraView::Main(), transform().localToWorldMatrix(), center, size);
 }
 
 std::vector<Rect> KeepClear::Current(bool widgetsOnly, const KeepClear* except) {
-    auto& r = Registry();
-    std::erase_if(r, [](const Ref<KeepClear>& k) { return !k; });
+    const std::vector<Marks::Live>& live = Registry().Current();
     std::vector<Rect> out;
-    out.reserve(r.size());
-    for (const auto& ref : r) {
-        // Every use of a reference looks its target up: once each here, several times a frame.
-        const KeepClear* k = ref.get();
-        if (k && k != except && k->isActiveAndEnabled() &&
-            (!widgetsOnly || k->GetComponent<RectTransform>()))
-            if (const std::optional<Rect> rect = k->screenRect()) out.push_back(*rect);
-    }
+    out.reserve(live.size());
+    // Where each one is now: widgets and the camera move between asks.
+    for (const Marks::Live& m : live)
+        if (m.mark != except && (!widgetsOnly || m.widget))
+            if (const std::optional<Rect> rect = m.mark->ScreenRectOf(m.widget)) out.push_back(*rect);
     return out;
 }
 

@@ -20,6 +20,7 @@
 namespace engine {
 
 class CameraView;
+class RectTransform;
 
 class KeepClear : public Behaviour {
 public:
@@ -49,6 +50,9 @@ public:
     void Refresh();
 
 private:
+    /// screenRect, given this object's RectTransform (null: a world object).
+    std::optional<Rect> ScreenRectOf(const RectTransform* widget) const;
+
     Vec2 home_{0, 0};
     bool homeKept_ = false;
     uint64_t listener_ = 0;
