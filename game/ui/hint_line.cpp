@@ -1,5 +1,6 @@
 #include "game/ui/hint_line.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/canvas.h"
@@ -22,14 +23,18 @@ CS_TYPE(HintLine) {
 
 namespace {
 
-void SetDrawn(engine::Object& hint, bool drawn) {
-    auto* group = hint.GetComponent<engine::CanvasGroup>();
-    if (!group && drawn) return;
+engine::CanvasGroup* SetDrawn(engine::Object& hint, bool drawn, engine::CanvasGroup* group) {
+    if (!group && drawn) return nullptr;
     if (!group) {
         group = hint.AddComponent<engine::CanvasGroup>();
         group->blocksRaycasts = false;
     }
     group->alpha = drawn ? 1.0f : 0.0f;
+    return group;
+}
+
+void SetDrawn(engine::Object& hint, bool drawn) {
+    SetDrawn(hint, drawn, hint.GetComponent<engine::CanvasGroup>());
 }
 
 }  // namespace
@@ -61,8 +66,17 @@ void HintLine::OnDisable() {
 void HintLine::Refresh() {
     ++refreshes_;
     since_.resize(hints.size(), 0);
+    seen_.resize(hints.size());
     for (size_t i = 0; i < hints.size(); ++i) {
-        const engine::Object* o = hints[i].get();
+        engine::Object* o = hints[i].get();
+        Seen& seen = seen_[i];
+        // Each hint's group is looked up again only when the hierarchy changed (adding one
+        // below changes it too) or the list names another object.
+        if (seen.hint != o || seen.hierarchy != engine::HierarchyVersion()) {
+            seen.hint = o;
+            seen.group = o ? o->GetComponent<engine::CanvasGroup>() : nullptr;
+            seen.hierarchy = engine::HierarchyVersion();
+        }
         const bool showing = o && o->activeInHierarchy();
         if (!showing) since_[i] = 0;
         else if (since_[i] == 0) since_[i] = refreshes_;
@@ -70,8 +84,14 @@ void HintLine::Refresh() {
     const size_t win = Pick(since_);
     current_ = win < hints.size() ? hints[win].get() : nullptr;
     // A hint that is off keeps no hidden state, so it draws the moment it next shows.
-    for (size_t i = 0; i < hints.size(); ++i)
-        if (engine::Object* o = hints[i].get()) SetDrawn(*o, since_[i] == 0 || i == win);
+    for (size_t i = 0; i < hints.size(); ++i) {
+        Seen& seen = seen_[i];
+        if (!seen.hint) continue;
+        if (seen.hierarchy != engine::HierarchyVersion())
+            seen.group = seen.hint->GetComponent<engine::CanvasGroup>();
+        seen.group = SetDrawn(*seen.hint, since_[i] == 0 || i == win, seen.group);
+        seen.hierarchy = engine::HierarchyVersion();
+    }
     if (engine::Object* o = current_.get()) Place(*o);
 }
 

@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace engine {
+class CanvasGroup;
 class Object;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -46,6 +47,13 @@ public:
 private:
     void Place(engine::Object& hint) const;
 
+    /// Each hint as last looked at, with its group (null: none yet).
+    struct Seen {
+        engine::Object* hint = nullptr;
+        engine::CanvasGroup* group = nullptr;
+        uint64_t hierarchy = UINT64_MAX;  // the version the group was looked up at
+    };
+    std::vector<Seen> seen_;
     std::vector<uint64_t> since_;
     uint64_t refreshes_ = 0;
     uint64_t listener_ = 0;

@@ -1,5 +1,6 @@
 #include "game/ui/station_markers.h"
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -66,6 +67,10 @@ void StationMarkers::Add(engine::Object& station, const std::string& sprite) {
 }
 
 void StationMarkers::Gather() {
+    // Which stations there are, and which have icons, changes only with the hierarchy.
+    const unsigned sprites = (sellSprite.empty() ? 0u : 1u) | (upgradeSprite.empty() ? 0u : 2u) |
+                             (changerSprite.empty() ? 0u : 4u);
+    if (gatheredHierarchy_ == engine::HierarchyVersion() && gatheredSprites_ == sprites) return;
     std::erase_if(markers_, [](const Marker& m) { return !m.station || !m.icon; });
     for (auto* s : engine::FindObjectsOfType<PlasticSell>()) Add(s->gameObject(), sellSprite);
     for (auto* s : engine::FindObjectsOfType<MetalSell>()) Add(s->gameObject(), sellSprite);
@@ -74,6 +79,21 @@ void StationMarkers::Gather() {
     for (auto* s : engine::FindObjectsOfType<ShipChanger>())
         // The changer canvas's buttons carry the same behaviour; only stations get icons.
         if (!s->GetComponent<engine::RectTransform>()) Add(s->gameObject(), changerSprite);
+    gatheredHierarchy_ = engine::HierarchyVersion();
+    gatheredSprites_ = sprites;
+    foundHierarchy_ = UINT64_MAX;
+}
+
+void StationMarkers::Find() {
+    if (foundHierarchy_ == engine::HierarchyVersion() && found_.size() == markers_.size()) return;
+    foundHierarchy_ = engine::HierarchyVersion();
+    found_.clear();
+    for (const Marker& m : markers_) {
+        Found f{m.station.get(), m.icon.get(), nullptr, nullptr};
+        if (f.station) f.volume = f.station->GetComponent<engine::Collider>();
+        if (f.icon) f.place = f.icon->GetComponent<engine::RectTransform>();
+        found_.push_back(f);
+    }
 }
 
 void StationMarkers::Refresh() {
@@ -82,6 +102,8 @@ void StationMarkers::Refresh() {
         lastGather_ = now;
         Gather();
     }
+    // Showing and hiding icons below changes the hierarchy, but none of what was found.
+    Find();
     shown_ = 0;
     const engine::RectTransform* area = GetComponent<engine::RectTransform>();
     const bool camera = engine::CameraView::HasMain();
@@ -95,13 +117,13 @@ void StationMarkers::Refresh() {
     // The icons are the area's children and place nothing above it.
     const engine::RectTransform::ScreenMapping toArea =
         area ? area->screenMapping() : engine::RectTransform::ScreenMapping{};
-    for (const Marker& m : markers_) {
-        engine::Object* icon = m.icon.get();
-        const engine::Object* station = m.station.get();
+    for (const Found& m : found_) {
+        engine::Object* icon = m.icon;
+        const engine::Object* station = m.station;
         if (!icon) continue;
         // A station whose trigger volume is off (the first level's upgrade zone before the
         // sell tutorial wakes it) does nothing yet, so it is not pointed out either.
-        const engine::Collider* volume = station ? station->GetComponent<engine::Collider>() : nullptr;
+        const engine::Collider* volume = m.volume;
         bool show = area && camera && station && station->activeInHierarchy() && (!volume || volume->enabled());
         engine::Vec2 local{0, 0};
         if (show) {
@@ -116,8 +138,7 @@ void StationMarkers::Refresh() {
         if (icon->activeSelf() != show) icon->SetActive(show);
         if (!show) continue;
         ++shown_;
-        if (auto* rt = icon->GetComponent<engine::RectTransform>())
-            rt->anchoredPosition = local - toArea.rect.center();
+        if (m.place) m.place->anchoredPosition = local - toArea.rect.center();
     }
 }
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class Object;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
@@ -38,11 +40,26 @@ private:
         engine::Ref<engine::Object> station;
         engine::Ref<engine::Object> icon;
     };
+    /// A marker's objects and the components a refresh reads, looked up again only when the
+    /// hierarchy changed (a destroyed one reads as null, as its reference would).
+    struct Found {
+        const engine::Object* station;
+        engine::Object* icon;
+        const engine::Collider* volume;
+        engine::RectTransform* place;
+    };
     void Gather();
     void Add(engine::Object& station, const std::string& sprite);
+    void Find();
     void Refresh();
 
     std::vector<Marker> markers_;
+    std::vector<Found> found_;
+    uint64_t foundHierarchy_ = UINT64_MAX;
+    /// The hierarchy as the last gathering left it, and which sprites it had: the same
+    /// stations are found again until either changes.
+    uint64_t gatheredHierarchy_ = UINT64_MAX;
+    unsigned gatheredSprites_ = 0;
     double lastGather_ = -1e9;
     uint64_t listener_ = 0;
     size_t shown_ = 0;
