@@ -1,10 +1,31 @@
 #pragma once
 // Compile-time detection of the frame steps a behaviour type defines.
 
+#include <atomic>
+
 namespace engine {
 
+namespace behaviour_detail {
+// TypeOf<T>() is asked for on every component look-up. The record is made once (behind a
+// start-up guard, out of line); later asks read this pointer inline, set once it is made.
 template <class T>
-TypeInfo& TypeOf() {
+constinit inline std::atomic<TypeInfo*> gTypeOf{nullptr};
+
+template <class T>
+TypeInfo& MakeTypeOf();
+}  // namespace behaviour_detail
+
+template <class T>
+inline TypeInfo& TypeOf() {
+    if (TypeInfo* t = behaviour_detail::gTypeOf<T>.load(std::memory_order_acquire)) [[likely]]
+        return *t;
+    TypeInfo& made = behaviour_detail::MakeTypeOf<T>();
+    behaviour_detail::gTypeOf<T>.store(&made, std::memory_order_release);
+    return made;
+}
+
+template <class T>
+TypeInfo& behaviour_detail::MakeTypeOf() {
     static TypeInfo info = [] {
         TypeInfo t;
         t.name = "<code-only>";
