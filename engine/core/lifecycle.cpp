@@ -173,6 +173,7 @@ void WI::TearDown(Object* o) {
             active.push_back(x);
         }
     }
+    HierarchyChanged();  // before any disable step can look
     Deactivate(active);
     KillTasksOf(all);
     for (Object* x : all) {

@@ -1,5 +1,6 @@
 // Scene loading by build index, at once or asynchronously, and object look-ups.
 #include "engine/core/content.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/world_state.h"
 
@@ -302,6 +303,7 @@ void WI::PlaceRoot(Scene& scene, std::unique_ptr<Object> o) {
 void WI::MoveToScene(Object* root, Scene& to) {
     Scene* from = root->scene_;
     if (!from || from == &to) return;
+    HierarchyChanged();  // the walk meets it in another scene now
     auto& list = from->roots_;
     auto it = std::find_if(list.begin(), list.end(), [root](auto& p) { return p.get() == root; });
     if (it == list.end()) return;
@@ -516,8 +518,20 @@ std::vector<Behaviour*> FindBehavioursByTypeAnyOrder(const TypeInfo& target,
 }
 
 std::vector<Behaviour*> FindBehavioursByType(const TypeInfo& target, bool (*converts)(Behaviour*)) {
-    return Collect(
+    // Scans ask for the same types many times between changes (the station markers every
+    // frame): the sorted answer is kept until the hierarchy changes. Everything it rests on
+    // (behaviours made or gone, destroy marks, activity, parents, sibling and scene order)
+    // raises the hierarchy version.
+    WorldState& s = WI::S();
+    if (target.id >= s.foundOfType.size()) s.foundOfType.resize(target.id + 1);
+    WorldState::FoundOfType& kept = s.foundOfType[target.id];
+    const uint64_t hierarchy = HierarchyVersion();
+    if (kept.valid && kept.hierarchy == hierarchy) return kept.found;
+    kept.found = Collect(
         [&](const WorldState::TypeList& list) { return ListConverts(list, target, converts); });
+    kept.valid = true;
+    kept.hierarchy = hierarchy;
+    return kept.found;
 }
 
 }  // namespace engine

@@ -79,6 +79,14 @@ struct WorldState {
         std::vector<Ref<Behaviour>> live;
     };
     std::vector<TypeList> byType;
+    // FindBehavioursByType's last answer for a target type, by the target's id: the same
+    // while the hierarchy version it was found at holds.
+    struct FoundOfType {
+        bool valid = false;
+        uint64_t hierarchy = 0;
+        std::vector<Behaviour*> found;
+    };
+    std::vector<FoundOfType> foundOfType;
 
     std::vector<std::unique_ptr<TaskState>> tasks;
     TaskId nextTaskId = 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -14,6 +15,26 @@ struct Tool : engine::Behaviour {};
 struct Saw : Tool {};
 struct Net : Tool {};
 struct Other : engine::Behaviour {};
+
+std::vector<engine::Behaviour*> WalkForTools() {
+    return engine::FindBehaviours(
+        [](engine::Behaviour* x) { return engine::ComponentAs<Tool>(x) != nullptr; });
+}
+std::vector<engine::Behaviour*> ToolsByType() {
+    auto tools = engine::FindObjectsOfType<Tool>();
+    return {tools.begin(), tools.end()};
+}
+
+// Asks for the tools while its object is being disabled (a level unloading, say).
+struct Asker : engine::Behaviour {
+    static inline int asked = 0;
+    static inline bool agreed = true;
+    void OnDisable() {
+        ++asked;
+        agreed = agreed && ToolsByType() == WalkForTools();
+    }
+};
+CS_TYPE(Asker) {}
 
 std::vector<Tool*> AsSet(std::vector<Tool*> v) {
     std::sort(v.begin(), v.end());
@@ -101,6 +122,57 @@ TEST(ComponentLookupTest, FindObjectsOfTypeKeepsWalkOrder) {
     hidden->SetActive(true);
     EXPECT_EQ(engine::FindObjectsOfType<Net>().front(),
               engine::ComponentAs<Net>(hidden->behaviours().front().get()));
+}
+
+// The answer is kept between asks; after every kind of change it must be what a fresh walk
+// finds. Each change is made right after an ask, so a kept answer is there to go stale.
+TEST(ComponentLookupTest, AKeptAnswerFollowsEveryChangeOfTheHierarchy) {
+    testing_support::TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Root"}]})"));
+    using engine::CreateObject;
+    engine::Object* a = CreateObject("A");
+    engine::Object* b = CreateObject("B");
+    a->AddComponent<Saw>();
+    b->AddComponent<Net>();
+    engine::Object* c = CreateObject("C");
+    c->AddComponent<Tool>();
+    engine::Object* spare = CreateObject("Spare");
+    Tool* spareTool = spare->AddComponent<Tool>();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"new object", [&] { CreateObject("D")->AddComponent<Saw>(); }},
+        {"component added", [&] { b->AddComponent<Saw>(); }},
+        {"deactivated", [&] { a->SetActive(false); }},
+        {"reactivated", [&] { a->SetActive(true); }},
+        {"re-parented", [&] { a->transform().SetParent(&c->transform()); }},
+        {"sibling moved", [&] { c->transform().SetSiblingIndex(0); }},
+        {"to the persistent scene", [&] { engine::DontDestroyOnLoad(spare); }},
+        {"behaviour destroyed", [&] { engine::Destroy(spareTool); }},
+        {"object destroyed", [&] { engine::Destroy(b); }},
+        {"frame end", [&] { w.Step(); }},
+        {"disabled (no effect)", [&] { a->behaviours().front()->SetEnabled(false); }},
+    };
+    for (const Change& change : changes) {
+        ASSERT_EQ(ToolsByType(), WalkForTools()) << "before: " << change.what;
+        change.make();
+        EXPECT_EQ(ToolsByType(), WalkForTools()) << "after: " << change.what;
+        EXPECT_EQ(ToolsByType(), WalkForTools()) << "asked again after: " << change.what;
+    }
+
+    // A level unloading: each root's disable steps ask while the roots after it still stand.
+    for (const char* name : {"Level1", "Level2"}) {
+        engine::Object* level = CreateObject(name);
+        level->AddComponent<Tool>();
+        level->AddComponent<Asker>();
+    }
+    Asker::asked = 0;
+    ASSERT_TRUE(w.Load(R"({"objects": [{"name": "Next"}]})"));
+    EXPECT_EQ(Asker::asked, 2);
+    EXPECT_TRUE(Asker::agreed);
+    EXPECT_EQ(ToolsByType(), WalkForTools());
 }
 
 }  // namespace
