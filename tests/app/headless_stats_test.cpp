@@ -27,8 +27,7 @@ TEST(HeadlessStatsTest, WorldTimesEveryFrameWhileAProfileIsAttached) {
     const std::string line = app::HeadlessStats::Line(p, 0.5);
     EXPECT_EQ(line.rfind("6 frames/s, 166.6667 ms/frame: input ", 0), 0u) << line;
     for (int i = 0; i < engine::FrameProfile::kSteps; ++i)
-        EXPECT_NE(line.find(engine::FrameStepName(static_cast<FrameStep>(i))),
-                  std::string::npos);
+        EXPECT_NE(line.find(engine::FrameStepName(static_cast<FrameStep>(i))), std::string::npos);
     EXPECT_NE(line.find(", other "), std::string::npos);
     // No time measured yet reads as zero, not as a division by zero.
     EXPECT_EQ(app::HeadlessStats::Line(engine::FrameProfile{}, 0).rfind("0 frames/s, 0.0000", 0), 0u);
