@@ -49,16 +49,22 @@ public:
 private:
     void Run(std::stop_token stop) {
         while (!stop.stop_requested()) {
-            const bool up = ReadDefaultRoute();
-            last_.store(static_cast<int>(up ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                            : NetworkReachability::NotReachable),
-                        std::memory_order_relaxed);
+            last_.store(Look(), std::memory_order_relaxed);
             std::unique_lock lock(mutex_);
             wake_.wait_for(lock, stop, std::chrono::seconds(5), [] { return false; });
         }
     }
 
-    std::atomic<int> last_{static_cast<int>(NetworkReachability::NotReachable)};
+    static int Look() {
+        return static_cast<int>(ReadDefaultRoute()
+                                    ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                    : NetworkReachability::NotReachable);
+    }
+
+    // The first look is made before the first answer: had the thread made it, a run would
+    // see "not reachable" for as many frames as the thread took to start, a different number
+    // each run (a headless run passes hundreds of frames in a millisecond).
+    std::atomic<int> last_{Look()};
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::jthread thread_;  // last: starts once the members above exist
