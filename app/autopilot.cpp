@@ -1,6 +1,7 @@
 #include "app/autopilot.h"
 
 #include "app/autopilot_nearest.h"
+#include "app/autopilot_target.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -74,25 +75,6 @@ constexpr double kChaseSeconds = 30.0;
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 Vec3 BoatPosition() { return game::CharacterMove::scr->transform().position(); }
-
-/// Neither the boat nor one of its deck holders (where trash taken on board goes).
-bool OffDeckItself(const Object* o) {
-    if (o->GetComponent<game::ShipManager>()) return false;
-    const game::ShipManager* ships = game::ShipManager::scr.get();
-    return !ships || (o != ships->trashParent.get() && o != ships->metalTrashParent.get());
-}
-
-/// Nothing from o up is the boat or a deck holder.
-bool OffDeck(const Object* o) {
-    for (const Object* p = o; p; p = p->parentObject())
-        if (!OffDeckItself(p)) return false;
-    return true;
-}
-
-/// Active and not on deck (or on its way there).
-bool Floating(const Object* o) {
-    return o->activeInHierarchy() && !o->destroyQueued() && OffDeck(o);
-}
 
 /// Trash of this ship type still floating in the canal. Pieces mostly share a parent: its
 /// line up is walked once for a run of them.
@@ -582,15 +564,16 @@ bool Autopilot::ClickShipButton() {
 
 void Autopilot::Drive() {
     // Trash picked up rides on deck: it is no target any more. Nothing here destroys objects,
-    // so the target is looked up once.
+    // so the target is looked up once. A log whose collider is gone is cut.
     Object* const target = target_.get();
-    const game::OilTrash* oil = target ? target->GetComponent<game::OilTrash>() : nullptr;
+    const TargetLook::Facts* facts = target ? &look_.Of(target) : nullptr;
+    const game::OilTrash* oil = facts ? facts->slick : nullptr;
     const bool slick = oil != nullptr;
-    const bool log = target && target->GetComponent<game::SawObstacle>();
+    const bool log = facts && facts->log;
     const bool gone = !target || !target->activeInHierarchy() ||
-                      (goal_ == Goal::Collect && !slick && !log && !Floating(target)) ||
+                      (goal_ == Goal::Collect && !slick && !log && !facts->floating) ||
                       (slick && (!aimed_ || !oil->enabled())) ||
-                      (log && !target->GetComponent<engine::Collider>()->enabled());
+                      (log && (!facts->collider || !facts->collider->enabled()));
     if (goal_ == Goal::None || gone) {
         goal_ = Goal::None;
         atStation_ = false;

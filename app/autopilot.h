@@ -5,6 +5,7 @@
 // on the navigation mesh: collect, sell when full or when nothing reachable is left, buy
 // upgrades it can afford, change ship type for the trash left, and press next level on a win.
 
+#include "app/autopilot_target.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/boat/ship_manager.h"
@@ -74,6 +75,7 @@ private:
     // The ship type a change is for.
     game::ShipManager::Ships wanted_ = game::ShipManager::Ships::Collect;
     std::vector<engine::Vec3> path_;
+    TargetLook look_;  // what Drive reads of target_ each frame
     double nextReplan_ = 0;
     double nextDecide_ = 0;
     // Driving
