@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int32_t kVelocityIterations = 8;
 constexpr int32_t kPositionIterations = 3;
+// Rider candidates from one query past which they are grouped by layer.
+constexpr size_t kGroupCandidatesFrom = 16;
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -228,7 +231,11 @@ void PhysicsWorld::MarkDirty(uint32_t index) {
 const PhysicsWorld::Subtree& PhysicsWorld::SubtreeOf(const Object& root) {
     const uint64_t hierarchy = HierarchyVersion();
     if (hierarchy != subtreesHierarchy_ || members_ != subtreesMembers_) {
-        subtrees_.clear();
+        // A level's load lists thousands; clearing keeps that many buckets to wipe each time.
+        if (subtrees_.bucket_count() > 1024 && subtrees_.bucket_count() > 8 * subtrees_.size())
+            decltype(subtrees_)().swap(subtrees_);
+        else
+            subtrees_.clear();
         subtreesHierarchy_ = hierarchy;
         subtreesMembers_ = members_;
     }
@@ -965,7 +972,7 @@ void PhysicsWorld::TouchRiders() {
             return true;
         }
     };
-    thread_local std::vector<Candidate> candidates;
+    thread_local std::vector<Candidate> candidates, byLayer;
     thread_local std::vector<uint32_t> riding;  // body slots with riders
     const b2BroadPhase& broad = b2_->GetContactManager().m_broadPhase;
     touchingNow_.clear();
@@ -1000,13 +1007,39 @@ void PhysicsWorld::TouchRiders() {
         Collect collect{this, &broad, b.body, b.body->GetType() == b2_dynamicBody, &candidates};
         broad.Query(&collect, all);
         if (candidates.empty()) continue;
+        // A dense field finds hundreds: grouped by layer, each rider looks only at the layers
+        // it touches. The same pairs are tested either way.
+        const bool grouped = candidates.size() >= kGroupCandidatesFrom;
+        std::array<uint32_t, 33> start{};  // layer l's candidates: grouped[start[l], start[l + 1])
+        uint32_t present = 0;              // layers with candidates
+        if (grouped) {
+            for (const Candidate& k : candidates) {
+                if (k.layer < 0 || k.layer > 31) continue;  // touches no layer
+                ++start[static_cast<size_t>(k.layer) + 1];
+                present |= 1u << k.layer;
+            }
+            for (size_t l = 0; l < 32; ++l) start[l + 1] += start[l];
+            byLayer.resize(start[32]);
+            std::array<uint32_t, 32> next{};
+            std::copy_n(start.begin(), 32, next.begin());
+            for (const Candidate& k : candidates)
+                if (k.layer >= 0 && k.layer <= 31) byLayer[next[static_cast<size_t>(k.layer)]++] = k;
+        }
         for (uint32_t c : b.riderSlots) {
             const ColliderRec& r = colliders_[c];
             if (!r.rider || r.rider->empty() || !Live(c)) continue;
-            for (const Candidate& k : candidates) {
-                if (!layers_.Collides(r.layer, k.layer)) continue;
-                if (!b2TestOverlap(r.rider->box, k.fat)) continue;
+            auto test = [&](const Candidate& k) {
+                if (!b2TestOverlap(r.rider->box, k.fat)) return;
                 if (r.rider->Touches(xf, *k.shape, k.child, *k.xf)) touch(c, k.record);
+            };
+            if (!grouped) {
+                for (const Candidate& k : candidates)
+                    if (layers_.Collides(r.layer, k.layer)) test(k);
+                continue;
+            }
+            for (uint32_t want = layers_.CollidingWith(r.layer) & present; want != 0; want &= want - 1) {
+                const auto l = static_cast<size_t>(std::countr_zero(want));
+                for (uint32_t i = start[l]; i < start[l + 1]; ++i) test(byLayer[i]);
             }
         }
     }

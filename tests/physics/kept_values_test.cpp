@@ -1,8 +1,9 @@
 // What the physics world keeps between steps (a body's mass summing order, each collider's
-// shape masses, the inverse of a body's frame) agrees with working it out afresh after every
-// kind of change that must renew it.
+// shape masses, the inverse of a body's frame, its rider list) agrees with working it out
+// afresh after every kind of change that must renew it; riders sift a dense field by layer.
 #include "engine/core/object.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/physics/physics_scenes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,10 @@ using engine::Vec3;
 using testing_support::TestWorld;
 
 constexpr float kStep = 0.02f;
+
+engine::PhysicsWorld& sim(TestWorld& w) {
+    return engine::PhysicsSystem::Of(w.world()).simulation();
+}
 
 // A boat carrying trigger pieces (riders) and a solid hull part, a second carrier, and a
 // static zone and wall for them to touch.
@@ -141,6 +149,51 @@ TEST(KeptValuesTest, AgreeWithAFreshWorkingAfterEveryChange) {
             EXPECT_EQ(sim.KeptMismatches(true), "");
         }
     }
+}
+
+// Many candidates from one query are grouped by layer: each rider still touches exactly the
+// items it overlaps on the layers it collides with.
+TEST(KeptValuesTest, RidersInADenseFieldTouchTheItemsOfTheirLayers) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"objects": []})"));
+    engine::PhysicsSystem& physics = engine::PhysicsSystem::Of(w.world());
+    for (auto [a, b] : {std::pair{12, 14}, {12, 20}, {13, 20}}) physics.IgnoreLayerCollision(a, b);
+    // 6 x 6 static trigger items one unit apart on layers 12, 13, 14, 3 and 20 in turn.
+    const int layers[] = {12, 13, 14, 3, 20};
+    std::vector<engine::ContactCounter*> items;
+    for (int i = 0; i < 36; ++i) {
+        engine::Object* o = engine::CreateObject("Item" + std::to_string(i));
+        o->transform().SetPosition(Vec3(static_cast<float>(i % 6), 0, static_cast<float>(i / 6)));
+        o->SetLayer(layers[i % 5]);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = Vec3(0.5f, 1, 0.5f);
+        items.push_back(o->AddComponent<engine::ContactCounter>());
+    }
+    // A carrier with a rider over the whole field on layer 12 and a small one on layer 13
+    // over item 0 only.
+    engine::Object* carrier = engine::CreateObject("Carrier");
+    carrier->transform().SetPosition(Vec3(2.5f, 0, 2.5f));
+    carrier->AddComponent<Rigidbody>();
+    auto addRider = [&](const char* name, int layer, Vec3 at, Vec3 size) {
+        engine::Object* o = engine::CreateObject(name);
+        o->transform().SetParent(&carrier->transform(), false);
+        o->transform().SetLocalPosition(at);
+        o->SetLayer(layer);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = size;
+    };
+    addRider("Wide", 12, Vec3(0), Vec3(7, 1, 7));
+    addRider("Small", 13, Vec3(-2.5f, 0, -2.5f), Vec3(0.4f, 1, 0.4f));
+    w.Step(2, kStep);
+    for (int i = 0; i < 36; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        const int layer = layers[i % 5];
+        const int expected = (layer == 12 || layer == 13 || layer == 3) + (i == 0);
+        EXPECT_EQ(items[static_cast<size_t>(i)]->enters, expected);
+    }
+    EXPECT_EQ(sim(w).KeptMismatches(true), "");
 }
 
 }  // namespace
