@@ -71,22 +71,28 @@ Mat4 Camera::projectionMatrix() const {
 
 CameraView Camera::view() const {
     const Vec2 s = ScreenSize();
-    const std::array<uint32_t, 5> lens{Bits(fieldOfView), Bits(nearClipPlane),
-                                       Bits(farClipPlane), Bits(s.x), Bits(s.y)};
-    const bool lensSame = lensKept_ && lens == lensKey_;
+    // Compared field by field: keys built on the stack and compared at once stall on
+    // reading back what was just written.
+    const auto& lens = lensKey_;
+    const bool lensSame = lensKept_ && lens[0] == Bits(fieldOfView) &&
+                          lens[1] == Bits(nearClipPlane) && lens[2] == Bits(farClipPlane) &&
+                          lens[3] == Bits(s.x) && lens[4] == Bits(s.y);
     if (!lensSame) {
         projection_ = projectionMatrix();
-        lensKey_ = lens;
+        lensKey_ = {Bits(fieldOfView), Bits(nearClipPlane), Bits(farClipPlane), Bits(s.x),
+                    Bits(s.y)};
         lensKept_ = true;
     }
     const Transform& t = transform();
     const Vec3 p = t.position();
     const Quat q = t.rotation();
-    const std::array<uint32_t, 7> pose{Bits(p.x), Bits(p.y), Bits(p.z), Bits(q.w),
-                                       Bits(q.x), Bits(q.y), Bits(q.z)};
-    if (!lensSame || !poseKept_ || pose != poseKey_) {
+    const auto& pose = poseKey_;
+    const bool poseSame = poseKept_ && pose[0] == Bits(p.x) && pose[1] == Bits(p.y) &&
+                          pose[2] == Bits(p.z) && pose[3] == Bits(q.w) && pose[4] == Bits(q.x) &&
+                          pose[5] == Bits(q.y) && pose[6] == Bits(q.z);
+    if (!lensSame || !poseSame) {
         viewProjection_ = projection_ * worldToCameraMatrix();
-        poseKey_ = pose;
+        poseKey_ = {Bits(p.x), Bits(p.y), Bits(p.z), Bits(q.w), Bits(q.x), Bits(q.y), Bits(q.z)};
         poseKept_ = true;
     }
     CameraView v;

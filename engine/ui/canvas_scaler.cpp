@@ -21,20 +21,27 @@ CS_TYPE(CanvasScaler) {
 
 namespace {
 bool Positive(float v) { return std::isfinite(v) && v > 0; }
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 }  // namespace
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
-    const std::array<uint32_t, 8> input{static_cast<uint32_t>(uiScaleMode),
-                                        std::bit_cast<uint32_t>(referenceResolution.x),
-                                        std::bit_cast<uint32_t>(referenceResolution.y),
-                                        static_cast<uint32_t>(screenMatchMode),
-                                        std::bit_cast<uint32_t>(matchWidthOrHeight),
-                                        std::bit_cast<uint32_t>(scaleFactor),
-                                        std::bit_cast<uint32_t>(screen.x),
-                                        std::bit_cast<uint32_t>(screen.y)};
-    if (remembered_ && input == lastInput_) return lastFactor_;
+    // Compared field by field: an array of the inputs built on the stack and compared at
+    // once stalls on reading back what was just written.
+    const auto& k = lastInput_;
+    if (remembered_ && k[0] == static_cast<uint32_t>(uiScaleMode) &&
+        k[1] == Bits(referenceResolution.x) && k[2] == Bits(referenceResolution.y) &&
+        k[3] == static_cast<uint32_t>(screenMatchMode) && k[4] == Bits(matchWidthOrHeight) &&
+        k[5] == Bits(scaleFactor) && k[6] == Bits(screen.x) && k[7] == Bits(screen.y))
+        return lastFactor_;
     lastFactor_ = Compute(screen);
-    lastInput_ = input;
+    lastInput_ = {static_cast<uint32_t>(uiScaleMode),
+                  Bits(referenceResolution.x),
+                  Bits(referenceResolution.y),
+                  static_cast<uint32_t>(screenMatchMode),
+                  Bits(matchWidthOrHeight),
+                  Bits(scaleFactor),
+                  Bits(screen.x),
+                  Bits(screen.y)};
     remembered_ = true;
     return lastFactor_;
 }

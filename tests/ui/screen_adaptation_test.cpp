@@ -14,8 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,41 @@ TEST_F(ScreenTest, TheCanvasScalesFromTheMainCamerasAspect) {
 }
 
 // The shipped level canvas is laid out in the modifier's 720 x 1280 units.
+TEST_F(ScreenTest, AScalerKeepsItsFactorOnlyWhileEveryInputIsTheSame) {
+    // The factor is kept with the bits of its inputs: after each change it must be what a
+    // scaler that never answered before gives.
+    LoadOrFail(R"({"objects": [{"name": "Kept"}, {"name": "Fresh"}]})");
+    using Scaler = engine::CanvasScaler;
+    auto* kept = tw.Find("Kept")->AddComponent<Scaler>();
+    kept->uiScaleMode = Scaler::ScaleMode::ScaleWithScreenSize;
+    engine::Vec2 screen{720, 1280};
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"first", [] {}},
+        {"nothing", [] {}},
+        {"screen width", [&] { screen.x = 1080; }},
+        {"screen height", [&] { screen.y = 1920; }},
+        {"reference width", [&] { kept->referenceResolution.x = 450; }},
+        {"reference height", [&] { kept->referenceResolution.y = 975; }},
+        {"match", [&] { kept->matchWidthOrHeight = 0.5f; }},
+        {"match mode", [&] { kept->screenMatchMode = Scaler::ScreenMatchMode::Expand; }},
+        {"shrink", [&] { kept->screenMatchMode = Scaler::ScreenMatchMode::Shrink; }},
+        {"constant", [&] { kept->uiScaleMode = Scaler::ScaleMode::ConstantPixelSize; }},
+        {"its factor", [&] { kept->scaleFactor = 2.5f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const float got = kept->ComputeScaleFactor(screen);
+        auto* fresh = tw.Find("Fresh")->AddComponent<Scaler>();
+        fresh->uiScaleMode = kept->uiScaleMode;
+        fresh->referenceResolution = kept->referenceResolution;
+        fresh->screenMatchMode = kept->screenMatchMode;
+        fresh->matchWidthOrHeight = kept->matchWidthOrHeight;
+        fresh->scaleFactor = kept->scaleFactor;
+        EXPECT_EQ(got, fresh->ComputeScaleFactor(screen)) << what;
+        engine::Destroy(fresh);
+    }
+}
+
 TEST_F(ScreenTest, TheShippedLevelCanvasIsAuthoredAtTheModifiersSize) {
     std::ifstream in(std::string(CS_ASSETS_DIR) + "/resources/UI/Level Canvas.json");
     const nlohmann::json canvas = nlohmann::json::parse(in);
