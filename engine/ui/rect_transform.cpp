@@ -31,8 +31,9 @@ void RectTransform::SetOffsetMax(Vec2 value) {
 
 Rect RectTransform::rect() const { return ui_detail::FrameOf(gameObject()).rect; }
 
-void RectTransform::GetScreenCorners(Vec2 (&corners)[4]) const {
-    const ui_detail::RectFrame f = ui_detail::FrameOf(gameObject());
+namespace {
+
+void CornersOf(const ui_detail::RectFrame& f, Vec2 (&corners)[4]) {
     const Vec2 lo = f.rect.min(), hi = f.rect.max();
     corners[0] = f.toScreen.Apply(lo);
     corners[1] = f.toScreen.Apply({lo.x, hi.y});
@@ -40,9 +41,17 @@ void RectTransform::GetScreenCorners(Vec2 (&corners)[4]) const {
     corners[3] = f.toScreen.Apply({hi.x, lo.y});
 }
 
-Rect RectTransform::screenRect() const {
+}  // namespace
+
+void RectTransform::GetScreenCorners(Vec2 (&corners)[4]) const {
+    CornersOf(ui_detail::FrameOf(gameObject()), corners);
+}
+
+Rect RectTransform::screenRect() const { return ScreenBounds(ui_detail::FrameOf(gameObject())); }
+
+Rect RectTransform::ScreenBounds(const ui_detail::RectFrame& frame) {
     Vec2 c[4];
-    GetScreenCorners(c);
+    CornersOf(frame, c);
     const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
     const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
@@ -60,6 +69,9 @@ RectTransform::ScreenMapping RectTransform::screenMapping() const {
     const ui_detail::RectFrame f = ui_detail::FrameOf(gameObject());
     ScreenMapping m;
     m.rect = f.rect;
+    m.toScreenX_ = f.toScreen.x;
+    m.toScreenY_ = f.toScreen.y;
+    m.toScreenOrigin_ = f.toScreen.origin;
     ui_detail::Affine inv;
     if (!f.toScreen.Invert(inv)) return m;
     m.invertible_ = true;
@@ -73,6 +85,10 @@ bool RectTransform::ScreenMapping::ScreenToLocal(Vec2 screen, Vec2& local) const
     if (!invertible_) return false;
     local = ui_detail::Affine{x_, y_, origin_}.Apply(screen);
     return true;
+}
+
+Vec2 RectTransform::ScreenMapping::LocalToScreen(Vec2 local) const {
+    return ui_detail::Affine{toScreenX_, toScreenY_, toScreenOrigin_}.Apply(local);
 }
 
 Canvas* RectTransform::rootCanvas() const { return ui_detail::OutermostCanvas(gameObject()); }

@@ -15,6 +15,9 @@
 namespace engine {
 
 class Canvas;
+namespace ui_detail {
+struct RectFrame;
+}
 
 class RectTransform : public Behaviour {
 public:
@@ -40,6 +43,8 @@ public:
     Rect rect() const;
     /// Axis-aligned bounds of the rectangle on screen, pixels, origin bottom-left.
     Rect screenRect() const;
+    /// screenRect of a widget whose frame (engine/ui's own) is already worked out.
+    static Rect ScreenBounds(const ui_detail::RectFrame& frame);
     /// Corners on screen in pixels: lower-left, upper-left, upper-right, lower-right.
     void GetScreenCorners(Vec2 (&corners)[4]) const;
     /// A point of the own space (origin at the pivot) in screen pixels.
@@ -47,17 +52,20 @@ public:
     /// A screen point in the own space; false when the widget is scaled to nothing.
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
 
-    /// The rectangle and the way back from the screen as they are now, for mapping many
-    /// points while nothing above the widget moves (each ScreenToLocal walks up to its canvas).
+    /// The rectangle and the ways to and from the screen as they are now, for mapping many
+    /// points while nothing above the widget moves (each single ask places it again).
     struct ScreenMapping {
         Rect rect;  ///< As rect().
         /// As ScreenToLocal at the time the mapping was taken.
         bool ScreenToLocal(Vec2 screen, Vec2& local) const;
+        /// As LocalToScreen at the time the mapping was taken.
+        Vec2 LocalToScreen(Vec2 local) const;
 
     private:
         friend class RectTransform;
         bool invertible_ = false;
-        Vec2 x_{1, 0}, y_{0, 1}, origin_{0, 0};
+        Vec2 x_{1, 0}, y_{0, 1}, origin_{0, 0};                          // screen to local
+        Vec2 toScreenX_{1, 0}, toScreenY_{0, 1}, toScreenOrigin_{0, 0};  // local to screen
     };
     ScreenMapping screenMapping() const;
     /// The outermost canvas above (or on) this object, or null.

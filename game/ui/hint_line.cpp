@@ -103,21 +103,26 @@ void HintLine::Place(engine::Object& hint) const {
     if (!self || !rt || !parent || rt->anchorMin != rt->anchorMax) return;
     const engine::Canvas* canvas = self->rootCanvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    // Nothing below moves a widget until the hint is placed at the end: each frame is worked
+    // out once.
+    const engine::Vec2 own = rt->rect().size();
     // The box the words take, not the whole width their rectangle allows.
-    engine::Vec2 size = rt->rect().size();
+    engine::Vec2 size = own;
     if (const auto* text = hint.GetComponent<engine::Text>(); text && text->fontSize > 0) {
         const float used = static_cast<float>(text->fontSizeUsedForBestFit());
         size.x = std::min(size.x, text->preferredSize().x * used / static_cast<float>(text->fontSize));
     }
-    const engine::Vec2 wanted = self->LocalToScreen(self->rect().center() + engine::Vec2(0, lineY));
+    const engine::RectTransform::ScreenMapping line = self->screenMapping();
+    const engine::Vec2 wanted = line.LocalToScreen(line.rect.center() + engine::Vec2(0, lineY));
     const std::vector<engine::Rect> keepOut = engine::KeepClear::Current();
     const engine::Vec2 at =
         engine::ScreenFit::Clear(wanted, size * scale, engine::Screen::safeArea(), keepOut);
+    const engine::RectTransform::ScreenMapping toParent = parent->screenMapping();
     engine::Vec2 local;
-    if (!parent->ScreenToLocal(at, local)) return;
-    const engine::Rect p = parent->rect();
+    if (!toParent.ScreenToLocal(at, local)) return;
+    const engine::Rect p = toParent.rect;
     const engine::Vec2 anchor = p.min() + p.size() * rt->anchorMin;
-    rt->anchoredPosition = local - anchor - (engine::Vec2(0.5f) - rt->pivot) * rt->rect().size();
+    rt->anchoredPosition = local - anchor - (engine::Vec2(0.5f) - rt->pivot) * own;
 }
 
 }  // namespace game

@@ -129,7 +129,10 @@ void HintPointer::Refresh() {
     at = engine::ScreenFit::Clear(at, Vec2(size * scale), safe, keepOut);
     auto* rt = a->GetComponent<engine::RectTransform>();
     Vec2 local;
-    if (rt && self->ScreenToLocal(at, local)) rt->anchoredPosition = local - self->rect().center();
+    if (rt) {
+        const engine::RectTransform::ScreenMapping toSelf = self->screenMapping();
+        if (toSelf.ScreenToLocal(at, local)) rt->anchoredPosition = local - toSelf.rect.center();
+    }
     if (rt) rt->sizeDelta = {size, size};
     a->transform().SetLocalEulerAngles({0, 0, angle});
 }
