@@ -37,7 +37,7 @@ protected:
     void ExpectAsFresh(const char* step) {
         SCOPED_TRACE(step);
         for (const bool widgetsOnly : {false, true})
-            for (const KeepClear* except : {static_cast<KeepClear*>(nullptr), Mark("Canvas/Panel/B")}) {
+            for (const KeepClear* except : {static_cast<KeepClear*>(nullptr), Mark("Canvas/Panel/B") ? Mark("Canvas/Panel/B") : Mark("Scaled/Panel/B")}) {
                 const std::vector<Rect> kept = KeepClear::Current(widgetsOnly, except);
                 const std::vector<Rect> fresh = Fresh(widgetsOnly, except);
                 ASSERT_EQ(kept.size(), fresh.size()) << "widgets only " << widgetsOnly;
@@ -56,13 +56,17 @@ TEST_F(KeepClearTest, TheKeptListAnswersAsAFreshLookAfterEveryChange) {
           {"name": "Panel", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200]}],
            "children": [{"name": "B", "components": [{"type": "RectTransform"}, {"type": "KeepClear"}]}]},
           {"name": "C", "components": [{"type": "RectTransform", "sizeDelta": [30, 30]}]}]},
+        {"name": "Scaled", "components": [{"type": "Canvas"}, {"type": "CanvasScaler",
+           "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [450, 800]}],
+         "children": [{"name": "D", "components": [{"type": "RectTransform",
+           "anchoredPosition": [40, -60]}, {"type": "KeepClear"}]}]},
         {"name": "Boat", "components": [{"type": "KeepClear", "size": [0.2, 0.2, 0.2]}]}]})");
-    order = {"Canvas/A", "Canvas/Panel/B", "Boat"};
+    order = {"Canvas/A", "Canvas/Panel/B", "Scaled/D", "Boat"};
     engine::CameraView::SetMain({});
     tw.Step();
     ASSERT_NE(Mark("Canvas/Panel/B"), nullptr);
     ExpectAsFresh("as loaded");
-    EXPECT_EQ(KeepClear::Current().size(), 3u);
+    EXPECT_EQ(KeepClear::Current().size(), 4u);
 
     tw.Find("Canvas/A")->GetComponent<engine::RectTransform>()->anchoredPosition = {-80, 30};
     tw.Find("Canvas/Panel")->GetComponent<engine::RectTransform>()->sizeDelta = {300, 20};
@@ -72,13 +76,16 @@ TEST_F(KeepClearTest, TheKeptListAnswersAsAFreshLookAfterEveryChange) {
     Mark("Canvas/Panel/B")->SetEnabled(false);
     ExpectAsFresh("a mark turned off");
     Mark("Canvas/Panel/B")->SetEnabled(true);
-    order = {"Canvas/A", "Boat", "Canvas/Panel/B"};
+    order = {"Canvas/A", "Scaled/D", "Boat", "Canvas/Panel/B"};
     ExpectAsFresh("turned on again, now last");
 
     tw.Find("Canvas/Panel")->SetActive(false);
     ExpectAsFresh("its parent hidden");
     tw.Find("Canvas/Panel")->SetActive(true);
     ExpectAsFresh("its parent shown again");
+    tw.Find("Canvas/Panel")->transform().SetParent(&tw.Find("Scaled")->transform(), false);
+    order = {"Canvas/A", "Scaled/D", "Boat", "Scaled/Panel/B"};
+    ExpectAsFresh("moved into the scaled canvas");
 
     tw.Find("Canvas/C")->AddComponent<KeepClear>();
     order.push_back("Canvas/C");
@@ -91,7 +98,7 @@ TEST_F(KeepClearTest, TheKeptListAnswersAsAFreshLookAfterEveryChange) {
     ExpectAsFresh("a mark being destroyed");
     tw.Step();
     ExpectAsFresh("a mark destroyed");
-    EXPECT_EQ(KeepClear::Current().size(), 3u);
+    EXPECT_EQ(KeepClear::Current().size(), 4u);
 
     tw.Find("Boat")->GetComponent<engine::RectTransform>()->SetEnabled(false);
     ExpectAsFresh("the world mark's RectTransform turned off: still a widget");
@@ -99,7 +106,7 @@ TEST_F(KeepClearTest, TheKeptListAnswersAsAFreshLookAfterEveryChange) {
     tw.Step();
     engine::CameraView::ClearMain();
     ExpectAsFresh("a world mark again, with no camera");
-    EXPECT_EQ(KeepClear::Current().size(), 2u);
+    EXPECT_EQ(KeepClear::Current().size(), 3u);
 }
 
 }  // namespace
