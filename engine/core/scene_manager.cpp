@@ -1,7 +1,9 @@
 // Scene loading by build index, at once or asynchronously, and object look-ups.
 #include "engine/core/content.h"
 #include "engine/core/hierarchy_version.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/user_file.h"
 #include "engine/core/world_state.h"
 
 #include <nlohmann/json.hpp>
@@ -68,17 +70,38 @@ std::unique_ptr<Scene> WI::BuildScene(int buildIndex, const std::string& file,
         else
             Log::Error(error);
     };
-    nlohmann::json j;
+    std::shared_ptr<const nlohmann::json> parsed;
     std::string error;
     if (text) {
-        if (!Content::ParseJson(*text, file, j, error)) {
+        auto j = std::make_shared<nlohmann::json>();
+        if (!Content::ParseJson(*text, file, *j, error)) {
             fail(error);
             return nullptr;
         }
-    } else if (!Content::ReadJsonFile(file, j, error)) {
-        fail(error);
-        return nullptr;
+        parsed = std::move(j);
+    } else {
+        std::string fileText;
+        if (ReadUserFile(file, Content::kMaxContentFileBytes, fileText, error) !=
+            UserFileStatus::Ok) {
+            fail(error);
+            return nullptr;
+        }
+        auto& kept = S().parsedScenes;
+        auto it = kept.find(file);
+        if (it != kept.end() && it->second.text == fileText) {
+            parsed = it->second.json;
+        } else {
+            auto j = std::make_shared<nlohmann::json>();
+            if (!Content::ParseJson(fileText, file, *j, error)) {
+                if (it != kept.end()) kept.erase(it);
+                fail(error);
+                return nullptr;
+            }
+            parsed = std::move(j);
+            kept[file] = {std::move(fileText), parsed};
+        }
     }
+    const nlohmann::json& j = *parsed;
     LoadContext ctx(file);
     std::vector<std::unique_ptr<Object>> roots;
     if (!Content::BuildScene(j, ctx, roots)) {
@@ -87,8 +110,9 @@ std::unique_ptr<Scene> WI::BuildScene(int buildIndex, const std::string& file,
              (ctx.errors().size() == 1 ? "" : "s") + ")");
         return nullptr;
     }
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                     : StemOf(file);
+    std::string name = j.contains("name") && j.at("name").is_string()
+                           ? j.at("name").get<std::string>()
+                           : StemOf(file);
     auto scene = std::make_unique<Scene>(buildIndex, std::move(name), file);
     for (auto& r : roots) {
         r->scene_ = scene.get();

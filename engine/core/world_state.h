@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/core/world_static.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <coroutine>
 #include <deque>
 #include <functional>
@@ -105,6 +107,13 @@ struct WorldState {
     int nextListener = 1;
     std::vector<std::string> buildScenes;
     bool buildListRead = false;
+    // Scene files as last parsed, by path: a level change reads its scene again, and the
+    // parse is reused while the file's text is byte for byte the one parsed.
+    struct ParsedScene {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> json;
+    };
+    std::map<std::string, ParsedScene, std::less<>> parsedScenes;
 
     double fixedAccumulator = 0;
     bool quitRequested = false;

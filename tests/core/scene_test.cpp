@@ -83,6 +83,37 @@ TEST(SceneTest, LoadAtOnceHappensAtFrameEndAndKeepsSurvivors) {
     EXPECT_TRUE(w.LogContains("scene: loaded 1 \"B\""));
 }
 
+// A scene file's parse is kept between loads of it (every level change loads the level
+// again); whatever changes in its text must be read.
+TEST(SceneTest, AReloadedSceneFileIsReadAgainWheneverItsTextChanged) {
+    TempDir dir;
+    TestWorld w;
+    const std::string file = (dir.path() / "s.json").string();
+    struct Load {
+        const char* text;
+        bool loads;
+        std::vector<std::string> roots;
+    };
+    const Load loads[] = {
+        {R"({"objects": [{"name": "A"}]})", true, {"A"}},
+        {R"({"objects": [{"name": "A"}]})", true, {"A"}},
+        {R"({"objects": [{"name": "B"}]})", true, {"B"}},  // same length, other text
+        {R"({"objects": [{"name": "B"}, {"name": "C"}]})", true, {"B", "C"}},
+        {R"({"objects": [{"name": )", false, {}},
+        {R"({"objects": [{"name": "B"}]})", true, {"B"}},  // a text parsed before
+        {"", false, {}},
+    };
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.text);
+        WriteFile(file, l.text);
+        ASSERT_EQ(w.world().OpenSceneFile(file), l.loads);
+        if (!l.loads) continue;
+        std::vector<std::string> roots;
+        for (auto& r : w.world().activeScene()->roots()) roots.push_back(r->name());
+        EXPECT_EQ(roots, l.roots);
+    }
+}
+
 TEST(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
     Assets a;
     TestWorld w(a.dir.str());
