@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -94,19 +95,45 @@ namespace {
 /// while the hierarchy does: parents, components and destroy marks all raise its version.
 struct Chain {
     Canvas* canvas = nullptr;
+    /// What a level's frame was last worked out from: its parent's frame and these.
+    struct Inputs {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        Quat rotation;
+        Vec3 scale;
+    };
     struct Link {
         const Object* object;
         const RectTransform* rect;  // null: passes its parent's frame through
+        Inputs in{};
+        RectFrame frame;  // as last worked out
     };
     std::vector<Link> links;  // top down
+    // The root frame's inputs when the frames were last worked out; none until then.
+    bool placed = false;
+    int screenWidth = 0, screenHeight = 0;
+    float scale = 0;
+    RectFrame root;
 };
+
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+/// True when the level would be placed from the same numbers as last time.
+bool SameInputs(const Chain::Inputs& in, const RectTransform& rt, const Transform& t) {
+    return SameBits(in.anchoredPosition, rt.anchoredPosition) &&
+           SameBits(in.sizeDelta, rt.sizeDelta) && SameBits(in.anchorMin, rt.anchorMin) &&
+           SameBits(in.anchorMax, rt.anchorMax) && SameBits(in.pivot, rt.pivot) &&
+           SameBits(in.rotation, t.localRotation()) && SameBits(in.scale, t.localScale());
+}
 
 struct ChainCache {
     uint64_t hierarchy = 0;
     std::unordered_map<const Object*, Chain> chains;
 };
 
-const Chain& ChainOf(const Object& object) {
+Chain& ChainOf(const Object& object) {
     // Widgets are asked for several times a frame and the hierarchy seldom changes.
     thread_local ChainCache cache;
     const uint64_t version = HierarchyVersion();
@@ -124,7 +151,7 @@ const Chain& ChainOf(const Object& object) {
             top = o;
         }
     for (const Object* o = &object; o != top; o = o->parentObject())
-        chain.links.push_back({o, o->GetComponent<RectTransform>()});
+        chain.links.push_back({o, o->GetComponent<RectTransform>(), {}, {}});
     std::reverse(chain.links.begin(), chain.links.end());
     return chain;
 }
@@ -134,18 +161,51 @@ const Chain& ChainOf(const Object& object) {
 Canvas* OutermostCanvas(const Object& object) { return ChainOf(object).canvas; }
 
 RectFrame FrameOf(const Object& object) {
-    const Chain& chain = ChainOf(object);
-    // Outside any canvas the top object is placed in an empty rectangle at the screen origin.
-    // Each level is placed into the other of two frames: copying it back stalls the copy.
-    RectFrame f[2];
-    if (chain.canvas) f[0] = RootFrame(*chain.canvas);
-    int at = 0;
-    for (const Chain::Link& link : chain.links) {
-        if (!link.rect) continue;
-        PlaceChild(f[at], *link.rect, *link.object, f[at ^ 1]);
-        at ^= 1;
+    Chain& chain = ChainOf(object);
+    // Widgets are asked for again and again while nothing moves: each level keeps its frame
+    // with the exact numbers it came from, and only levels from the first changed one down
+    // are placed again (the same arithmetic, so the same bits).
+    size_t from = 0;
+    if (chain.canvas) {
+        const int w = Screen::width(), h = Screen::height();
+        const float scale = chain.canvas->scaleFactor();
+        if (!chain.placed || w != chain.screenWidth || h != chain.screenHeight ||
+            !SameBits(scale, chain.scale)) {
+            chain.root = RootFrame(*chain.canvas);
+            chain.screenWidth = w;
+            chain.screenHeight = h;
+            chain.scale = scale;
+            chain.placed = false;
+        }
+    } else if (!chain.placed) {
+        // Outside any canvas the top object is placed in an empty rectangle at the origin.
+        chain.root = RectFrame{};
     }
-    return f[at];
+    if (chain.placed) {
+        from = chain.links.size();
+        for (size_t i = 0; i < chain.links.size(); ++i) {
+            const Chain::Link& link = chain.links[i];
+            if (link.rect && !SameInputs(link.in, *link.rect, link.object->transform())) {
+                from = i;
+                break;
+            }
+        }
+    }
+    for (size_t i = from; i < chain.links.size(); ++i) {
+        Chain::Link& link = chain.links[i];
+        const RectFrame& parent = i == 0 ? chain.root : chain.links[i - 1].frame;
+        if (!link.rect) {
+            link.frame = parent;
+            continue;
+        }
+        const RectTransform& rt = *link.rect;
+        const Transform& t = link.object->transform();
+        link.in = {rt.anchorMin,        rt.anchorMax,       rt.pivot,      rt.sizeDelta,
+                   rt.anchoredPosition, t.localRotation(), t.localScale()};
+        PlaceChild(parent, rt, *link.object, link.frame);
+    }
+    chain.placed = true;
+    return chain.links.empty() ? chain.root : chain.links.back().frame;
 }
 
 }  // namespace engine::ui_detail

@@ -160,8 +160,8 @@ TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
                 if (auto* up = o->GetComponent<engine::Canvas>()) top = up;
             const auto* scaler = top->GetComponent<engine::CanvasScaler>();
             const float want = scaler && scaler->enabled()
-                                   ? scaler->ComputeScaleFactor({engine::Screen::width() * 1.0f,
-                                                                 engine::Screen::height() * 1.0f})
+                                   ? scaler->ComputeScaleFactor({static_cast<float>(engine::Screen::width()),
+                                                                 static_cast<float>(engine::Screen::height())})
                                    : 1.0f;
             EXPECT_EQ(c->scaleFactor(), want) << what << ": " << c->gameObject().Path();
         }
@@ -178,6 +178,16 @@ TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"as loaded", [] {}},
         {"a plain field", [&] { rt("Canvas/Panel")->anchoredPosition = {-30, 60}; }},
+        // Plain fields, at the top and the bottom of a chain: no hierarchy change.
+        {"anchors", [&] { rt("Canvas/Panel/Icon")->anchorMin = {0.25f, 0}; }},
+        {"anchor max", [&] { rt("Canvas/Panel")->anchorMax = {0.6f, 0.5f}; }},
+        {"pivot", [&] { rt("Canvas/Panel/Icon")->pivot = {0, 1}; }},
+        {"size", [&] { rt("Canvas/Panel")->sizeDelta = {310, 190}; }},
+        {"turn", [&] { tw.Find("Canvas/Panel")->transform().SetLocalEulerAngles({0, 0, -15}); }},
+        {"scale", [&] { tw.Find("Canvas/Panel/Icon")->transform().SetLocalScale({2, 0.5f, 1}); }},
+        {"scaler field",
+         [&] { tw.Get<engine::CanvasScaler>("Canvas")->referenceResolution = {500, 900}; }},
+        {"screen", [&] { engine::Screen::SetResolution(450, 975); }},
         {"re-parented",
          [&] { tw.Find("Canvas/Side")->transform().SetParent(&tw.Find("Canvas/Panel")->transform()); }},
         {"to another canvas",
