@@ -95,6 +95,30 @@ struct NavMesh::Impl {
         if (dtStatusFailed(query->findNearestPoly(at, ext, &filter, &ref, out))) return false;
         return ref != 0;
     }
+
+    // A boat replans towards one end again and again: where the last end asked for snaps is
+    // kept (the same x, z and snap bit for bit; the mesh is this Impl's, remade by a build).
+    struct Snapped {
+        bool kept;
+        float x, z, snap;
+        bool found;
+        dtPolyRef ref;
+        float at[3];
+    };
+    mutable Snapped lastEnd{false, 0, 0, 0, false, 0, {}};
+    bool NearestEnd(Vec3 p, float snap, dtPolyRef& ref, float* out) const {
+        const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        if (lastEnd.kept && same(p.x, lastEnd.x) && same(p.z, lastEnd.z) &&
+            same(snap, lastEnd.snap)) {
+            ref = lastEnd.ref;
+            if (lastEnd.found) std::memcpy(out, lastEnd.at, sizeof lastEnd.at);
+            return lastEnd.found;
+        }
+        const bool found = Nearest(p, snap, ref, out);
+        lastEnd = {true, p.x, p.z, snap, found, ref, {}};
+        if (found) std::memcpy(lastEnd.at, out, sizeof lastEnd.at);
+        return found;
+    }
 };
 
 NavMesh::NavMesh() = default;
@@ -366,7 +390,8 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& out, float snap) const {
     const Impl& m = *impl_;
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (!m.Nearest(from, snap, startRef, start) || !m.Nearest(to, snap, endRef, end)) return false;
+    if (!m.Nearest(from, snap, startRef, start) || !m.NearestEnd(to, snap, endRef, end))
+        return false;
     dtPolyRef polys[kMaxPathPolys];
     int polyCount = 0;
     const dtStatus status = m.query->findPath(startRef, endRef, start, end, &m.filter, polys,

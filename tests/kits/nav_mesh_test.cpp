@@ -105,6 +105,43 @@ TYPED_TEST(NavBackendTest, PathGoesAroundTheWallThroughTheGap) {
     }
 }
 
+// A mesh asked for one end again and again (from other starts, with another snap, after a
+// rebuild) answers as a freshly built mesh does.
+TYPED_TEST(NavBackendTest, RepeatedEndsAnswerAsAFreshMeshDoes) {
+    NavMeshBuildInput sealed = Canal();
+    sealed.obstacles = {Rect(-0.5f, -6, 0.5f, 6)};
+    TypeParam mesh;
+    std::string error;
+    ASSERT_TRUE(mesh.Build(Canal(), error)) << error;
+    struct Ask {
+        Vec3 from, to;
+        float snap;
+        bool rebuildSealed;
+    };
+    const Vec3 end(8, 0, -3), offBank(8, 0, 5.6f);
+    const Ask asks[] = {
+        {{-8, 0, -3}, end, 4.0f, false},     {{-7, 0, 4}, end, 4.0f, false},
+        {{-7, 0, 4}, end, 4.0f, false},      {{6, 0, 0}, end, 0.5f, false},
+        {{-8, 0, -3}, offBank, 4.0f, false}, {{-8, 0, -3}, offBank, 0.1f, false},
+        {{-8, 0, -3}, offBank, 4.0f, false}, {{-8, 0, -3}, end, 4.0f, true},
+        {{6, 0, 0}, end, 4.0f, false},
+    };
+    bool isSealed = false;
+    for (const Ask& a : asks) {
+        if (a.rebuildSealed) {
+            ASSERT_TRUE(mesh.Build(sealed, error)) << error;
+            isSealed = true;
+        }
+        TypeParam fresh;
+        ASSERT_TRUE(fresh.Build(isSealed ? sealed : Canal(), error)) << error;
+        NavPath want, got;
+        const bool found = fresh.FindPath(a.from, a.to, want, a.snap);
+        EXPECT_EQ(mesh.FindPath(a.from, a.to, got, a.snap), found);
+        EXPECT_EQ(got.complete, want.complete);
+        EXPECT_EQ(got.corners, want.corners);
+    }
+}
+
 TYPED_TEST(NavBackendTest, SealedOffTargetGivesAPartialPathAndOffMeshPointsNone) {
     NavMeshBuildInput in = Canal();
     in.obstacles = {Rect(-0.5f, -6, 0.5f, 6)};
