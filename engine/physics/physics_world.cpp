@@ -1102,6 +1102,7 @@ void PhysicsWorld::ShapeMasses(uint32_t index, std::vector<ShapeMass>& out) cons
     // shapes are taken where its fixtures would sit.
     const ColliderRec& r = colliders_[index];
     out.clear();
+    if (r.body == kStatic) return;  // only a body sums them; it joins one by a build
     auto add = [&](const b2Shape& s, float density) {
         if (density == 0.0f) return;
         b2MassData md;

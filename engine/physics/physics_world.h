@@ -125,7 +125,8 @@ private:
         // tested here each step, so moving with the body costs Box2D's broad phase nothing.
         std::unique_ptr<RiderShapes> rider;
         uint64_t built = 0;    // when its fixtures (or rider shapes) were made
-        // Its shapes' masses in the order MassWithRiders sums them, taken as they are made.
+        // Its shapes' masses in the order MassWithRiders sums them, taken as they are made on a
+        // body (none while static).
         std::vector<ShapeMass> masses;
         int riderTouches = 0;  // entries in riderTouches_
         uint64_t chain = 0;      // hash of the parent chain when placed
@@ -200,7 +201,8 @@ private:
     void TouchRiders();
     /// What b2Body::ResetMassData and GetMassData give, with the riders' shapes as fixtures.
     void MassWithRiders(BodyRec& b, b2MassData& md);
-    /// The masses of the shapes `index` has now, in summing order, into `out`.
+    /// The masses of the shapes `index` has now, in summing order, into `out`; none while
+    /// it is static.
     void ShapeMasses(uint32_t index, std::vector<ShapeMass>& out) const;
     void CreateFixtures(uint32_t index, const Footprint& f);
     void BuildShapes(uint32_t index, const Footprint& f);
