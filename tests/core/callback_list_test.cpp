@@ -1,4 +1,5 @@
-// Callback lists: bands run lowest first, each in the order its listeners were added.
+// Callback lists: bands run lowest first, each in the order its listeners were added; a call
+// runs the list as it stood when it began.
 #include "engine/core/callback_list.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,38 @@ TEST(CallbackListTest, BandsRunLowestFirstEachInTheOrderAdded) {
     order.clear();
     list.InvokeBand(1, 0);
     EXPECT_EQ(order, (std::vector<int>{1, 6}));
+}
+
+// A call runs the list as it stood when the call began, whatever its listeners do to it;
+// a copied list is its own.
+TEST(CallbackListTest, ACallRunsTheListAsItStoodWhenItBegan) {
+    engine::CallbackList<int> list;
+    std::vector<int> order;
+    uint64_t second = 0;
+    list.Add([&](int depth) {
+        order.push_back(1);
+        list.Remove(second);                         // still called this time
+        list.Add([&](int) { order.push_back(3); });  // called from the next call on
+        if (depth == 0) list.Invoke(1);              // a nested call sees the change
+    });
+    second = list.Add([&](int) { order.push_back(2); });
+    engine::CallbackList<int> copy = list;
+    list.Invoke(0);
+    EXPECT_EQ(order, (std::vector<int>{1, 1, 3, 2}));
+    EXPECT_EQ(list.size(), 3u);
+    order.clear();
+    copy.Clear();
+    EXPECT_TRUE(copy.empty());
+    list.Invoke(5);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 3}));
+    order.clear();
+    list.Add([&](int) {
+        order.push_back(9);
+        list.Clear();
+    });
+    list.Invoke(5);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 3, 3, 9}));
+    EXPECT_TRUE(list.empty());
 }
 
 }  // namespace
