@@ -87,6 +87,7 @@ void StationMarkers::Gather() {
 void StationMarkers::Find() {
     if (foundHierarchy_ == engine::HierarchyVersion() && found_.size() == markers_.size()) return;
     foundHierarchy_ = engine::HierarchyVersion();
+    area_ = GetComponent<engine::RectTransform>();
     found_.clear();
     for (const Marker& m : markers_) {
         Found f{m.station.get(), m.icon.get(), nullptr, nullptr};
@@ -105,7 +106,7 @@ void StationMarkers::Refresh() {
     // Showing and hiding icons below changes the hierarchy, but none of what was found.
     Find();
     shown_ = 0;
-    const engine::RectTransform* area = GetComponent<engine::RectTransform>();
+    const engine::RectTransform* area = area_;
     const bool camera = engine::CameraView::HasMain();
     const engine::Vec2 screen(static_cast<float>(engine::Screen::width()),
                               static_cast<float>(engine::Screen::height()));

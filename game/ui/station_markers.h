@@ -55,6 +55,7 @@ private:
 
     std::vector<Marker> markers_;
     std::vector<Found> found_;
+    const engine::RectTransform* area_ = nullptr;  // this object's, found with them
     uint64_t foundHierarchy_ = UINT64_MAX;
     /// The hierarchy as the last gathering left it, and which sprites it had: the same
     /// stations are found again until either changes.
