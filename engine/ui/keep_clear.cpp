@@ -6,11 +6,9 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world_static.h"
 #include "engine/ui/camera_view.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/screen_fit.h"
-#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
@@ -32,14 +30,10 @@ struct Marks {
     uint64_t changes = 0;             // rises as marks join or leave
 
     /// The marks active now with their widget (null for world objects), kept while the
-    /// hierarchy and the list stand still: a list is asked for several times a frame. A
-    /// widget also keeps what its frame is placed along, as ui_detail::FrameOf walks it: the
-    /// outermost canvas and each RectTransform below it, top down.
+    /// hierarchy and the list stand still: a list is asked for several times a frame.
     struct Live {
         const KeepClear* mark;
         const RectTransform* widget;
-        const Canvas* canvas = nullptr;
-        std::vector<const RectTransform*> chain;
     };
     std::vector<Live> live;
     uint64_t liveHierarchy = UINT64_MAX;
@@ -54,24 +48,8 @@ struct Marks {
         live.clear();
         for (const auto& ref : all)
             if (const KeepClear* k = ref.get(); k && k->isActiveAndEnabled())
-                live.push_back(Find(*k));
+                live.push_back({k, k->GetComponent<RectTransform>()});
         return live;
-    }
-
-    static Live Find(const KeepClear& k) {
-        Live m{&k, k.GetComponent<RectTransform>()};
-        if (!m.widget) return m;
-        size_t below = 0;
-        for (const Object* o = &k.gameObject(); o; o = o->parentObject()) {
-            if (const Canvas* c = o->GetComponent<Canvas>()) {
-                m.canvas = c;
-                below = m.chain.size();
-            }
-            if (const RectTransform* rt = o->GetComponent<RectTransform>()) m.chain.push_back(rt);
-        }
-        if (m.canvas) m.chain.resize(below);
-        std::reverse(m.chain.begin(), m.chain.end());
-        return m;
     }
 };
 
@@ -147,31 +125,10 @@ std::vector<Rect> KeepClear::Current(bool widgetsOnly, const KeepClear* except) 
     const std::vector<Marks::Live>& live = Registry().Current();
     std::vector<Rect> out;
     out.reserve(live.size());
-    // Where each one is now: widgets and the camera move between asks. Nothing moves during
-    // one ask, so the widgets of one canvas share its frame, worked out once.
-    const Canvas* rootOf = nullptr;
-    ui_detail::RectFrame root;
+    // Where each one is now: widgets and the camera move between asks.
     for (const Marks::Live& m : live) {
         if (m.mark == except || (widgetsOnly && !m.widget)) continue;
-        if (!m.widget) {
-            if (const std::optional<Rect> rect = m.mark->ScreenRectOf(nullptr)) out.push_back(*rect);
-            continue;
-        }
-        // Placed level by level into the other of two frames, as FrameOf places them.
-        ui_detail::RectFrame f[2];
-        if (m.canvas) {
-            if (m.canvas != rootOf) {
-                root = ui_detail::RootFrame(*m.canvas);
-                rootOf = m.canvas;
-            }
-            f[0] = root;
-        }
-        int at = 0;
-        for (const RectTransform* rt : m.chain) {
-            ui_detail::PlaceChild(f[at], *rt, rt->gameObject(), f[at ^ 1]);
-            at ^= 1;
-        }
-        out.push_back(RectTransform::ScreenBounds(f[at]));
+        if (const std::optional<Rect> rect = m.mark->ScreenRectOf(m.widget)) out.push_back(*rect);
     }
     return out;
 }
