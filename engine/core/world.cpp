@@ -121,7 +121,8 @@ World::~World() {
         if (t->root) t->root.destroy();
     state_->tasks.clear();
     scenes_.clear();
-    // A system's destructor that asks for another one finds it by a fresh search.
+    // A system's destructor that asks for another one finds it by a fresh search, and what
+    // such a search remembers goes with the systems.
     foundSystems_.clear();
     systems_.clear();
     foundSystems_.clear();
