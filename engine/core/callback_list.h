@@ -60,8 +60,10 @@ private:
     };
     /// The list to change: a copy when a call is running over the current one.
     std::vector<Entry>& Own() {
-        if (!entries_) entries_ = std::make_shared<std::vector<Entry>>();
-        else if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<Entry>>(*entries_);
+        if (!entries_)
+            entries_ = std::make_shared<std::vector<Entry>>();
+        else if (entries_.use_count() > 1)
+            entries_ = std::make_shared<std::vector<Entry>>(*entries_);
         return *entries_;
     }
 

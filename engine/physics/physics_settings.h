@@ -38,7 +38,9 @@ public:
         return (bits_[static_cast<size_t>(a)] >> b) & 1u;
     }
     /// A bit per layer (0..31) that touches layer a; none for a outside 0..31.
-    uint32_t CollidingWith(int a) const { return a < 0 || a > 31 ? 0 : bits_[static_cast<size_t>(a)]; }
+    uint32_t CollidingWith(int a) const {
+        return a < 0 || a > 31 ? 0 : bits_[static_cast<size_t>(a)];
+    }
     /// Ignored for layers outside 0..31.
     void Set(int a, int b, bool collide);
     void Reset() { bits_.fill(0xffffffffu); }

@@ -656,7 +656,8 @@ void PhysicsWorld::SyncBody(BodyRec& b) {
 
 const Mat4& PhysicsWorld::FrameInverseOf(BodyRec& b, const PlanarPose& pose) {
     // The body's colliders are placed in the frame its teleport just worked out.
-    if (!b.frame.known || !SamePose(b.frame.pose, pose)) b.frame = {pose, glm::inverse(PlanarFrame(pose)), true};
+    if (!b.frame.known || !SamePose(b.frame.pose, pose))
+        b.frame = {pose, glm::inverse(PlanarFrame(pose)), true};
     return b.frame.inverse;
 }
 
@@ -798,8 +799,9 @@ void PhysicsWorld::Place(uint32_t index, const Mat4& world, bool rebuild) {
         pose = {FromB2(b.body->GetPosition()), b.body->GetAngle()};
         r.bodyEpoch = b.epoch;
     }
-    const Mat4 toFrame =
-        Flatten((r.body != kStatic ? FrameInverseOf(bodies_[r.body], pose) : glm::inverse(PlanarFrame(pose))) * world);
+    const Mat4 toFrame = Flatten((r.body != kStatic ? FrameInverseOf(bodies_[r.body], pose)
+                                                    : glm::inverse(PlanarFrame(pose))) *
+                                 world);
     if (!rebuild && r.placed && NearlyEqual(toFrame, r.toFrame)) return;
     r.toFrame = toFrame;
     // Scratch kept between builds: a rider moved on its body is rebuilt every few steps.
@@ -847,7 +849,8 @@ void PhysicsWorld::CreateFixtures(uint32_t index, const Footprint& f) {
 void PhysicsWorld::BuildShapes(uint32_t index, const Footprint& f) {
     ColliderRec& r = colliders_[index];
     if (r.trigger && r.body != kStatic && f.chains.empty()) {
-        std::unique_ptr<RiderShapes> shapes = spareRider_ ? std::move(spareRider_) : std::make_unique<RiderShapes>();
+        std::unique_ptr<RiderShapes> shapes =
+            spareRider_ ? std::move(spareRider_) : std::make_unique<RiderShapes>();
         shapes->circles.clear();
         shapes->polygons.clear();
         for (const Footprint::Circle& c : f.circles) {
@@ -862,7 +865,8 @@ void PhysicsWorld::BuildShapes(uint32_t index, const Footprint& f) {
         }
         r.rider = std::move(shapes);
         BodyRec& b = bodies_[r.body];
-        if (b.riderSlotsKept && std::find(b.riderSlots.begin(), b.riderSlots.end(), index) == b.riderSlots.end())
+        if (b.riderSlotsKept &&
+            std::find(b.riderSlots.begin(), b.riderSlots.end(), index) == b.riderSlots.end())
             b.riderSlotsKept = false;
         ++b.riders;
         ++riders_;
@@ -1023,7 +1027,8 @@ void PhysicsWorld::TouchRiders() {
             std::array<uint32_t, 32> next{};
             std::copy_n(start.begin(), 32, next.begin());
             for (const Candidate& k : candidates)
-                if (k.layer >= 0 && k.layer <= 31) byLayer[next[static_cast<size_t>(k.layer)]++] = k;
+                if (k.layer >= 0 && k.layer <= 31)
+                    byLayer[next[static_cast<size_t>(k.layer)]++] = k;
         }
         for (uint32_t c : b.riderSlots) {
             const ColliderRec& r = colliders_[c];
@@ -1037,7 +1042,8 @@ void PhysicsWorld::TouchRiders() {
                     if (layers_.Collides(r.layer, k.layer)) test(k);
                 continue;
             }
-            for (uint32_t want = layers_.CollidingWith(r.layer) & present; want != 0; want &= want - 1) {
+            for (uint32_t want = layers_.CollidingWith(r.layer) & present; want != 0;
+                 want &= want - 1) {
                 const auto l = static_cast<size_t>(std::countr_zero(want));
                 for (uint32_t i = start[l]; i < start[l + 1]; ++i) test(byLayer[i]);
             }
@@ -1113,7 +1119,8 @@ void PhysicsWorld::ShapeMasses(uint32_t index, std::vector<ShapeMass>& out) cons
         for (auto p = r.rider->polygons.rbegin(); p != r.rider->polygons.rend(); ++p) add(*p, 1);
         for (auto c = r.rider->circles.rbegin(); c != r.rider->circles.rend(); ++c) add(*c, 1);
     } else {
-        for (auto f = r.fixtures.rbegin(); f != r.fixtures.rend(); ++f) add(*(*f)->GetShape(), (*f)->GetDensity());
+        for (auto f = r.fixtures.rbegin(); f != r.fixtures.rend(); ++f)
+            add(*(*f)->GetShape(), (*f)->GetDensity());
     }
 }
 
@@ -1153,7 +1160,8 @@ std::string PhysicsWorld::KeptMismatches(bool stepped) const {
     auto bits = [](const std::vector<ShapeMass>& v) {
         std::vector<uint32_t> b;
         for (const ShapeMass& m : v)
-            for (float f : {m.mass, m.center.x, m.center.y, m.inertia}) b.push_back(std::bit_cast<uint32_t>(f));
+            for (float f : {m.mass, m.center.x, m.center.y, m.inertia})
+                b.push_back(std::bit_cast<uint32_t>(f));
         return b;
     };
     std::vector<ShapeMass> freshMasses;
@@ -1171,16 +1179,21 @@ std::string PhysicsWorld::KeptMismatches(bool stepped) const {
         std::sort(all.begin(), all.end());
         if (kept != all) out += name + ": summing order is not its colliders\n";
         for (size_t k = 1; k < b.newestFirst.size(); ++k) {
-            const uint64_t newer = colliders_[b.newestFirst[k - 1]].built, older = colliders_[b.newestFirst[k]].built;
+            const uint64_t newer = colliders_[b.newestFirst[k - 1]].built,
+                           older = colliders_[b.newestFirst[k]].built;
             if (older != 0 && newer <= older) out += name + ": summing order is not newest first\n";
         }
         if (b.riderSlotsKept) {
             size_t at = 0;  // riderSlots runs along attached
             for (uint32_t c : b.attached) {
-                if (at < b.riderSlots.size() && b.riderSlots[at] == c) ++at;
-                else if (colliders_[c].rider) out += name + ": rider list misses " + colliders_[c].collider->gameObject().Path() + "\n";
+                if (at < b.riderSlots.size() && b.riderSlots[at] == c)
+                    ++at;
+                else if (colliders_[c].rider)
+                    out += name + ": rider list misses " +
+                           colliders_[c].collider->gameObject().Path() + "\n";
             }
-            if (at != b.riderSlots.size()) out += name + ": rider list is not along its colliders\n";
+            if (at != b.riderSlots.size())
+                out += name + ": rider list is not along its colliders\n";
         }
         const Mat4 fresh = glm::inverse(PlanarFrame(b.frame.pose));
         if (b.frame.known && std::memcmp(&b.frame.inverse, &fresh, sizeof(Mat4)) != 0)
@@ -1193,13 +1206,15 @@ std::string PhysicsWorld::KeptMismatches(bool stepped) const {
         if (!b.rb) continue;
         const Mat4& world = b.rb->transform().localToWorldMatrix();
         const Mat4 shape = Flatten(glm::inverse(PlanarFrame(PlanarPoseOf(world))) * world);
-        if (!NearlyEqual(shape, b.shape, kRounding)) out += "body " + b.rb->gameObject().Path() + ": shape\n";
+        if (!NearlyEqual(shape, b.shape, kRounding))
+            out += "body " + b.rb->gameObject().Path() + ": shape\n";
     }
     for (const ColliderRec& r : colliders_) {
         if (!r.collider || !r.placed || r.body == kStatic) continue;
         const b2Body& body = *bodies_[r.body].body;
         const PlanarPose pose{FromB2(body.GetPosition()), body.GetAngle()};
-        const Mat4 toFrame = Flatten(glm::inverse(PlanarFrame(pose)) * r.collider->transform().localToWorldMatrix());
+        const Mat4 toFrame =
+            Flatten(glm::inverse(PlanarFrame(pose)) * r.collider->transform().localToWorldMatrix());
         if (!NearlyEqual(toFrame, r.toFrame, kRounding))
             out += "collider " + r.collider->gameObject().Path() + ": frame\n";
     }

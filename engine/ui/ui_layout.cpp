@@ -200,7 +200,7 @@ RectFrame FrameOf(const Object& object) {
         }
         const RectTransform& rt = *link.rect;
         const Transform& t = link.object->transform();
-        link.in = {rt.anchorMin,        rt.anchorMax,       rt.pivot,      rt.sizeDelta,
+        link.in = {rt.anchorMin,        rt.anchorMax,      rt.pivot,      rt.sizeDelta,
                    rt.anchoredPosition, t.localRotation(), t.localScale()};
         PlaceChild(parent, rt, *link.object, link.frame);
     }

@@ -170,9 +170,15 @@ TEST_F(CameraBrainTest, AKeptLookAtTurnFollowsTheTargetAndTheCamera) {
     engine::Transform& boat = w.Find("Boat")->transform();
     const std::function<void()> changes[] = {
         [] {},
-        [&] { boat.SetPosition({6, 0, 5}); },
-        [&] { vc->aimOffset = {0, 0, 3}; },
-        [&] { vc->followOffset = {1, 70, -30}; },
+        [&] {
+            boat.SetPosition({6, 0, 5});
+        },
+        [&] {
+            vc->aimOffset = {0, 0, 3};
+        },
+        [&] {
+            vc->followOffset = {1, 70, -30};
+        },
         [&] { boat.SetPosition(boat.position() + Vec3(1e-4f, 0, 0)); },
     };
     int step = 0;

@@ -92,14 +92,24 @@ TEST_F(CameraTest, TheKeptViewFollowsEveryChangeOfPoseLensAndScreen) {
     cam->transform().SetParent(&rig->transform());
     const std::function<void()> changes[] = {
         [] {},
-        [&] { cam->transform().SetPosition({1, 2, 3}); },
-        [&] { cam->transform().SetEulerAngles({10, 20, 0}); },
-        [&] { rig->transform().SetPosition({0, 5, 0}); },
-        [&] { rig->transform().SetEulerAngles({0, 45, 0}); },
+        [&] {
+            cam->transform().SetPosition({1, 2, 3});
+        },
+        [&] {
+            cam->transform().SetEulerAngles({10, 20, 0});
+        },
+        [&] {
+            rig->transform().SetPosition({0, 5, 0});
+        },
+        [&] {
+            rig->transform().SetEulerAngles({0, 45, 0});
+        },
         [&] { cam->fieldOfView = 40; },
         [&] { cam->nearClipPlane = 1; },
         [&] { cam->farClipPlane = 50; },
-        [&] { w.world().input().screenSize = {800, 400}; },
+        [&] {
+            w.world().input().screenSize = {800, 400};
+        },
         [&] { cam->transform().SetPosition(cam->transform().position() + Vec3(0, 0, 1e-3f)); },
     };
     int step = 0;

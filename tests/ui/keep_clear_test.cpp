@@ -37,7 +37,9 @@ protected:
     void ExpectAsFresh(const char* step) {
         SCOPED_TRACE(step);
         for (const bool widgetsOnly : {false, true})
-            for (const KeepClear* except : {static_cast<KeepClear*>(nullptr), Mark("Canvas/Panel/B") ? Mark("Canvas/Panel/B") : Mark("Scaled/Panel/B")}) {
+            for (const KeepClear* except :
+                 {static_cast<KeepClear*>(nullptr),
+                  Mark("Canvas/Panel/B") ? Mark("Canvas/Panel/B") : Mark("Scaled/Panel/B")}) {
                 const std::vector<Rect> kept = KeepClear::Current(widgetsOnly, except);
                 const std::vector<Rect> fresh = Fresh(widgetsOnly, except);
                 ASSERT_EQ(kept.size(), fresh.size()) << "widgets only " << widgetsOnly;

@@ -217,8 +217,8 @@ TEST_F(PointerEventsTest, EventsClimbToTheFirstHandlerAndDragsFollow) {
     tw.Step();
     tw.PointerUp(800, 150);
     tw.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag 350", "drag 10",
-                                                "drag 290", "up", "end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "begin", "drag 350", "drag 10", "drag 290",
+                                                "up", "end"}));
     EXPECT_EQ(over, (std::vector<std::string>{"Skin", "-", "-", "Skin", "-", "-", "-"}));
 }
 
@@ -238,7 +238,7 @@ TEST_F(PointerEventsTest, EveryHandlerOnTheObjectRunsUnlessAnEarlierOneRemovedIt
     std::vector<std::pair<int, bool>> left;
     for (UiTestTally* t : pad->GetComponents<UiTestTally>()) left.emplace_back(t->id, t->enabled());
     EXPECT_EQ(left, (std::vector<std::pair<int, bool>>{
-                         {0, true}, {1, true}, {3, false}, {4, true}, {6, false}}));
+                        {0, true}, {1, true}, {3, false}, {4, true}, {6, false}}));
 }
 
 TEST_F(PointerEventsTest, HandlersAddedOrRemovedBetweenEventsAreSeen) {

@@ -121,8 +121,8 @@ TEST(ScreenFitTest, ClearGivesTheSameBitsAsTryingEveryPair) {
         const Vec2 quick = fit::Clear(centre, size, area, keepOut);
         const Vec2 full = ClearByEveryPair(centre, size, area, keepOut);
         ASSERT_EQ(std::memcmp(&quick, &full, sizeof quick), 0)
-            << "round " << round << ": (" << quick.x << ", " << quick.y << ") against ("
-            << full.x << ", " << full.y << ")";
+            << "round " << round << ": (" << quick.x << ", " << quick.y << ") against (" << full.x
+            << ", " << full.y << ")";
         if (quick != fit::Inside(centre, size, area)) ++moved;
     }
     EXPECT_GT(moved, 500);  // many rounds had to search, so the search itself was compared

@@ -147,8 +147,11 @@ TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
          "children": [{"name": "Box", "components": [{"type": "RectTransform",
             "sizeDelta": [80, 80], "anchoredPosition": [10, 10]}, {"type": "Image"}]}]}]})");
     tw.Step();
-    auto rt = [&](const char* path) { return tw.Find(path)->GetComponent<engine::RectTransform>(); };
-    engine::Canvas* const canvases[] = {tw.Get<engine::Canvas>("Canvas"), tw.Get<engine::Canvas>("Other")};
+    auto rt = [&](const char* path) {
+        return tw.Find(path)->GetComponent<engine::RectTransform>();
+    };
+    engine::Canvas* const canvases[] = {tw.Get<engine::Canvas>("Canvas"),
+                                        tw.Get<engine::Canvas>("Other")};
     auto expectSame = [&](const std::string& what) {
         std::vector<engine::Ref<engine::Canvas>> roots;
         for (engine::Canvas* c : canvases)
@@ -159,10 +162,11 @@ TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
             for (Object* o = c->gameObject().parentObject(); o; o = o->parentObject())
                 if (auto* up = o->GetComponent<engine::Canvas>()) top = up;
             const auto* scaler = top->GetComponent<engine::CanvasScaler>();
-            const float want = scaler && scaler->enabled()
-                                   ? scaler->ComputeScaleFactor({static_cast<float>(engine::Screen::width()),
-                                                                 static_cast<float>(engine::Screen::height())})
-                                   : 1.0f;
+            const float want =
+                scaler && scaler->enabled()
+                    ? scaler->ComputeScaleFactor({static_cast<float>(engine::Screen::width()),
+                                                  static_cast<float>(engine::Screen::height())})
+                    : 1.0f;
             EXPECT_EQ(c->scaleFactor(), want) << what << ": " << c->gameObject().Path();
         }
         std::vector<engine::ui_detail::Widget> widgets;
@@ -177,19 +181,44 @@ TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
     };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"as loaded", [] {}},
-        {"a plain field", [&] { rt("Canvas/Panel")->anchoredPosition = {-30, 60}; }},
+        {"a plain field",
+         [&] {
+             rt("Canvas/Panel")->anchoredPosition = {-30, 60};
+         }},
         // Plain fields, at the top and the bottom of a chain: no hierarchy change.
-        {"anchors", [&] { rt("Canvas/Panel/Icon")->anchorMin = {0.25f, 0}; }},
-        {"anchor max", [&] { rt("Canvas/Panel")->anchorMax = {0.6f, 0.5f}; }},
-        {"pivot", [&] { rt("Canvas/Panel/Icon")->pivot = {0, 1}; }},
-        {"size", [&] { rt("Canvas/Panel")->sizeDelta = {310, 190}; }},
-        {"turn", [&] { tw.Find("Canvas/Panel")->transform().SetLocalEulerAngles({0, 0, -15}); }},
-        {"scale", [&] { tw.Find("Canvas/Panel/Icon")->transform().SetLocalScale({2, 0.5f, 1}); }},
+        {"anchors",
+         [&] {
+             rt("Canvas/Panel/Icon")->anchorMin = {0.25f, 0};
+         }},
+        {"anchor max",
+         [&] {
+             rt("Canvas/Panel")->anchorMax = {0.6f, 0.5f};
+         }},
+        {"pivot",
+         [&] {
+             rt("Canvas/Panel/Icon")->pivot = {0, 1};
+         }},
+        {"size",
+         [&] {
+             rt("Canvas/Panel")->sizeDelta = {310, 190};
+         }},
+        {"turn",
+         [&] {
+             tw.Find("Canvas/Panel")->transform().SetLocalEulerAngles({0, 0, -15});
+         }},
+        {"scale",
+         [&] {
+             tw.Find("Canvas/Panel/Icon")->transform().SetLocalScale({2, 0.5f, 1});
+         }},
         {"scaler field",
-         [&] { tw.Get<engine::CanvasScaler>("Canvas")->referenceResolution = {500, 900}; }},
+         [&] {
+             tw.Get<engine::CanvasScaler>("Canvas")->referenceResolution = {500, 900};
+         }},
         {"screen", [&] { engine::Screen::SetResolution(450, 975); }},
         {"re-parented",
-         [&] { tw.Find("Canvas/Side")->transform().SetParent(&tw.Find("Canvas/Panel")->transform()); }},
+         [&] {
+             tw.Find("Canvas/Side")->transform().SetParent(&tw.Find("Canvas/Panel")->transform());
+         }},
         {"to another canvas",
          [&] { tw.Find("Canvas/Panel")->transform().SetParent(&tw.Find("Other")->transform()); }},
         {"a canvas nested in another",
@@ -199,7 +228,8 @@ TEST_F(WidgetCacheTest, FramesAskedAloneAnswerAsAFullLayout) {
         {"its scaler switched off",
          [&] { tw.Get<engine::CanvasScaler>("Canvas")->SetEnabled(false); }},
         {"a scaler destroyed", [&] { engine::Destroy(tw.Get<engine::CanvasScaler>("Other")); }},
-        {"a scaler added", [&] { tw.Find("Other")->AddComponent<engine::CanvasScaler>()->scaleFactor = 3; }},
+        {"a scaler added",
+         [&] { tw.Find("Other")->AddComponent<engine::CanvasScaler>()->scaleFactor = 3; }},
         {"a pass-through parent given a rect",
          [&] {
              engine::Object* holder = engine::CreateObject("Holder");
